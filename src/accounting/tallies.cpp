@@ -1,0 +1,190 @@
+// The tally operations and the per-contest tally order. Keys are cut to their slot before the
+// search; a full table counts no new key and says so once on the console.
+#include "accounting/tallies.h"
+
+#include "geography/callarea.h"
+#include "geography/lookup.h"
+#include "reader/qso.h"
+#include "reader/scanner.h"
+#include "run/contest.h"
+
+namespace qvn {
+
+namespace {
+
+template <std::size_t N>
+int searchOrAppend(FixedText<N>* table, int slots, std::string_view key) {
+  key = key.substr(0, FixedText<N>::kCapacity);
+  for (int slot = 1; slot <= slots; ++slot) {
+    if (table[slot] == key) return slot;
+    if (table[slot].empty()) {
+      table[slot].set(key);
+      return slot;
+    }
+  }
+  return 0;
+}
+
+void countInBandRow(int (*table)[kBandColumns], int row, int band) {
+  table[row][band] += 1;
+  table[row][kTotalColumn] += 1;
+}
+
+}  // namespace
+
+int searchOrAppendMult(Run& run, std::string_view key) {
+  Store& s = run.s;
+  s.imult = searchOrAppend(s.Multprefixes, kMultSlots, key);
+  if (s.imult == 0 && !s.multfullwarned) {
+    s.multfullwarned = true;
+    run.con().out("\n--> WARNING, more than %d multipliers; the rest are not counted.\n",
+                  kMultSlots);
+  }
+  return s.imult;
+}
+
+int searchOrAppendName(Run& run, std::string_view key) {
+  Store& s = run.s;
+  int slot = searchOrAppend(s.Names, kNameSlots, key);
+  if (slot == 0 && !s.namesfullwarned) {
+    s.namesfullwarned = true;
+    run.con().out("\n--> WARNING, more than %d names; the rest are not counted.\n", kNameSlots);
+  }
+  return slot;
+}
+
+void multiplierTally(Run& run, std::string_view key) {
+  Store& s = run.s;
+  int slot = searchOrAppendMult(run, key);
+  if (slot == 0) return;
+  countInBandRow(s.Multtotals, slot, s.band);
+  s.Multtotals[0][s.band] += 1;
+}
+
+void nameTally(Run& run, std::string_view key) {
+  Store& s = run.s;
+  int slot = searchOrAppendName(run, key);
+  if (slot == 0) return;
+  countInBandRow(s.Nametotals, slot, s.band);
+}
+
+void split(Run& run, std::string_view value, bool counting) {
+  Store& s = run.s;
+  value = value.substr(0, FixedText<4>::kCapacity);
+  if (s.tx0.empty()) s.tx0.set(value);
+  if (s.tx1.empty() && !(s.tx0 == value)) s.tx1.set(value);
+  if (!counting) return;
+  if (s.tx0 == value) {
+    countInBandRow(s.tx0HourBandTotals, s.qsoslot, s.band);
+    s.tx0HourBandTotals[0][s.band] += 1;
+    ++s.tx0totalnetq;
+  }
+  if (s.tx1 == value) {
+    countInBandRow(s.tx1HourBandTotals, s.qsoslot, s.band);
+    s.tx1HourBandTotals[0][s.band] += 1;
+    ++s.tx1totalnetq;
+  }
+}
+
+void callAreaCount(Run& run) {
+  getcallarea(run);
+  ++run.s.callareatot[run.s.callarea];
+}
+
+namespace {
+
+bool allDigits(const FixedText<8>& t) {
+  for (char c : t.view()) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+void readTransmitterField(Run& run) {
+  readField(run, run.s.txxmtr, {FirstChar::kNone, CopyRule::kLineWord});
+}
+
+}  // namespace
+
+void signalReportTallies(Run& run) {
+  Store& s = run.s;
+  const bool counted = s.notadupe == 1;
+  if (counted && s.multi2 != 0) {  // S1
+    readTransmitterField(run);
+    split(run, s.txxmtr.view(), true);
+  }
+  if (counted && tallyExchangeAsMult(s)) multiplierTally(run, s.rxexch.view());  // S2
+  if (counted && looksUpCountry(s)) {                                             // S3
+    countryLookup(run);
+    callAreaCount(run);
+  }
+  if (counted && tallyLowBandMult(s)) multiplierTally(run, s.rxexch.view());  // S4
+  if (counted && s.ctydatfound == 0) callAreaCount(run);                      // S5
+  if (counted && tallyIaruMult(s)) multiplierTally(run, s.rxexch.view());     // S6
+  if (isMixedCategory(s)) split(run, s.txmode.view(), counted);               // S7
+  if (counted && tallyArrlDxMult(s)) {                                        // S8
+    if (s.arrlsectionisdx == 1) {
+      multiplierTally(run, s.rxexch.view());
+    } else {
+      // Without a country file there is no lookup result: the key is the empty text.
+      multiplierTally(run, s.ctydatfound == 1 ? lookupCountryText(s) : std::string_view());
+    }
+  }
+  if (counted && tallyStateProvMult(s)) {  // S9
+    s.stprov.set(allDigits(s.rxexch) ? std::string_view("-DX-") : s.rxexch.view());
+    multiplierTally(run, s.stprov.view());
+  }
+}
+
+void sweepstakesTallies(Run& run) {
+  Store& s = run.s;
+  if (s.notadupe != 1) return;
+  char p = s.rxprecedent[0];
+  if (p >= 'a' && p <= 'z') p = static_cast<char>(p - 'a' + 'A');
+  s.precedent = p;
+  switch (p) {
+    case 'A': ++s.precedenta; break;
+    case 'B': ++s.precedentb; break;
+    case 'M': ++s.precedentm; break;
+    case 'Q': ++s.precedentq; break;
+    case 'S': ++s.precedents; break;
+    case 'U': ++s.precedentu; break;
+    default:
+      run.con().out("Unknown precedent = %c at qso number %i\n", s.precedent, s.totalgrossq);
+  }
+  s.checksub = static_cast<int>(leadingNumber(s.rxcheck.c_str()));
+  if (s.checksub <= 99) ++s.sschecktot[s.checksub];  // the report prints checks 0 to 99
+  callAreaCount(run);
+  multiplierTally(run, s.rxsection.view());
+}
+
+void naqpTallies(Run& run) {
+  Store& s = run.s;
+  const bool counted = s.notadupe == 1;
+  if (s.multi2 != 0) {
+    // Read for every record, dupes included.
+    readTransmitterField(run);
+    split(run, s.txxmtr.view(), counted);
+  }
+  if (!counted) return;
+  callAreaCount(run);
+  nameTally(run, s.rxname.view());
+  multiplierTally(run, s.rxqth.view());
+}
+
+void naSprintTallies(Run& run) {
+  Store& s = run.s;
+  if (s.notadupe != 1) return;
+  callAreaCount(run);
+  nameTally(run, s.rxname.view());
+  multiplierTally(run, s.rxqth.view());
+}
+
+void fieldDayTallies(Run& run) {
+  Store& s = run.s;
+  if (s.notadupe != 1) return;
+  callAreaCount(run);
+  multiplierTally(run, s.rxqth.view());
+}
+
+}  // namespace qvn

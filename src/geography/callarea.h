@@ -1,0 +1,11 @@
+// U.S. call areas: whether the received call is a U.S. call and which area 0 to 9 it is in.
+#pragma once
+
+#include "run/run.h"
+
+namespace qvn {
+
+// Sets rxcallpfx again and callarea: 0..9 for a U.S. call with an area digit, 10 otherwise.
+void getcallarea(Run& run);
+
+}  // namespace qvn

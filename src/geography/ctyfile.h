@@ -1,0 +1,42 @@
+// The country file loader: CTY.DAT (or cty.dat) from the working folder into the prefix table,
+// each country's primary prefix into Names in file order, and the index beside the table.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "run/run.h"
+#include "run/text_file.h"
+
+namespace qvn {
+
+// One alias of the country file as the reading rules give it, with its record.
+struct CtyAlias {
+  std::string alias;      // "=" included for a whole call; at most 13 characters
+  int record = 0;         // 1-based country record number
+};
+
+struct CtyRecord {
+  std::string header;     // the seven header fields up to the primary prefix, as read
+  std::string country;    // primary prefix, at most 5 characters
+  std::string continent;  // continent code as read, at most 2 characters
+};
+
+// Reads a country file with the analyzer's reading rules, without its capacity: every record
+// and every alias it would read, in file order. onRecord is called once a record's primary
+// prefix is read, onAlias for every completed alias that fits an entry (13 characters).
+// Returns false when the file cannot be opened.
+struct CtyReader {
+  std::function<bool(const CtyRecord&)> onRecord;  // false: the record's aliases are ignored
+  std::function<void(const CtyAlias&)> onAlias;
+};
+void readCountryFile(TextFile& file, const CtyReader& reader);
+
+// Loads the country file for the run (at the first QSO: record of a contest that uses
+// countries): the not-found messages, the capacity of 5,500 aliases and its warning.
+void loadCountryFile(Run& run);
+
+// Builds the index beside the prefix table from entries 1..numberofctydatcalls.
+void indexPrefixTable(Store& s);
+
+}  // namespace qvn

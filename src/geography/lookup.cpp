@@ -1,0 +1,116 @@
+// getRxCallPfx, the two-pass lookup through the index (identical to scans in file order),
+// the unknown-prefix notes and the country and continent tallies.
+#include "geography/lookup.h"
+
+#include <string>
+
+#include "accounting/tallies.h"
+
+namespace qvn {
+
+namespace {
+
+bool beginsLikeUsCall(std::string_view call) {
+  if (call.empty()) return false;
+  char c = call[0];
+  if (c == 'K' || c == 'N' || c == 'W') return true;
+  return c == 'A' && call.size() > 1 && call[1] >= 'A' && call[1] <= 'L';
+}
+
+}  // namespace
+
+void getRxCallPfx(Store& s) {
+  std::string_view call = s.rxcall.view();
+  std::size_t slash = call.find('/');
+  if (slash == std::string_view::npos || slash + 1 == call.size()) {
+    s.rxcallpfx.set(call);  // no portable designator (or a lone "/" at the end)
+    return;
+  }
+  std::string_view before = call.substr(0, slash);
+  std::string_view after = call.substr(slash + 1);  // further slashes included
+  const std::size_t L = before.size(), S = after.size();
+  if (S == 1) {
+    if (after[0] >= '0' && after[0] <= '9' && beginsLikeUsCall(call)) {
+      char area[3] = {'K', after[0], '\0'};
+      s.rxcallpfx.set(area);
+    } else {
+      s.rxcallpfx.set(call);
+    }
+    return;
+  }
+  if ((S == 2 && after == "MM") || (S == 3 && after == "QRP")) {
+    s.rxcallpfx.set(before);
+    return;
+  }
+  s.rxcallpfx.set(L > S ? after : before);
+}
+
+void lookupPrefix(Store& s) {
+  s.ctyunknown = true;
+  std::string_view pfx = s.rxcallpfx.view();
+  if (pfx.empty()) return;  // matches nothing, not even an empty alias
+  std::string key(pfx);
+  auto whole = s.ctywholeindex.find(key);
+  if (whole != s.ctywholeindex.end()) {
+    s.ctypfx = whole->second;
+    s.ctyunknown = false;
+    return;
+  }
+  std::size_t n = pfx.size() - 1;
+  if (n > s.ctylongestprefix) n = s.ctylongestprefix;
+  for (; n >= 1; --n) {
+    key.resize(n);
+    auto hit = s.ctyprefixindex.find(key);
+    if (hit != s.ctyprefixindex.end()) {
+      s.ctypfx = hit->second;
+      s.ctyunknown = false;
+      return;
+    }
+  }
+}
+
+std::string_view lookupCountryText(const Store& s) {
+  if (s.ctyunknown) return Unknown;
+  return s.startofctypfx[s.ctypfx - 1].country.view();
+}
+
+std::string_view lookupContinent(const Store& s) {
+  if (s.ctyunknown) return "??";
+  return s.startofctypfx[s.ctypfx - 1].continent.view();
+}
+
+void updateContTotals(Store& s) {
+  int slot = 7;
+  std::string_view code = lookupContinent(s);
+  for (int c = 1; c <= 7; ++c) {
+    if (code == CONTINENTS[c]) {
+      slot = c;
+      break;
+    }
+  }
+  s.ContTotals[slot][s.band] += 1;
+  s.ContTotals[0][s.band] += 1;
+  s.ContTotals[slot][kTotalColumn] += 1;
+}
+
+void countryLookup(Run& run) {
+  Store& s = run.s;
+  getRxCallPfx(s);
+  lookupPrefix(s);
+  if (s.ctyunknown) {
+    if (s.nlswitch) {
+      run.rep().out("\n");
+      s.nlswitch = 0;
+    }
+    run.rep().out("\n--> %s has an unknown country prefix.", s.rxcall.c_str());
+  }
+  s.icty = searchOrAppendName(run, lookupCountryText(s));
+  if (s.icty != 0) {
+    s.Nametotals[s.icty][s.band] += 1;
+    s.Nametotals[0][s.band] += 1;
+    s.Nametotals[s.icty][kTotalColumn] += 1;
+  }
+  updateContTotals(s);
+}
+
+}  // namespace qvn

@@ -1,0 +1,84 @@
+// Keyword isolation and the header keywords: values are read from after the ':', upper-cased,
+// cut to their field, stored, and echoed to the report and then to the console.
+#include "reader/header.h"
+
+#include <cstring>
+
+namespace qvn {
+
+void isolateKeyword(Store& s) {
+  s.thiscabheader.clear();
+  const char* line = s.cabrecord;
+  for (int i = 0; i < 31 && line[i] != '\0'; ++i) {
+    s.thiscabheader.putAt(static_cast<std::size_t>(i), line[i]);
+    if (line[i] == ':') {
+      s.j = i + 1;
+      return;
+    }
+  }
+  s.thiscabheader.clear();  // no ':' within the limit: not a keyword line
+  s.j = 0;
+}
+
+namespace {
+
+// Reads the header value from j: blanks skipped, then every character up to the first CR or LF
+// (or the end of the text), upper-cased, cut to the field's capacity.
+template <std::size_t N>
+void readValue(const Store& s, FixedText<N>& field, std::size_t limit = FixedText<N>::kCapacity) {
+  const char* p = s.cabrecord + s.j;
+  while (*p == ' ') ++p;
+  char value[256];
+  std::size_t n = 0;
+  for (; *p != '\0' && *p != '\r' && *p != '\n'; ++p) {
+    char c = *p;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (n < limit && n < sizeof value - 1) value[n++] = c;
+  }
+  field.set(std::string_view(value, n));
+}
+
+template <std::size_t N>
+void echo(Run& run, const char* format, const FixedText<N>& value) {
+  run.rep().out(format, value.c_str());
+  run.con().out(format, value.c_str());
+}
+
+}  // namespace
+
+void handleHeaderRecord(Run& run) {
+  Store& s = run.s;
+  const FixedText<32>& k = s.thiscabheader;
+  if (k == "CONTEST:") {
+    readValue(s, s.contestname);
+    echo(run, "\nCONTEST: %s", s.contestname);
+  } else if (k == "CATEGORY-OPERATOR:") {
+    readValue(s, s.category);
+    s.cabversion = 3;
+    if (s.category.beginsWith("SINGLE-OP")) s.singleop = 1;
+    if (s.category.beginsWith("MULTI-OP")) s.singleop = 0;
+    echo(run, "\nCATEGORY-OPERATOR: %s", s.category);
+  } else if (k == "CATEGORY-TRANSMITTER:") {
+    readValue(s, s.categoryTx);
+    s.cabversion = 3;
+    if (s.categoryTx.beginsWith("TWO")) s.multi2 = 1;
+    echo(run, "\nCATEGORY-TRANSMITTER: %s", s.categoryTx);
+  } else if (k == "CATEGORY:") {
+    if (s.cabversion == 3) return;  // a Cabrillo-3 header names the category otherwise
+    readValue(s, s.category);
+    if (s.category.beginsWith("SINGLE-OP")) s.singleop = 1;
+    if (s.category.beginsWith("MULTI-TWO")) s.multi2 = 1;
+    echo(run, "\nCATEGORY: %s", s.category);
+  } else if (k == "ARRL-SECTION:") {
+    readValue(s, s.buffer);
+    if (s.buffer == "DX") s.arrlsectionisdx = 1;
+  } else if (k == "CALLSIGN:") {
+    readValue(s, s.callsign);
+    echo(run, "\nCALLSIGN: %s", s.callsign);
+  } else if (k == "OPERATORS:") {
+    readValue(s, s.operators, 98);
+    echo(run, "\nOPERATORS: %s", s.operators);
+  }
+}
+
+}  // namespace qvn

@@ -1,0 +1,93 @@
+// The exchanges of NAQP, NA-SPRINT and FIELD-DAY: a name or category and a location. A missing
+// NAQP or NA-SPRINT location counts as "DX"; FIELD-DAY has no such rule.
+#include "accounting/dupesheet.h"
+#include "accounting/tallies.h"
+#include "reader/qso.h"
+#include "reader/scanner.h"
+
+namespace qvn {
+
+namespace {
+
+const FieldSpec kWord{FirstChar::kNone, CopyRule::kWord};
+
+const FieldSpec kSentName{FirstChar::kLetter, CopyRule::kWord, false,
+                          "Transmitted name was expected in position %i of the following QSO: "
+                          "record.\n"};
+const FieldSpec kReceivedName{FirstChar::kLetter, CopyRule::kLineWordCR, false,
+                              "Received name was expected in position %i of the following QSO: "
+                              "record.\n"};
+
+bool endsLine(char c) { return c == '\n' || c == '\r'; }
+
+}  // namespace
+
+RecordOutcome readNaqpExchange(Run& run) {
+  Store& s = run.s;
+  if (!readField(run, s.txname, kSentName)) return RecordOutcome::kFatal;
+  readField(run, s.txqth, kWord);
+  readField(run, s.rxcall, kWord);
+  if (!readField(run, s.rxname, kReceivedName)) return RecordOutcome::kFatal;
+  if (endsLine(s.cabrecord[s.col])) {
+    s.rxqth.set("DX");
+  } else {
+    std::size_t stored = 0;
+    readField(run, s.rxqth, {FirstChar::kNone, CopyRule::kLineWordCR}, &stored);
+    // A QTH of 0 or 1 is the transmitter field of a station that sent no QTH.
+    if (stored == 0 || s.rxqth[0] == '0' || s.rxqth[0] == '1') s.rxqth.set("DX");
+  }
+  UpdateDupesheet(run);
+  naqpTallies(run);
+  return RecordOutcome::kNext;
+}
+
+RecordOutcome readNaSprintExchange(Run& run) {
+  Store& s = run.s;
+  if (!readField(run, s.txnr,
+                 {FirstChar::kDigit, CopyRule::kDigitRun, false,
+                  "Transmitted QSO number was expected in position %i of the following QSO: "
+                  "record.\n"}) ||
+      !readField(run, s.txname, kSentName))
+    return RecordOutcome::kFatal;
+  readField(run, s.txqth, kWord);
+  readField(run, s.rxcall, kWord);
+  if (!readField(run, s.rxnr,
+                 {FirstChar::kDigit, CopyRule::kDigitRun, false,
+                  "Received QSO number was expected in position %i of the following QSO: "
+                  "record.\n"}) ||
+      !readField(run, s.rxname, kReceivedName))
+    return RecordOutcome::kFatal;
+  if (endsLine(s.cabrecord[s.col])) {
+    s.rxqth.set("DX");
+  } else {
+    std::size_t stored = 0;
+    readField(run, s.rxqth, {FirstChar::kNone, CopyRule::kLineWord}, &stored);
+    if (stored == 0 || s.rxqth[0] == '\r') s.rxqth.set("DX");
+  }
+  UpdateDupesheet(run);
+  naSprintTallies(run);
+  return RecordOutcome::kNext;
+}
+
+RecordOutcome readFieldDayExchange(Run& run) {
+  Store& s = run.s;
+  if (!readField(run, s.txname,
+                 {FirstChar::kSevenBit, CopyRule::kWord, false,
+                  "Transmitted category was expected in position %i of the following QSO: "
+                  "record.\n"}))
+    return RecordOutcome::kFatal;
+  readField(run, s.txqth, kWord);
+  readField(run, s.rxcall, kWord);
+  if (!readField(run, s.rxname,
+                 {FirstChar::kSevenBit, CopyRule::kWord, false,
+                  "Received category was expected in position %i of the following QSO: "
+                  "record.\n"}))
+    return RecordOutcome::kFatal;
+  // A section that stores nothing keeps the previous record's section, and that is tallied.
+  readField(run, s.rxqth, {FirstChar::kNone, CopyRule::kLineWord});
+  UpdateDupesheet(run);
+  fieldDayTallies(run);
+  return RecordOutcome::kNext;
+}
+
+}  // namespace qvn

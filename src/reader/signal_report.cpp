@@ -1,0 +1,48 @@
+// The exchange of the ten signal-report contests: a signal report and one exchange item on
+// each side. A missing received exchange is noted in the report and counted as "00".
+#include "accounting/dupesheet.h"
+#include "accounting/tallies.h"
+#include "reader/qso.h"
+#include "reader/scanner.h"
+#include "run/contest.h"
+
+namespace qvn {
+
+RecordOutcome readSignalReportExchange(Run& run) {
+  Store& s = run.s;
+  const FieldSpec word{FirstChar::kNone, CopyRule::kWord};
+  const bool rttyExtra = hasRttyExtraFields(s);
+
+  if (!readField(run, s.txrst,
+                 {FirstChar::kDigit, CopyRule::kWord, true,
+                  "Transmitted RST number was expected in position %i of the following QSO: "
+                  "record.\n"}))
+    return RecordOutcome::kFatal;
+  readField(run, s.txexch, word);
+  if (rttyExtra) skipField(s, CopyRule::kWord);
+  readField(run, s.rxcall, word);
+  if (!readField(run, s.rxrst,
+                 {FirstChar::kDigit, CopyRule::kWord, true,
+                  "Received RST number was expected in position %i of the following QSO: "
+                  "record.\n",
+                  "\nProbable %s Cabrillo File format error ...\n"}))
+    return RecordOutcome::kFatal;
+  std::size_t stored = 0;
+  readField(run, s.rxexch, {FirstChar::kNone, CopyRule::kLineWord}, &stored);
+  if (stored == 0) {
+    run.rep().out("\n-->Exchange missing from the following line:\n%s", s.cabrecord);
+    s.rxexch.set("00");
+  }
+  if (padsOneDigitExchange(s) && s.rxexch.size() == 1 && s.rxexch[0] >= '0' &&
+      s.rxexch[0] <= '9') {
+    char padded[3] = {'0', s.rxexch[0], '\0'};
+    s.rxexch.set(padded);
+  }
+  if (rttyExtra) skipField(s, CopyRule::kLineWord);
+
+  UpdateDupesheet(run);
+  signalReportTallies(run);
+  return RecordOutcome::kNext;
+}
+
+}  // namespace qvn

@@ -1,0 +1,164 @@
+// The third block of the report: continent, callsign-length, country, multiplier and exchange
+// summaries. The multiplier summary is sorted by share, the exchange summary by key bytes.
+#include <cstring>
+
+#include "report/report.h"
+#include "run/contest.h"
+
+namespace qvn {
+
+namespace {
+
+void writeBandRow(Sink& r, const int* row) {
+  for (int b = 1; b <= 7; ++b) r.out("%7u", static_cast<unsigned>(row[b]));
+}
+
+void writeTotalsRow(Sink& r, const int* row0, int total) {
+  for (int b = 1; b <= 6; ++b) r.out("%7u", static_cast<unsigned>(row0[b]));
+  r.out("%7u\n", static_cast<unsigned>(total));
+}
+
+// Index E of a key list: the first empty key at index 2 or above; one past the last slot
+// when the table is full. Entry 1 is always part of the list.
+template <std::size_t N>
+int listEnd(const FixedText<N>* keys, int slots) {
+  int e = 2;
+  while (e <= slots && !keys[e].empty()) ++e;
+  return e;
+}
+
+void swapRows(int* a, int* b) {
+  for (int c = 1; c <= 7; ++c) std::swap(a[c], b[c]);
+}
+
+void writeContinentSummary(Run& run) {
+  Store& s = run.s;
+  Sink& r = run.rep();
+  for (int c = 1; c <= 7; ++c) s.Contpct[c] = reportPercentSingle(s.ContTotals[c][7], s.totalnetq);
+  r.out("\n");
+  r.out("----------------- C o n t i n e n t   S u m m a r y -----------------\n");
+  r.out("                 160     80     40     20     15     10  Total    Pct\n");
+  r.out("---------------------------------------------------------------------\n");
+  for (int c = 1; c <= 7; ++c) {
+    if (c == 7 && s.ContTotals[7][kTotalColumn] == 0) continue;
+    r.out("%-13s", CONTNAMES[c]);
+    writeBandRow(r, s.ContTotals[c]);
+    r.out("%7.1f\n", static_cast<double>(s.Contpct[c]));
+  }
+  r.out("--------------------------------------------------------------\n");
+  r.out("%-13s", CONTNAMES[0]);
+  writeTotalsRow(r, s.ContTotals[0], s.totalnetq);
+}
+
+void writeCallsignLengths(Run& run) {
+  Store& s = run.s;
+  Sink& r = run.rep();
+  r.out("\n");
+  r.out("Number of letters in callsigns\n");
+  r.out("Letters  # worked\n");
+  r.out("-----------------\n");
+  for (int n = 1; n <= 11; ++n) {
+    if (s.lettercount[n] != 0) {
+      r.out("%4u   %7u\n", static_cast<unsigned>(n), static_cast<unsigned>(s.lettercount[n]));
+    }
+  }
+}
+
+void writeCountrySummary(Run& run) {
+  Store& s = run.s;
+  Sink& r = run.rep();
+  int e = listEnd(s.Names, kNameSlots);
+  for (int i = 1; i < e; ++i) s.Namepct[i] = reportPercentSingle(s.Nametotals[i][7], s.totalnetq);
+  r.out("\n");
+  r.out("------------------ C o u n t r y   S u m m a r y ------------------\n");
+  r.out("Country        160     80     40     20     15     10  Total    Pct\n");
+  r.out("-------------------------------------------------------------------\n");
+  for (int i = 1; i < e; ++i) {
+    if (s.Nametotals[i][kTotalColumn] <= 0) continue;
+    r.out("%-11s", s.Names[i].c_str());
+    writeBandRow(r, s.Nametotals[i]);
+    r.out("%7.1f\n", static_cast<double>(s.Namepct[i]));
+  }
+  r.out("-------------------------------------------------------------------\n");
+  r.out("Total      ");
+  writeTotalsRow(r, s.Nametotals[0], s.totalnetq);
+}
+
+void writeMultiplierSummary(Run& run) {
+  Store& s = run.s;
+  Sink& r = run.rep();
+  int e = listEnd(s.Multprefixes, kMultSlots);
+  s.numprefixes = e;
+  for (int i = 1; i < e; ++i) s.Multpct[i] = reportPercentSingle(s.Multtotals[i][7], s.totalnetq);
+  // Highest share first; equal shares keep the order in which they were first worked.
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (int i = 1; i + 1 < e; ++i) {
+      if (s.Multpct[i + 1] > s.Multpct[i]) {
+        FixedText<10> multprefixswap = s.Multprefixes[i];
+        s.Multprefixes[i] = s.Multprefixes[i + 1];
+        s.Multprefixes[i + 1] = multprefixswap;
+        std::swap(s.Multpct[i], s.Multpct[i + 1]);
+        swapRows(s.Multtotals[i], s.Multtotals[i + 1]);
+        swapped = true;
+      }
+    }
+  }
+  r.out("\n");
+  r.out("------------ M u l t i p l i e r   S u m m a r y ------------\n");
+  r.out("Mult     160     80     40     20     15     10  Total    Pct\n");
+  r.out("-------------------------------------------------------------\n");
+  for (int i = 1; i < e; ++i) {
+    r.out("%-5s", s.Multprefixes[i].c_str());
+    writeBandRow(r, s.Multtotals[i]);
+    r.out("%7.1f\n", static_cast<double>(s.Multpct[i]));
+  }
+  r.out("------------------------------------------------------\n");
+  r.out("Total");
+  writeTotalsRow(r, s.Multtotals[0], s.totalnetq);
+}
+
+void writeExchangeSummary(Run& run) {
+  Store& s = run.s;
+  Sink& r = run.rep();
+  int e = listEnd(s.Names, kNameSlots);
+  s.numprefixes = e - 1;
+  for (int i = 1; i < e; ++i) s.Namepct[i] = reportPercentSingle(s.Nametotals[i][7], s.totalnetq);
+  // Ascending byte order; equal keys keep their order.
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (int i = 1; i + 1 < e; ++i) {
+      if (std::strcmp(s.Names[i].c_str(), s.Names[i + 1].c_str()) > 0) {
+        FixedText<12> nameswap = s.Names[i];
+        s.Names[i] = s.Names[i + 1];
+        s.Names[i + 1] = nameswap;
+        std::swap(s.Namepct[i], s.Namepct[i + 1]);
+        swapRows(s.Nametotals[i], s.Nametotals[i + 1]);
+        swapped = true;
+      }
+    }
+  }
+  r.out("\n");
+  r.out("------------ E x c h a n g e       S u m m a r y ------------------\n");
+  r.out("Exchange       160     80     40     20     15     10  Total    Pct\n");
+  r.out("-------------------------------------------------------------------\n");
+  for (int i = 1; i < e; ++i) {
+    r.out("%-11s", s.Names[i].c_str());
+    writeBandRow(r, s.Nametotals[i]);
+    r.out("%7.1f\n", static_cast<double>(s.Namepct[i]));
+  }
+  r.out("-------------------------------------------------------------------\n");
+}
+
+}  // namespace
+
+void writeBreakdownSummaries(Run& run) {
+  const Store& s = run.s;
+  if (showsContinentSummary(s)) writeContinentSummary(run);
+  writeCallsignLengths(run);
+  if (showsCountrySummary(s)) writeCountrySummary(run);
+  if (showsMultiplierSummary(s)) writeMultiplierSummary(run);
+  if (showsExchangeSummary(s)) writeExchangeSummary(run);
+}
+
+}  // namespace qvn

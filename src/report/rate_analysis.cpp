@@ -1,0 +1,102 @@
+// The second block of the report: the best 60-, 30- and 10-minute rates over the whole
+// timeline, the one-minute histogram over the hour window, and the band-change line.
+#include "report/report.h"
+#include "run/contest.h"
+
+namespace qvn {
+
+int clockOfMinute(int x) {
+  if (x > 2879) x -= 2880;
+  if (x > 1439) x -= 1440;
+  return (x / 60) * 100 + (x % 60);
+}
+
+namespace {
+
+int minuteCount(const Store& s, long minute) {
+  return minute >= 0 && minute <= kMaxMinute ? s.minuterates[minute] : 0;
+}
+
+// Finds the best window of the given length; of equal windows the earliest stays.
+int bestWindow(Store& s, int length, int first, int last) {
+  int best = 0;
+  if (first < 0) return best;
+  long sum = 0;
+  for (int m = first; m < first + length; ++m) sum += minuteCount(s, m);
+  for (int start = first; start <= last; ++start) {
+    if (start > first) sum += minuteCount(s, start + length - 1) - minuteCount(s, start - 1);
+    if (sum > best) {
+      best = static_cast<int>(sum);
+      s.best60start = clockOfMinute(start);
+      s.best60end = clockOfMinute(start + length - 1);
+    }
+  }
+  return best;
+}
+
+void writeBestRates(Run& run) {
+  Store& s = run.s;
+  Sink& r = run.rep();
+  int first = -1, last = -1;
+  for (int m = 0; m <= kMaxMinute; ++m) {
+    if (s.minuterates[m] != 0) {
+      first = m;
+      break;
+    }
+  }
+  for (int m = kMaxMinute - 1; m >= 0; --m) {
+    if (s.minuterates[m] != 0) {
+      last = m;
+      break;
+    }
+  }
+  if (first > last) first = -1;  // the only QSOs lie in the unsearched last minute
+  s.best60start = s.best60end = 0;
+  r.out("\n");
+  s.best60 = bestWindow(s, 60, first, last);
+  r.out("The best 60 minute rate was %i/hour from %04i to %04i\n", s.best60, s.best60start,
+        s.best60end);
+  s.best30 = bestWindow(s, 30, first, last) * 2;
+  r.out("The best 30 minute rate was %i/hour from %04i to %04i\n", s.best30, s.best60start,
+        s.best60end);
+  s.best10 = bestWindow(s, 10, first, last) * 6;
+  r.out("The best 10 minute rate was %i/hour from %04i to %04i\n", s.best10, s.best60start,
+        s.best60end);
+  r.out("\n");
+}
+
+void writeHistogram(Run& run) {
+  Store& s = run.s;
+  Sink& r = run.rep();
+  long begin = static_cast<long>(s.Hourprefixes[s.hourstart]) * 60;
+  long minutes = static_cast<long>(s.hourend - s.hourstart + 1) * 60;
+  for (long m = begin; m < begin + minutes; ++m) {
+    int count = minuteCount(s, m);
+    if (count < 100) ++s.bestminutes[count];
+  }
+  r.out("The best 1 minute rates were:\n");
+  bool met = false;
+  for (int k = 99; k >= 1; --k) {
+    if (s.bestminutes[k] > 0) met = true;
+    if (met) r.out("%2i QSOs/minute %4i times.\n", k, s.bestminutes[k]);
+  }
+}
+
+void writeBandChangeLine(Run& run) {
+  Store& s = run.s;
+  if (!showsBandChangeLine(s)) return;
+  s.pct2r = reportPercentSingle(s.secondradioqsos, s.totalnetq);
+  run.rep().out("\n");
+  run.rep().out("There were %i bandchanges and %i (%3.1f%%) probable 2nd radio QSOs.\n",
+                s.bandchanges, s.secondradioqsos, static_cast<double>(s.pct2r));
+}
+
+}  // namespace
+
+void writeRateAnalysis(Run& run) {
+  writeBestRates(run);
+  writeHistogram(run);
+  writeBandChangeLine(run);
+}
+
+}  // namespace qvn

@@ -1,0 +1,26 @@
+// The four report operations, called in this order after the last line of the log, and the
+// percentage rule that every section shares.
+#pragma once
+
+#include "run/run.h"
+
+namespace qvn {
+
+void writeRateTables(Run& run);
+void writeRateAnalysis(Run& run);
+void writeBreakdownSummaries(Run& run);
+void writeContestSummaries(Run& run);
+
+// count x 100 / total, the product formed first, in double precision; 0 for a total of 0.
+inline double reportPercent(double count, double total) {
+  return total == 0 ? 0.0 : count * 100.0 / total;
+}
+// The same, rounded to single precision and kept so.
+inline float reportPercentSingle(double count, double total) {
+  return static_cast<float>(reportPercent(count, total));
+}
+
+// Draws the console progress line: in place on a terminal, on a line of its own otherwise.
+void showProgress(Run& run);
+
+}  // namespace qvn

@@ -1,0 +1,54 @@
+// The fourteen contest profiles: every decision that depends on the CONTEST: name, each one a
+// table of keywords with its match form. No contest code is stored; each decision reads the name.
+#pragma once
+
+#include "run/run.h"
+
+namespace qvn {
+
+enum class Match { kBegins, kExact };
+
+struct ContestKeyword {
+  const char* keyword;
+  Match form;
+};
+
+// True when name matches one keyword of the list in its form.
+bool matchesAny(const FixedText<64>& name, std::initializer_list<ContestKeyword> keywords);
+
+enum class Layout { kNone, kSweepstakes, kSignalReport, kNaqp, kFieldDay, kNaSprint };
+
+// First-record checks.
+bool supportedContest(const Store& s);
+bool usesCountryFile(const Store& s);
+bool validCategory(const Store& s);
+void setDupeFlags(Store& s);
+
+// Reading.
+Layout exchangeLayout(const Store& s);
+bool hasRttyExtraFields(const Store& s);  // CQ-WW in RY: one more field on each side
+bool padsOneDigitExchange(const Store& s);
+
+// Tally steps of the signal-report contests.
+bool tallyExchangeAsMult(const Store& s);  // S2: CQ-WW, CA-QSO-PARTY
+bool looksUpCountry(const Store& s);       // S3: the seven contests with a country file
+bool tallyLowBandMult(const Store& s);     // S4: CQ-160, ARRL-160
+bool tallyIaruMult(const Store& s);        // S6
+bool tallyArrlDxMult(const Store& s);      // S8
+bool tallyStateProvMult(const Store& s);   // S9: ARRL-RTTY, ARRL-10
+bool isMixedCategory(const Store& s);
+
+// Report.
+void setHourWindow(Store& s);
+bool showsTransmitterTables(const Store& s);
+bool showsBandChangeLine(const Store& s);
+bool showsContinentSummary(const Store& s);
+bool showsCountrySummary(const Store& s);
+bool showsMultiplierSummary(const Store& s);
+bool showsExchangeSummary(const Store& s);
+bool showsSweepstakesSummaries(const Store& s);
+bool showsCallAreas(const Store& s);
+bool showsBandSummaries(const Store& s);
+bool showsThreeBandList(const Store& s);
+
+}  // namespace qvn

@@ -1,0 +1,168 @@
+// The run driver. Fatal log errors come back as values and lead to the one closing step; a
+// report name that names the log's own file is refused, so the log is never overwritten.
+#include "run/driver.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "accounting/dupesheet.h"
+#include "geography/ctyfile.h"
+#include "reader/header.h"
+#include "reader/qso.h"
+#include "report/report.h"
+#include "run/contest.h"
+#include "run/run.h"
+#include "run/text_file.h"
+
+namespace qvn {
+
+std::string resolvePath(const Run& run, const std::string& name) {
+  if (name.empty() || name[0] == '/' || run.workdir.empty() || run.workdir == ".") return name;
+  return run.workdir + "/" + name;
+}
+
+namespace {
+
+// True when the report name is the log's name, or names the log's existing file.
+bool sameFile(const Run& run, const std::string& log, const std::string& report) {
+  if (log == report) return true;
+  struct stat a, b;
+  if (stat(resolvePath(run, log).c_str(), &a) != 0) return false;
+  if (stat(resolvePath(run, report).c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::optional<std::string> askName(Run& run, const char* prompt) {
+  run.con().out("%s", prompt);
+  std::optional<std::string> name = readTypedLine(run.console.in);
+  if (!name) run.con().out("\nError: No filename was entered.\n");
+  return name;
+}
+
+// The first-record checks: contest, country file, category, dupe-rule flags.
+bool firstRecordChecks(Run& run) {
+  Store& s = run.s;
+  if (!supportedContest(s)) {
+    run.con().out("\nQVN does not support this contest: %s.\n", s.contestname.c_str());
+    return false;
+  }
+  if (usesCountryFile(s)) loadCountryFile(run);
+  if (!validCategory(s)) {
+    run.con().out("\nThis Cabrillo File does not contain a valid CATEGORY: statement.\n");
+    return false;
+  }
+  setDupeFlags(s);
+  return true;
+}
+
+enum class LoopEnd { kLogRead, kFatal, kReadError };
+
+LoopEnd readLog(Run& run, TextFile& log) {
+  Store& s = run.s;
+  for (;;) {
+    bool more = log.readPiece(s.cabrecord, static_cast<int>(sizeof s.cabrecord) - 1);
+    if (log.failed()) return LoopEnd::kReadError;
+    if (!more) return LoopEnd::kLogRead;  // a last piece without a line end is not processed
+    isolateKeyword(s);
+    if (s.thiscabheader == "END-OF-LOG:") return LoopEnd::kLogRead;
+    if (!(s.thiscabheader == "QSO:")) {
+      handleHeaderRecord(run);
+      continue;
+    }
+    if (s.totaldscalls >= s.maxqsos) {
+      run.con().out("\nSorry, QSO capacity for this PC has been exceeded.\n");
+      return LoopEnd::kFatal;
+    }
+    if (s.qsorecords == 0 && !firstRecordChecks(run)) return LoopEnd::kFatal;
+    ++s.qsorecords;
+    if (s.qsorecords % 100 == 0) showProgress(run);
+    RecordOutcome outcome = readQsoRecord(run);
+    if (outcome == RecordOutcome::kFatal) return LoopEnd::kFatal;
+    if (outcome == RecordOutcome::kEndRead) return LoopEnd::kLogRead;
+  }
+}
+
+int closingStep(Run& run, TextFile& log, std::FILE* report, int status) {
+  log.close();
+  std::fclose(report);
+  run.con().out("\n\nDone\n");
+  return status;
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& args, Console& console, const std::string& workdir) {
+  auto run = std::make_unique<Run>(console, workdir);
+  Store& s = run->s;
+  resetStore(s);
+  if (console.terminal) run->con().out("\x1b[H\x1b[2J");
+  run->con().out("Quorvane           (Version %s)           by Zelvoric\n", version);
+  run->con().out("%s\n\n", QVNURL);
+
+  const bool fromArgs = args.size() == 2;
+  if (fromArgs) {
+    s.cabfilename = args[0];
+  } else {
+    auto name = askName(*run, "Enter the Filename of your Cabrillo File: ");
+    if (!name) return kStatusNoFile;
+    s.cabfilename = *name;
+  }
+  TextFile log;
+  if (!log.open(resolvePath(*run, s.cabfilename))) {
+    run->con().out("\nError: Can't find %s.\n", s.cabfilename.c_str());
+    return kStatusNoFile;
+  }
+  run->con().out("The input Cabrillo filename is: %s.\n", s.cabfilename.c_str());
+
+  if (fromArgs) {
+    s.outfilename = args[1];
+    if (sameFile(*run, s.cabfilename, s.outfilename)) {
+      run->con().out("\nUse a different output Filename.\n");
+      return kStatusNoFile;
+    }
+  } else {
+    for (;;) {
+      auto name = askName(*run, "\nEnter the Filename to use for your Report File: ");
+      if (!name) return kStatusNoFile;
+      if (!sameFile(*run, s.cabfilename, *name)) {
+        s.outfilename = *name;
+        break;
+      }
+      run->con().out("\nUse a different output Filename.");
+    }
+  }
+  std::FILE* reportFile = std::fopen(resolvePath(*run, s.outfilename).c_str(), "w");
+  if (!reportFile) {
+    run->con().out("\nError: Can't open %s.\n", s.outfilename.c_str());
+    return kStatusNoFile;
+  }
+  FileSink report(reportFile);
+  run->report = &report;
+
+  s.startofctypfx = std::make_unique<CtyEntry[]>(kPrefixEntries);
+  s.ctypfx = 1;
+  setUpDupesheet(s);
+  run->con().out("\nThis PC has capacity for %i,%03i unique callsigns.\n", s.maxq1, s.maxq2);
+  s.hoursub = 1;
+  report.out("Quorvane           (Version %s)           by Zelvoric\n", version);
+  report.out("%s\n", QVNURL);
+
+  switch (readLog(*run, log)) {
+    case LoopEnd::kFatal:
+      return closingStep(*run, log, reportFile, kStatusLogError);
+    case LoopEnd::kReadError:
+      run->con().out("\nError: Can't read %s.\n", s.cabfilename.c_str());
+      return closingStep(*run, log, reportFile, kStatusNoFile);
+    case LoopEnd::kLogRead:
+      break;
+  }
+  writeRateTables(*run);
+  writeRateAnalysis(*run);
+  writeBreakdownSummaries(*run);
+  writeContestSummaries(*run);
+  return closingStep(*run, log, reportFile, kStatusDone);
+}
+
+}  // namespace qvn

@@ -1,0 +1,205 @@
+// The statistics store: every named value of one run, from the header settings through the
+// current QSO record to the counters and tables that the report prints. Sizes are fixed here.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "run/fixed_text.h"
+
+namespace qvn {
+
+// Band columns of every band table: 1..6 = 160, 80, 40, 20, 15, 10 m; 7 = the row's total;
+// column 0 takes QSOs that have no band yet. Row 0 holds the per-band totals where kept.
+constexpr int kBandColumns = 8;
+constexpr int kTotalColumn = 7;
+
+constexpr int kHourRows = 56;       // hour slot rows 0..55; slots 1..53 are real, 54 is overflow
+constexpr int kLastHourSlot = 53;   // the last slot that holds a real UTC hour
+constexpr int kOverflowSlot = 54;   // QSOs whose hour was not found; counted, never printed
+constexpr int kMinuteCells = 4401;  // minute index 0..4400
+constexpr int kMaxMinute = 4400;
+
+constexpr int kMultSlots = 399;  // Multprefixes key slots 1..399; slot 400 always empty
+constexpr int kNameSlots = 500;  // Names slots 1..500
+
+// Dupe sheet geometry.
+constexpr int qsomemrequired = 19;     // bytes per entry: 13 of call, 6 band markers
+constexpr int callsinds = 3447;        // entries per chunk
+constexpr int bytesavail = 524288;     // the whole sheet's budget
+constexpr int kChunkSlots = 10;        // dsptr slots; chunks in 1..numdsptrs
+constexpr int kCallBytes = 13;         // call text of an entry: 12 characters and NUL
+constexpr int kStoredCallLength = 12;  // characters of a call kept and compared
+
+// Prefix table geometry.
+constexpr int kPrefixEntries = 5500;
+constexpr int kPrefixEntryBytes = 23;
+constexpr int kAliasBytes = 14;       // alias text: 13 characters and NUL
+constexpr int kCountryPfxBytes = 6;   // primary prefix: 5 characters and NUL
+constexpr int kContinentBytes = 3;    // continent code: 2 characters and NUL
+constexpr int kMaxCountryRecords = 499;
+
+constexpr const char* version = "10g";
+constexpr const char* QVNURL = "https://quorvane.org";
+
+// Console position of the progress line: second column of the twenty-third row.
+struct ConsoleXY {
+  std::int16_t X;
+  std::int16_t Y;
+};
+constexpr ConsoleXY xy{1, 22};
+
+constexpr const char* CONTINENTS[8] = {"T.", "NA", "SA", "EU", "AS", "AF", "OC", "??"};
+constexpr const char* CONTNAMES[8] = {"Total",  "North America", "South America", "Europe",
+                                      "Asia",   "Africa",        "Oceania",       "???"};
+constexpr const char* Unknown = "???";
+
+// One entry of the prefix table, as the country file lists it.
+struct CtyEntry {
+  FixedText<kAliasBytes> alias;         // prefix or "=" whole call, as read
+  FixedText<kCountryPfxBytes> country;  // primary prefix of its country
+  FixedText<kContinentBytes> continent;
+};
+
+struct Store {
+  // ---- constants filled by the reset
+  std::uint8_t modebit[4] = {};  // [mode] -> dupe-sheet bit: CW 1, PH 2, RY 4
+  int Hourprefixes[54] = {};     // [slot 1..53] -> UTC hour (slot + 21) mod 24
+
+  // ---- band tables and count tables
+  int HourBandTotals[kHourRows][kBandColumns] = {};     // [hour slot][band column]
+  int tx0HourBandTotals[kHourRows][kBandColumns] = {};  // same, first transmitter or mode
+  int tx1HourBandTotals[kHourRows][kBandColumns] = {};  // same, second transmitter or mode
+  int minuterates[kMinuteCells] = {};                   // [minute index] -> counted QSOs
+  int bestminutes[101] = {};                            // [QSOs in a minute] -> minutes
+  FixedText<10> Multprefixes[kMultSlots + 2];           // [key slot 1..399]; 400 stays empty
+  int Multtotals[401][kBandColumns] = {};               // [key slot][band column]
+  FixedText<12> Names[kNameSlots + 1];                  // [slot 1..500] countries or names
+  int Nametotals[501][kBandColumns] = {};               // [slot][band column]
+  int ContTotals[8][kBandColumns] = {};                 // [continent slot 1..7][band column]
+  int sschecktot[101] = {};                             // [received check 0..100]
+  int callareatot[11] = {};                             // [call area 0..9, 10 = other]
+  int lettercount[12] = {};                             // [call length 1..11]
+  int bandcountqsos[7] = {};                            // report work table, see band summaries
+
+  // ---- counters
+  int qsorecords = 0;
+  int totalgrossq = 0, totaldupes = 0, totalnetq = 0, totaldscalls = 0;
+  int tx0totalnetq = 0, tx1totalnetq = 0;
+  int bandchanges = 0, secondradioqsos = 0;
+  int precedenta = 0, precedentb = 0, precedentq = 0, precedentm = 0, precedentu = 0,
+      precedents = 0;
+  unsigned cumulativeqsos = 0, cumtx0qsos = 0, cumtx1qsos = 0;
+
+  // ---- percentages, filled by the report just before printing
+  float tx0Hourpct[55] = {}, tx1Hourpct[55] = {};  // [hour slot 1..54]
+  float pct2r = 0;
+  float Contpct[8] = {};
+  float Namepct[501] = {};
+  float Multpct[401] = {};
+  float sscheckpct[101] = {};
+  float callareapct[10] = {};
+  float precpcta = 0, precpctb = 0, precpctq = 0, precpctm = 0, precpctu = 0, precpcts = 0;
+
+  // ---- settings and flags
+  int cabversion = 0;
+  int singleop = 0, multi2 = 0, arrlsectionisdx = 0;
+  int multiband = 0, multimode = 0;
+  int ctydatfound = 0;
+  int notadupe = 0;
+  int nlswitch = 1;
+  int timecompareswitch = 0;
+  int hourstart = 0, hourend = 0;
+
+  // ---- hour and minute state
+  int hoursub = 0;  // current hour slot; the slot search only moves forward
+  int qsoslot = 0;  // slot the current counted QSO went to (hoursub, or the overflow slot)
+  int thishour = 0;
+  unsigned qsotime = 0, priorqsotime = 0;
+  int dayadjust = 0;
+  int itxfreq = 0, itxfreq1 = 0, itxfreq2 = 0, itxfreq3 = 0;
+
+  // ---- header texts
+  FixedText<64> contestname, category, categoryTx;
+  FixedText<32> callsign;
+  FixedText<99> operators;  // at most 98 characters
+  FixedText<256> buffer;    // the ARRL-SECTION: value while it is compared
+
+  // ---- file names and the current line
+  std::string cabfilename, outfilename;  // used whole, whatever their length
+  char cabrecord[256] = {};              // the current piece of the log, NUL-terminated
+  FixedText<32> thiscabheader;
+  int j = 0;  // position after the keyword's ':'
+
+  // ---- current QSO record
+  int col = 0;
+  FixedText<8> txfreq;
+  int nfreq = 0;
+  int band = 0;
+  FixedText<4> txmode;
+  int mode = 0;
+  FixedText<12> txdate;
+  FixedText<16> lasttxdate;
+  FixedText<8> txtime;
+  unsigned thistxtimeint = 0, lasttxtimeint = 0;
+  FixedText<16> txcall;
+  FixedText<8> txrst, rxrst, txexch, rxexch;
+  FixedText<16> rxcall;
+  FixedText<6> txxmtr;
+  FixedText<8> txnr;
+  FixedText<6> rxnr;
+  FixedText<16> txprecedent;
+  FixedText<4> rxprecedent;
+  FixedText<28> txcheck;
+  FixedText<6> rxcheck;
+  FixedText<4> txsection, rxsection;
+  FixedText<12> txname, rxname;
+  FixedText<4> txqth, rxqth;
+
+  // ---- tally work values
+  int imult = 0;
+  FixedText<4> tx0, tx1;
+  FixedText<8> stprov;
+  int checksub = 0;
+  char precedent = 0;
+  bool multfullwarned = false, namesfullwarned = false;
+
+  // ---- geography
+  std::unique_ptr<CtyEntry[]> startofctypfx;  // the prefix table, entries 0..5499 = 1..5500
+  int ctypfx = 0;                             // cursor: entry being written, or entry found (1-based)
+  bool ctyunknown = false;                    // the lookup result is the unknown country
+  int numberofctydatcalls = 0, numberofctyprefixes = 0;
+  int icty = 0;
+  FixedText<16> rxcallpfx;
+  int callarea = 0;
+  char ctydatcurrentchar = 0;
+  FixedText<kContinentBytes> continent;
+  FixedText<8> ctydatcountryprefix;
+  FixedText<16> ctydatcallprefix;
+  // Index beside the prefix table: the first entry in file order for each whole-match text,
+  // and for each plain prefix (entries beginning with "=" never match a shortened prefix).
+  std::unordered_map<std::string, int> ctywholeindex, ctyprefixindex;
+  std::size_t ctylongestprefix = 0;
+
+  // ---- dupe sheet
+  int numdsptrs = 0;
+  std::unique_ptr<std::uint8_t[]> dsptr[kChunkSlots];  // chunks in slots 1..numdsptrs
+  std::unique_ptr<std::uint8_t[]> band0marks;          // hidden band-0 marker per entry
+  int maxqsos = 0, maxq1 = 0, maxq2 = 0;
+  int currentdsptr = 0;
+  int ds = 0;         // cursor entry (1-based)
+  int startofds = 0;  // first entry
+  std::unordered_map<std::string, int> dsindex;  // stored call -> its entry number
+
+  // ---- report work values
+  int best60 = 0, best30 = 0, best10 = 0, best60start = 0, best60end = 0;
+  int numprefixes = 0;
+  int callareatotal = 0;
+};
+
+// Puts the store in its start-of-run state: the constant tables filled, everything else empty.
+void resetStore(Store& s);
+
+}  // namespace qvn
