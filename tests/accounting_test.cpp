@@ -1,0 +1,109 @@
+// The dupe rule of every flag combination, the sheet across its chunks, and the hour slots.
+#include <gtest/gtest.h>
+
+#include "accounting/dupesheet.h"
+#include "test_support.h"
+
+namespace qvn {
+namespace {
+
+using testing_support::TestRun;
+
+// Logs one QSO with the given call, band and mode through the dupe test.
+int logQso(TestRun& t, const char* call, int band, int mode, unsigned minute = 0) {
+  Store& s = t.s();
+  s.rxcall.set(call);
+  s.band = band;
+  s.mode = mode;
+  s.thistxtimeint = minute;
+  s.txfreq.set("14000");
+  UpdateDupesheet(*t.run);
+  return s.notadupe;
+}
+
+struct DupeCase {
+  int multiband, multimode;
+  int sameBandOtherMode, otherBandSameMode;  // notadupe of the second QSO
+};
+
+class DupeRule : public testing::TestWithParam<DupeCase> {};
+
+TEST_P(DupeRule, CountsOncePerCallBandAndModeAsTheFlagsAllow) {
+  const DupeCase& c = GetParam();
+  for (int variant = 0; variant < 2; ++variant) {
+    TestRun t;
+    t.s().multiband = c.multiband;
+    t.s().multimode = c.multimode;
+    EXPECT_EQ(logQso(t, "K1ABC", 4, 1), 1);
+    int second = variant == 0 ? logQso(t, "K1ABC", 4, 3) : logQso(t, "K1ABC", 3, 1);
+    EXPECT_EQ(second, variant == 0 ? c.sameBandOtherMode : c.otherBandSameMode);
+    EXPECT_EQ(logQso(t, "K1ABC", 4, 1), 0);  // the same band and mode is always a dupe
+    EXPECT_EQ(t.s().totaldscalls, 1);
+    EXPECT_EQ(t.s().totalgrossq, 3);
+    EXPECT_EQ(t.s().totalnetq + t.s().totaldupes, 3);
+    EXPECT_EQ(t.s().lettercount[5], t.s().totalnetq);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, DupeRule,
+                         testing::Values(DupeCase{0, 0, 0, 0}, DupeCase{1, 0, 1, 1},
+                                         DupeCase{0, 1, 1, 1}, DupeCase{1, 1, 1, 1}));
+
+TEST(DupeSheet, CallsDifferingInCaseOrPortableAreDistinct) {
+  TestRun t;
+  for (const char* call : {"K1ABC", "k1abc", "K1ABC/P"}) EXPECT_EQ(logQso(t, call, 4, 1), 1);
+  EXPECT_EQ(t.s().totaldscalls, 3);
+}
+
+TEST(DupeSheet, CallsPastTwelveCharactersAreComparedOnTheirFirstTwelve) {
+  TestRun t;
+  EXPECT_EQ(logQso(t, "ABCDEFGHIJKLM", 4, 1), 1);
+  EXPECT_EQ(logQso(t, "ABCDEFGHIJKLX", 4, 1), 0);
+  EXPECT_EQ(t.s().lettercount[11], 0);  // no length cell beyond 11
+}
+
+TEST(DupeSheet, WalkCrossesIntoTheSecondChunk) {
+  TestRun t;
+  for (int i = 1; i <= callsinds + 2; ++i) logQso(t, ("C" + std::to_string(i)).c_str(), 4, 1);
+  const Store& s = t.s();
+  ASSERT_EQ(s.totaldscalls, callsinds + 2);
+  EXPECT_STREQ(reinterpret_cast<const char*>(s.dsptr[2].get()), "C3448");
+  int visited = 0;
+  walkDupesheet(s, [&](const std::uint8_t* e) {
+    ++visited;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(e)), "C" + std::to_string(visited));
+  });
+  EXPECT_EQ(visited, callsinds + 2);
+}
+
+TEST(DupeSheet, BandZeroQsosDupeAmongThemselvesOnly) {
+  TestRun t;
+  t.s().multiband = 1;
+  EXPECT_EQ(logQso(t, "K1ABC", 0, 1), 1);
+  EXPECT_EQ(logQso(t, "K1ABC", 0, 1), 0);
+  EXPECT_EQ(logQso(t, "K1ABC", 4, 1), 1);
+  const std::uint8_t* e = dupesheetEntry(t.s(), 1);
+  for (int b = 1; b <= 6; ++b) EXPECT_EQ(e[12 + b], b == 4 ? 1 : 0);
+}
+
+TEST(HourSlots, SearchMovesForwardAndOverflowsAtTheEnd) {
+  TestRun t;
+  Store& s = t.s();
+  logQso(t, "A1", 4, 1, 22 * 60);  // hour 22: slot 1
+  EXPECT_EQ(s.qsoslot, 1);
+  logQso(t, "A2", 4, 1, 5);  // hour 0 of the next day: slot 3
+  EXPECT_EQ(s.qsoslot, 3);
+  logQso(t, "A3", 4, 1, 25 * 60);  // no such hour: overflow slot, the search stays
+  EXPECT_EQ(s.qsoslot, kOverflowSlot);
+  logQso(t, "A4", 4, 1, 60);
+  EXPECT_EQ(s.qsoslot, 4);
+  EXPECT_EQ(s.HourBandTotals[kOverflowSlot][kTotalColumn], 1);
+  s.hoursub = 52;
+  logQso(t, "A5", 4, 1, 23 * 60);  // hour 23 is not found from slot 52 to 53
+  EXPECT_EQ(s.qsoslot, kOverflowSlot);
+  logQso(t, "A6", 4, 1, 2 * 60);  // and every later QSO stays there
+  EXPECT_EQ(s.qsoslot, kOverflowSlot);
+}
+
+}  // namespace
+}  // namespace qvn
