@@ -2,7 +2,7 @@
 # Runs the built qvn binary on every golden case as a user would (in a fresh folder, standard
 # output not a terminal) and compares console text, exit status and written files.
 set -u
-bin=$1 cases=$2
+bin=$(readlink -f "$1") cases=$(cd "$2" && pwd)
 pass=0 fail=0
 for c in "$cases"/*/; do
   c=${c%/}
