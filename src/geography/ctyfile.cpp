@@ -6,7 +6,7 @@ namespace qvn {
 
 namespace {
 
-constexpr std::size_t kMaxAlias = kAliasBytes - 1;       // 13
+constexpr std::size_t kMaxAlias = kAliasBytes - 1;         // 13
 constexpr std::size_t kMaxCountry = kCountryPfxBytes - 1;  // 5
 
 bool isBlank(int c) { return c == ' ' || c == '\r' || c == '\n'; }
@@ -90,27 +90,16 @@ void readCountryFile(TextFile& f, const CtyReader& reader) {
 }
 
 void indexPrefixTable(Store& s) {
-  s.ctywholeindex.clear();
-  s.ctyprefixindex.clear();
-  s.ctylongestprefix = 0;
-  for (int k = 1; k <= s.numberofctydatcalls; ++k) {
-    std::string_view alias = s.startofctypfx[k - 1].alias.view();
-    if (!alias.empty() && alias[0] == '=') {
-      alias.remove_prefix(1);
-      if (!alias.empty()) s.ctywholeindex.emplace(alias, k);  // the first in file order stays
-      continue;
-    }
-    if (alias.empty()) continue;  // an empty alias never matches a call
-    s.ctywholeindex.emplace(alias, k);
-    s.ctyprefixindex.emplace(alias, k);
-    if (alias.size() > s.ctylongestprefix) s.ctylongestprefix = alias.size();
-  }
+  s.ctyindex.clear();
+  for (int k = 1; k <= s.numberofctydatcalls; ++k)
+    s.ctyindex.add(s.startofctypfx[k - 1].alias.view(), k);
 }
 
 void loadCountryFile(Run& run) {
   Store& s = run.s;
   TextFile f;
-  if (!f.open(resolvePath(run, "CTY.DAT")) && !f.open(resolvePath(run, "cty.dat"))) {
+  if (!f.open(run.fs.openRead(resolvePath(run, "CTY.DAT"))) &&
+      !f.open(run.fs.openRead(resolvePath(run, "cty.dat")))) {
     run.con().out("\n==> CTY.DAT not found.  Country Stats will not be produced.\n");
     run.rep().out("\n==> CTY.DAT not found.  Country Stats will not be produced.\n");
     return;

@@ -2,8 +2,6 @@
 // the unknown-prefix notes and the country and continent tallies.
 #include "geography/lookup.h"
 
-#include <string>
-
 #include "accounting/tallies.h"
 
 namespace qvn {
@@ -46,27 +44,9 @@ void getRxCallPfx(Store& s) {
 }
 
 void lookupPrefix(Store& s) {
-  s.ctyunknown = true;
-  std::string_view pfx = s.rxcallpfx.view();
-  if (pfx.empty()) return;  // matches nothing, not even an empty alias
-  std::string key(pfx);
-  auto whole = s.ctywholeindex.find(key);
-  if (whole != s.ctywholeindex.end()) {
-    s.ctypfx = whole->second;
-    s.ctyunknown = false;
-    return;
-  }
-  std::size_t n = pfx.size() - 1;
-  if (n > s.ctylongestprefix) n = s.ctylongestprefix;
-  for (; n >= 1; --n) {
-    key.resize(n);
-    auto hit = s.ctyprefixindex.find(key);
-    if (hit != s.ctyprefixindex.end()) {
-      s.ctypfx = hit->second;
-      s.ctyunknown = false;
-      return;
-    }
-  }
+  int entry = s.ctyindex.find(s.rxcallpfx.view());
+  s.ctyunknown = entry == 0;
+  if (entry != 0) s.ctypfx = entry;
 }
 
 std::string_view lookupCountryText(const Store& s) {

@@ -2,8 +2,6 @@
 // report name that names the log's own file is refused, so the log is never overwritten.
 #include "run/driver.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -26,12 +24,8 @@ std::string resolvePath(const Run& run, const std::string& name) {
 namespace {
 
 // True when the report name is the log's name, or names the log's existing file.
-bool sameFile(const Run& run, const std::string& log, const std::string& report) {
-  if (log == report) return true;
-  struct stat a, b;
-  if (stat(resolvePath(run, log).c_str(), &a) != 0) return false;
-  if (stat(resolvePath(run, report).c_str(), &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+bool sameFile(Run& run, const std::string& log, const std::string& report) {
+  return log == report || run.fs.sameFile(resolvePath(run, log), resolvePath(run, report));
 }
 
 std::optional<std::string> askName(Run& run, const char* prompt) {
@@ -93,8 +87,9 @@ int closingStep(Run& run, TextFile& log, std::FILE* report, int status) {
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& args, Console& console, const std::string& workdir) {
-  auto run = std::make_unique<Run>(console, workdir);
+int runProgram(const std::vector<std::string>& args, Console& console, const std::string& workdir,
+               FileSystem& files) {
+  auto run = std::make_unique<Run>(console, workdir, files);
   Store& s = run->s;
   resetStore(s);
   if (console.terminal) run->con().out("\x1b[H\x1b[2J");
@@ -110,7 +105,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
     s.cabfilename = *name;
   }
   TextFile log;
-  if (!log.open(resolvePath(*run, s.cabfilename))) {
+  if (!log.open(files.openRead(resolvePath(*run, s.cabfilename)))) {
     run->con().out("\nError: Can't find %s.\n", s.cabfilename.c_str());
     return kStatusNoFile;
   }
@@ -133,7 +128,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
       run->con().out("\nUse a different output Filename.");
     }
   }
-  std::FILE* reportFile = std::fopen(resolvePath(*run, s.outfilename).c_str(), "w");
+  std::FILE* reportFile = files.openWrite(resolvePath(*run, s.outfilename));
   if (!reportFile) {
     run->con().out("\nError: Can't open %s.\n", s.outfilename.c_str());
     return kStatusNoFile;

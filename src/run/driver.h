@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "run/console.h"
+#include "run/files.h"
 
 namespace qvn {
 
@@ -17,6 +18,6 @@ constexpr int kStatusLogError = 2;   // the log ended the run early; the report 
 // Runs the analyzer. args are the command-line arguments after the program name; relative
 // file names and the country file are taken from workdir. Returns the exit status.
 int runProgram(const std::vector<std::string>& args, Console& console,
-               const std::string& workdir = ".");
+               const std::string& workdir = ".", FileSystem& files = realFileSystem());
 
 }  // namespace qvn

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "run/console.h"
+#include "run/files.h"
 #include "run/store.h"
 
 namespace qvn {
@@ -19,10 +20,12 @@ enum class RecordOutcome {
 struct Run {
   Store s;
   Console& console;
+  FileSystem& fs;
   Sink* report = nullptr;  // the open report file
   std::string workdir;     // where relative file names and the country file are looked for
 
-  Run(Console& c, std::string dir) : console(c), workdir(std::move(dir)) {}
+  Run(Console& c, std::string dir, FileSystem& files = realFileSystem())
+      : console(c), fs(files), workdir(std::move(dir)) {}
   Sink& con() { return console.out; }
   Sink& rep() { return *report; }
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "geography/prefix_index.h"
 #include "run/fixed_text.h"
 
 namespace qvn {
@@ -178,10 +179,7 @@ struct Store {
   FixedText<kContinentBytes> continent;
   FixedText<8> ctydatcountryprefix;
   FixedText<16> ctydatcallprefix;
-  // Index beside the prefix table: the first entry in file order for each whole-match text,
-  // and for each plain prefix (entries beginning with "=" never match a shortened prefix).
-  std::unordered_map<std::string, int> ctywholeindex, ctyprefixindex;
-  std::size_t ctylongestprefix = 0;
+  PrefixIndex ctyindex;  // beside the prefix table: the first match of the scans in file order
 
   // ---- dupe sheet
   int numdsptrs = 0;

@@ -3,9 +3,9 @@
 
 namespace qvn {
 
-bool TextFile::open(const std::string& path) {
+bool TextFile::open(std::FILE* f) {
   close();
-  f_ = std::fopen(path.c_str(), "r");
+  f_ = f;
   pending_ = -2;
   error_ = false;
   return f_ != nullptr;

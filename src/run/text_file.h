@@ -15,8 +15,8 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile() { close(); }
 
-  // Opens path for reading; false when it cannot be opened.
-  bool open(const std::string& path);
+  // Takes an open stream (nullptr for a file that could not be opened); false for none.
+  bool open(std::FILE* f);
   bool isOpen() const { return f_ != nullptr; }
   void close();
 

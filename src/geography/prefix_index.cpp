@@ -1,0 +1,38 @@
+// PrefixIndex. Keeping only the first entry per text is what makes it equal to the scans:
+// a later entry with the same text can never be the first match of either pass.
+#include "geography/prefix_index.h"
+
+namespace qvn {
+
+void PrefixIndex::clear() {
+  whole_.clear();
+  prefix_.clear();
+  longest_ = 0;
+}
+
+void PrefixIndex::add(std::string_view alias, int entry) {
+  if (!alias.empty() && alias[0] == '=') {
+    alias.remove_prefix(1);
+    if (!alias.empty()) whole_.emplace(alias, entry);
+    return;
+  }
+  if (alias.empty()) return;  // an empty alias never matches a call
+  whole_.emplace(alias, entry);
+  prefix_.emplace(alias, entry);
+  if (alias.size() > longest_) longest_ = alias.size();
+}
+
+int PrefixIndex::find(std::string_view text) const {
+  if (text.empty()) return 0;
+  std::string key(text);
+  if (auto hit = whole_.find(key); hit != whole_.end()) return hit->second;
+  std::size_t n = text.size() - 1;
+  if (n > longest_) n = longest_;
+  for (; n >= 1; --n) {
+    key.resize(n);
+    if (auto hit = prefix_.find(key); hit != prefix_.end()) return hit->second;
+  }
+  return 0;
+}
+
+}  // namespace qvn

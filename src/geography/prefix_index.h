@@ -1,0 +1,30 @@
+// The index beside a prefix table: for any looked-up text it gives the entry that scans of
+// the table in file order would give (the whole match first, then the longest prefix).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace qvn {
+
+class PrefixIndex {
+ public:
+  void clear();
+
+  // Adds the alias of entry number `entry`; aliases must be added in file order. An alias
+  // beginning with "=" is a whole call: it matches only the whole text after the "=".
+  void add(std::string_view alias, int entry);
+
+  // The entry of the first whole match in file order (a whole call or a plain alias equal to
+  // text); else, for n from the length of text minus 1 down to 1, the first plain alias equal
+  // to the first n characters. 0 when nothing matches; an empty text matches nothing.
+  int find(std::string_view text) const;
+
+ private:
+  std::unordered_map<std::string, int> whole_;   // text -> first entry that matches it whole
+  std::unordered_map<std::string, int> prefix_;  // plain alias -> its first entry
+  std::size_t longest_ = 0;                      // longest plain alias
+};
+
+}  // namespace qvn
