@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::size_t kMaxAlias = kAliasBytes - 1;         // 13
 constexpr std::size_t kMaxCountry = kCountryPfxBytes - 1;  // 5
+// Header texts are kept for rewriting the file only; a file without colons must not grow them.
+constexpr std::size_t kMaxFieldText = 4096;
 
 bool isBlank(int c) { return c == ' ' || c == '\r' || c == '\n'; }
 
@@ -66,7 +68,7 @@ void readCountryFile(TextFile& f, const CtyReader& reader) {
           // The colon that ends the field is taken too when fewer than 2 characters came.
           rec.continent.push_back(static_cast<char>(c));
         }
-        rec.header.push_back(static_cast<char>(c));
+        if (rec.header.size() < kMaxFieldText) rec.header.push_back(static_cast<char>(c));
       } while (c != ':');
     }
     int c;
@@ -75,6 +77,7 @@ void readCountryFile(TextFile& f, const CtyReader& reader) {
       if (c == EOF) return;
     } while (isBlank(c));
     while (c != ':') {
+      if (rec.prefixField.size() < kMaxFieldText) rec.prefixField.push_back(static_cast<char>(c));
       if (rec.country.size() < kMaxCountry) rec.country.push_back(static_cast<char>(c));
       c = f.get();
       if (c == EOF) return;  // the record ends inside its primary prefix: dropped

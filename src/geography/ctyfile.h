@@ -17,9 +17,10 @@ struct CtyAlias {
 };
 
 struct CtyRecord {
-  std::string header;     // the seven header fields up to the primary prefix, as read
-  std::string country;    // primary prefix, at most 5 characters
-  std::string continent;  // continent code as read, at most 2 characters
+  std::string header;         // the seven header fields with their colons, as read
+  std::string prefixField;    // the primary prefix as read, whole
+  std::string country;        // the primary prefix as the table keeps it: at most 5 characters
+  std::string continent;      // continent code as read, at most 2 characters
 };
 
 // Reads a country file with the analyzer's reading rules, without its capacity: every record
