@@ -87,8 +87,29 @@ int closingStep(Run& run, TextFile& log, std::FILE* report, int status) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "Usage: qvn LOGFILE REPORTFILE\n"
+    "\n"
+    "Reads the Cabrillo contest log LOGFILE, checks every QSO line and writes the statistics\n"
+    "report to REPORTFILE (created, or emptied first; it may not be the log). With any other\n"
+    "number of arguments both names are asked for.\n"
+    "\n"
+    "Country and continent statistics need the country file CTY.DAT (or cty.dat) in the\n"
+    "working folder.\n"
+    "\n"
+    "Exit status: 0 the report is complete; 1 a file could not be opened or read, or no name\n"
+    "was given; 2 the log stopped the run early, and the report holds what came before.\n";
+
 int runProgram(const std::vector<std::string>& args, Console& console, const std::string& workdir,
                FileSystem& files) {
+  if (args.size() == 1 && args[0] == "--help") {
+    console.out.out("%s", kUsage);
+    return kStatusDone;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    console.out.out("%s\n", version);
+    return kStatusDone;
+  }
   auto run = std::make_unique<Run>(console, workdir, files);
   Store& s = run->s;
   resetStore(s);
