@@ -1,0 +1,240 @@
+// Every fixed capacity and cut of the store, at its limit and one past it: text fields of the
+// current record and of the header, the key tables, the dupe sheet, minutes, checks, lengths.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "accounting/tallies.h"
+#include "reader/header.h"
+#include "reader/qso.h"
+#include "run/contest.h"
+#include "run/driver.h"
+#include "test_support.h"
+
+namespace qvn {
+namespace {
+
+using testing_support::tempDir;
+using testing_support::TestRun;
+
+// Reads one record of the named contest into a fresh run.
+void readRecord(TestRun& t, const char* contest, const std::string& line, int multi2 = 0) {
+  Store& s = t.s();
+  s.contestname.set(contest);
+  s.multi2 = multi2;
+  setDupeFlags(s);
+  std::snprintf(s.cabrecord, sizeof s.cabrecord, "%s", line.c_str());
+  isolateKeyword(s);
+  ASSERT_EQ(readQsoRecord(*t.run), RecordOutcome::kNext) << t.consoleText.text;
+}
+
+struct FieldLimit {
+  const char* what;
+  const char* contest;
+  std::string line;
+  std::function<std::string(const Store&)> field;
+  std::string expected;
+  std::function<std::string(const Store&)> next;  // the field after it, read normally
+  std::string expectedNext;
+};
+
+class FieldCut : public testing::TestWithParam<FieldLimit> {};
+
+TEST_P(FieldCut, KeepsWhatFitsAndReadsTheNextFieldNormally) {
+  const FieldLimit& f = GetParam();
+  TestRun t;
+  readRecord(t, f.contest, f.line, std::strstr(f.what, "transmitter") ? 1 : 0);
+  EXPECT_EQ(f.field(t.s()), f.expected) << f.what;
+  EXPECT_EQ(f.next(t.s()), f.expectedNext) << f.what;
+}
+
+#define FIELD(name) [](const Store& s) { return std::string(s.name.view()); }
+const std::string kWw = "QSO: 14025 CW 2022-11-26 0001 K1ABC 599 05 DL1ABC 599 14";
+
+std::string replaced(std::string line, const std::string& from, const std::string& to) {
+  return line.replace(line.find(from), from.size(), to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldCut,
+    testing::Values(
+        FieldLimit{"frequency at 7", "CQ-WW-CW", replaced(kWw, "14025", "1402500"), FIELD(txfreq),
+                   "1402500", FIELD(txmode), "CW"},
+        FieldLimit{"frequency past 7", "CQ-WW-CW", replaced(kWw, "14025", "14025000"),
+                   FIELD(txfreq), "1402500", FIELD(txmode), "CW"},
+        FieldLimit{"mode past 3", "CQ-WW-CW", replaced(kWw, " CW ", " CWXY "), FIELD(txmode),
+                   "CWX", FIELD(txdate), "2022-11-26"},
+        FieldLimit{"date at 11", "CQ-WW-CW", replaced(kWw, "2022-11-26", "2022-11-26X"),
+                   FIELD(txdate), "2022-11-26X", FIELD(txtime), "0001"},
+        FieldLimit{"date past 11", "CQ-WW-CW", replaced(kWw, "2022-11-26", "2022-11-26XY"),
+                   FIELD(txdate), "2022-11-26X", FIELD(txtime), "0001"},
+        FieldLimit{"time past 7", "CQ-WW-CW", replaced(kWw, "0001", "00010000"), FIELD(txtime),
+                   "0001000", FIELD(txcall), "K1ABC"},
+        FieldLimit{"sent call past 15", "CQ-WW-CW", replaced(kWw, "K1ABC", "K1ABCDEFGHIJKLMN"),
+                   FIELD(txcall), "K1ABCDEFGHIJKLM", FIELD(txrst), "599"},
+        FieldLimit{"sent report past 4", "CQ-WW-CW", replaced(kWw, "599 05", "59999 05"),
+                   FIELD(txrst), "5999", FIELD(txexch), "05"},
+        FieldLimit{"sent exchange past 7", "CQ-WW-CW", replaced(kWw, "599 05", "599 05050505"),
+                   FIELD(txexch), "0505050", FIELD(rxcall), "DL1ABC"},
+        FieldLimit{"received call at 15", "CQ-WW-CW", replaced(kWw, "DL1ABC", "DL1ABCDEFGHIJKL"),
+                   FIELD(rxcall), "DL1ABCDEFGHIJKL", FIELD(rxrst), "599"},
+        FieldLimit{"received call past 15", "CQ-WW-CW", replaced(kWw, "DL1ABC", "DL1ABCDEFGHIJKLM"),
+                   FIELD(rxcall), "DL1ABCDEFGHIJKL", FIELD(rxrst), "599"},
+        FieldLimit{"received report at 4", "CQ-WW-CW", replaced(kWw, "599 14", "5999 14"),
+                   FIELD(rxrst), "5999", FIELD(rxexch), "14"},
+        FieldLimit{"received report past 4", "CQ-WW-CW", replaced(kWw, "599 14", "59999 14"),
+                   FIELD(rxrst), "5999", FIELD(rxexch), "14"},
+        FieldLimit{"received exchange past 7", "CQ-WW-CW", kWw + "14141414",
+                   FIELD(rxexch), "1414141", FIELD(rxcall), "DL1ABC"},
+        FieldLimit{"transmitter field past 5", "CQ-WW-CW", kWw + " 123456", FIELD(txxmtr),
+                   "12345", [](const Store& s) { return std::string(s.tx0.view()); }, "123"},
+        FieldLimit{"SS serial past 7", "ARRL-SS-CW",
+                   "QSO: 14025 CW 2022-11-05 2101 K1ABC 12345678 A 72 CT W1AW 15 B 55 CT",
+                   FIELD(txnr), "1234567", FIELD(txprecedent), "A"},
+        FieldLimit{"SS received serial past 5", "ARRL-SS-CW",
+                   "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W1AW 123456 B 55 CT", FIELD(rxnr),
+                   "12345", FIELD(rxprecedent), "B"},
+        FieldLimit{"SS received precedent past 3", "ARRL-SS-CW",
+                   "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W1AW 15 BBBB 55 CT",
+                   FIELD(rxprecedent), "BBB", FIELD(rxcheck), "55"},
+        FieldLimit{"SS received check past 5", "ARRL-SS-CW",
+                   "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W1AW 15 B 000055 CT",
+                   FIELD(rxcheck), "00005", FIELD(rxsection), "CT"},
+        FieldLimit{"SS sent check past 27", "ARRL-SS-CW",
+                   "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 1234567890123456789012345678 CT W1AW "
+                   "15 B 55 CT",
+                   FIELD(txcheck), "123456789012345678901234567", FIELD(txsection), "CT"},
+        FieldLimit{"SS received section past 3", "ARRL-SS-CW",
+                   "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W1AW 15 B 55 EMAX\n",
+                   FIELD(rxsection), "EMA", FIELD(rxcheck), "55"},
+        FieldLimit{"NAQP received name at 11", "NAQP-CW",
+                   "QSO: 14025 CW 2023-01-14 1801 K1ABC JOHN CT W1AW BARTHOLOMEW MA\n",
+                   FIELD(rxname), "BARTHOLOMEW", FIELD(rxqth), "MA"},
+        FieldLimit{"NAQP received name past 11", "NAQP-CW",
+                   "QSO: 14025 CW 2023-01-14 1801 K1ABC JOHN CT W1AW BARTHOLOMEWS MA\n",
+                   FIELD(rxname), "BARTHOLOMEW", FIELD(rxqth), "MA"},
+        FieldLimit{"NAQP received QTH past 3", "NAQP-CW",
+                   "QSO: 14025 CW 2023-01-14 1801 K1ABC JOHN CT W1AW BOB MASS\n", FIELD(rxqth),
+                   "MAS", FIELD(rxname), "BOB"},
+        FieldLimit{"FIELD-DAY received category past 11", "FIELD-DAY",
+                   "QSO: 14025 CW 2023-06-24 1801 K1ABC 2A CT W1AW 123456789012A MA\n",
+                   FIELD(rxname), "12345678901", FIELD(rxqth), "MA"}),
+    [](const testing::TestParamInfo<FieldLimit>& p) { return "field" + std::to_string(p.index); });
+
+TEST(HeaderLimits, ValuesAreCutToTheirFields) {
+  struct Case {
+    const char* keyword;
+    std::size_t limit;
+    std::function<std::size_t(const Store&)> length;
+  } cases[] = {
+      {"CONTEST:", 63, [](const Store& s) { return s.contestname.size(); }},
+      {"CATEGORY-OPERATOR:", 63, [](const Store& s) { return s.category.size(); }},
+      {"CATEGORY-TRANSMITTER:", 63, [](const Store& s) { return s.categoryTx.size(); }},
+      {"CALLSIGN:", 31, [](const Store& s) { return s.callsign.size(); }},
+      {"OPERATORS:", 98, [](const Store& s) { return s.operators.size(); }},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t length : {c.limit, c.limit + 1}) {
+      TestRun t;
+      std::string line = std::string(c.keyword) + " " + std::string(length, 'X') + "\n";
+      std::snprintf(t.s().cabrecord, sizeof t.s().cabrecord, "%s", line.c_str());
+      isolateKeyword(t.s());
+      handleHeaderRecord(*t.run);
+      EXPECT_EQ(c.length(t.s()), c.limit) << c.keyword << " " << length;
+    }
+  }
+}
+
+TEST(KeyTables, FullTablesCountNoNewKeyAndWarnOnce) {
+  TestRun t;
+  Store& s = t.s();
+  s.band = 4;
+  for (int i = 1; i <= kMultSlots + 2; ++i) multiplierTally(*t.run, "M" + std::to_string(i));
+  EXPECT_EQ(s.Multprefixes[kMultSlots].view(), "M399");
+  EXPECT_TRUE(s.Multprefixes[kMultSlots + 1].empty());
+  EXPECT_EQ(s.Multtotals[0][4], kMultSlots);
+  multiplierTally(*t.run, "M7");  // a known key is still counted
+  EXPECT_EQ(s.Multtotals[7][kTotalColumn], 2);
+  for (int i = 1; i <= kNameSlots + 2; ++i) nameTally(*t.run, "N" + std::to_string(i));
+  EXPECT_EQ(s.Names[kNameSlots].view(), "N500");
+  EXPECT_EQ(t.consoleText.text,
+            "\n--> WARNING, more than 399 multipliers; the rest are not counted.\n"
+            "\n--> WARNING, more than 500 names; the rest are not counted.\n");
+}
+
+TEST(KeyTables, LongKeysAreCutToTheirSlot) {
+  TestRun t;
+  t.s().band = 4;
+  multiplierTally(*t.run, "ABCDEFGHI");
+  multiplierTally(*t.run, "ABCDEFGHIJ");  // cut to the same 9 characters
+  nameTally(*t.run, "ABCDEFGHIJKL");
+  EXPECT_EQ(t.s().Multprefixes[1].view(), "ABCDEFGHI");
+  EXPECT_EQ(t.s().Multtotals[1][kTotalColumn], 2);
+  EXPECT_EQ(t.s().Names[1].view(), "ABCDEFGHIJK");
+}
+
+TEST(Counters, ChecksCallAreasAndLengthsStayInTheirCells) {
+  TestRun t;
+  const char* line = "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W9ABCDEFGHI 15 B %s CT\n";
+  char record[200];
+  for (const char* check : {"99", "100", "99999"}) {
+    std::snprintf(record, sizeof record, line, check);
+    t.s().notadupe = 1;
+    readRecord(t, "ARRL-SS-CW", record);
+    t.s().dsindex.clear();  // let the same call count again
+  }
+  EXPECT_EQ(t.s().sschecktot[99], 1);
+  EXPECT_EQ(t.s().sschecktot[100], 0);
+  EXPECT_EQ(t.s().callareatot[9], 3);
+  EXPECT_EQ(t.s().lettercount[11], 3);  // W9ABCDEFGHI is 11 characters
+  TestRun u;
+  readRecord(u, "ARRL-SS-CW",
+             "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W9ABCDEFGHIJ 15 B 55 CT\n");
+  for (int n = 0; n <= 11; ++n) EXPECT_EQ(u.s().lettercount[n], 0) << n;
+  EXPECT_EQ(u.s().totalnetq, 1);
+}
+
+TEST(Minutes, TheLastMinuteIsCountedAndLaterOnesNowhere) {
+  TestRun t;
+  readRecord(t, "CQ-WPX-CW", "QSO: 14025 CW 2022-11-26 7320 K1ABC 599 1 DL1ABC 599 1\n");
+  EXPECT_EQ(t.s().minuterates[kMaxMinute], 1);
+  readRecord(t, "CQ-WPX-CW", "QSO: 14025 CW 2022-11-26 7321 K1ABC 599 1 DL1ABD 599 1\n");
+  EXPECT_EQ(t.s().totalnetq, 2);
+  EXPECT_EQ(t.s().minuterates[kMaxMinute], 1);
+}
+
+// A whole run of a log of `calls` distinct calls, in a fresh folder.
+int runDistinctCalls(int calls, std::string& console) {
+  std::string dir = tempDir("capacity-" + std::to_string(calls));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream log(dir + "/log.cbr");
+    log << "CONTEST: CQ-WPX-CW\nCATEGORY-OPERATOR: MULTI-OP\n";
+    for (int i = 0; i < calls; ++i) {
+      log << "QSO: 14025 CW 2022-11-26 1200 K1ABC 599 1 C" << i << " 599 1\n";
+    }
+    log << "END-OF-LOG:\n";
+  }
+  StringSink out;
+  std::istringstream in;
+  Console con{out, in, false};
+  int status = runProgram({"log.cbr", "report.txt"}, con, dir);
+  console = out.text;
+  std::filesystem::remove_all(dir);
+  return status;
+}
+
+TEST(DupeSheetCapacity, HoldsItsCallsAndStopsAtTheRecordAfterThem) {
+  std::string console;
+  EXPECT_EQ(runDistinctCalls(27576, console), kStatusDone);
+  EXPECT_EQ(console.find("capacity for this PC has been exceeded"), std::string::npos);
+  EXPECT_EQ(runDistinctCalls(27577, console), kStatusLogError);
+  EXPECT_NE(console.find("\nProcessing QSO number 27500\n"
+                         "Sorry, QSO capacity for this PC has been exceeded.\n\n\nDone\n"),
+            std::string::npos)
+      << console.substr(console.size() - 200);
+}
+
+}  // namespace
+}  // namespace qvn
