@@ -1,7 +1,7 @@
 // The contest profiles as one table: for each name, every first-record and reading decision.
-#include <gtest/gtest.h>
-
 #include "run/contest.h"
+
+#include <gtest/gtest.h>
 
 namespace qvn {
 namespace {
@@ -36,38 +36,37 @@ TEST_P(ContestProfile, DecisionsFollowTheName) {
 using L = Layout;
 INSTANTIATE_TEST_SUITE_P(
     Names, ContestProfile,
-    testing::Values(
-        Profile{"ARRL-DX-CW", true, true, 1, 0, L::kSignalReport, 3, 50},
-        Profile{"ARRL-RTTY", true, true, 1, 0, L::kSignalReport, 21, 50},
-        Profile{"ARRL-10", true, true, 0, 1, L::kSignalReport, 3, 50},
-        Profile{"ARRL-SS-SSB", true, false, 0, 0, L::kSweepstakes, 24, 53},
-        Profile{"ARRL-160", true, true, 0, 0, L::kSignalReport, 1, 43},
-        Profile{"CA-QSO-PARTY", true, true, 1, 1, L::kSignalReport, 19, 48},
-        Profile{"CQ-WW-RTTY", true, true, 1, 0, L::kSignalReport, 3, 50},
-        Profile{"CQ-160-CW", true, true, 0, 0, L::kSignalReport, 1, 48},
-        Profile{"CQ-WPX-SSB", true, false, 1, 0, L::kSignalReport, 3, 50},
-        Profile{"NAQP-CW", true, false, 1, 0, L::kNaqp, 21, 32},
-        Profile{"NA-SPRINT-RTTY", true, false, 1, 0, L::kNaSprint, 3, 6},
-        Profile{"IARU-HF", true, false, 1, 1, L::kSignalReport, 15, 38},
-        Profile{"FIELD-DAY", true, false, 1, 1, L::kFieldDay, 21, 48},
-        Profile{"STEW-PERRY", true, false, 0, 0, L::kSignalReport, 3, 50},
-        // Names that only begin like a contest accepted as a whole name: refused, but the
-        // later decisions still read them with their own forms.
-        Profile{"ARRL-10-M", false, true, 0, 1, L::kNone, 3, 50},
-        Profile{"ARRL-160-CW", false, true, 0, 0, L::kNone, 3, 50},
-        Profile{"IARU-HF-CW", false, false, 1, 1, L::kNone, 3, 50},
-        Profile{"ARRL-RTTY-X", false, true, 1, 0, L::kSignalReport, 21, 50},
-        Profile{"FIELD-DAY-X", false, false, 1, 1, L::kFieldDay, 21, 48},
-        Profile{"STEW-PERRY ", false, false, 0, 0, L::kNone, 3, 50},
-        Profile{"", false, false, 0, 0, L::kNone, 3, 50},
-        Profile{"CQ-W", false, false, 0, 0, L::kNone, 3, 50}),
+    testing::Values(Profile{"ARRL-DX-CW", true, true, 1, 0, L::kSignalReport, 3, 50},
+                    Profile{"ARRL-RTTY", true, true, 1, 0, L::kSignalReport, 21, 50},
+                    Profile{"ARRL-10", true, true, 0, 1, L::kSignalReport, 3, 50},
+                    Profile{"ARRL-SS-SSB", true, false, 0, 0, L::kSweepstakes, 24, 53},
+                    Profile{"ARRL-160", true, true, 0, 0, L::kSignalReport, 1, 43},
+                    Profile{"CA-QSO-PARTY", true, true, 1, 1, L::kSignalReport, 19, 48},
+                    Profile{"CQ-WW-RTTY", true, true, 1, 0, L::kSignalReport, 3, 50},
+                    Profile{"CQ-160-CW", true, true, 0, 0, L::kSignalReport, 1, 48},
+                    Profile{"CQ-WPX-SSB", true, false, 1, 0, L::kSignalReport, 3, 50},
+                    Profile{"NAQP-CW", true, false, 1, 0, L::kNaqp, 21, 32},
+                    Profile{"NA-SPRINT-RTTY", true, false, 1, 0, L::kNaSprint, 3, 6},
+                    Profile{"IARU-HF", true, false, 1, 1, L::kSignalReport, 15, 38},
+                    Profile{"FIELD-DAY", true, false, 1, 1, L::kFieldDay, 21, 48},
+                    Profile{"STEW-PERRY", true, false, 0, 0, L::kSignalReport, 3, 50},
+                    // Names that only begin like a contest accepted as a whole name: refused, but
+                    // the later decisions still read them with their own forms.
+                    Profile{"ARRL-10-M", false, true, 0, 1, L::kNone, 3, 50},
+                    Profile{"ARRL-160-CW", false, true, 0, 0, L::kNone, 3, 50},
+                    Profile{"IARU-HF-CW", false, false, 1, 1, L::kNone, 3, 50},
+                    Profile{"ARRL-RTTY-X", false, true, 1, 0, L::kSignalReport, 21, 50},
+                    Profile{"FIELD-DAY-X", false, false, 1, 1, L::kFieldDay, 21, 48},
+                    Profile{"STEW-PERRY ", false, false, 0, 0, L::kNone, 3, 50},
+                    Profile{"", false, false, 0, 0, L::kNone, 3, 50},
+                    Profile{"CQ-W", false, false, 0, 0, L::kNone, 3, 50}),
     [](const testing::TestParamInfo<Profile>& p) { return "row" + std::to_string(p.index); });
 
 TEST(CategoryTest, AcceptsTheOperatorClassesOnly) {
   Store s;
   resetStore(s);
-  for (const char* good : {"SINGLE-OP-ASSISTED ALL LOW", "MULTI-TWO", "ONE", "MULTI-OP",
-                           "MULTI-ONE", "MULTI-MULTI"}) {
+  for (const char* good :
+       {"SINGLE-OP-ASSISTED ALL LOW", "MULTI-TWO", "ONE", "MULTI-OP", "MULTI-ONE", "MULTI-MULTI"}) {
     s.category.set(good);
     EXPECT_TRUE(validCategory(s)) << good;
   }

@@ -1,10 +1,10 @@
 // The country-file fitting rules on small files, and a property test: with room enough, every
 // call gets the same record from the fitted file as from the whole one.
+#include "cty_fit.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
-
-#include "cty_fit.h"
 
 namespace qvn::cty {
 namespace {

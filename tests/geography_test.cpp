@@ -134,8 +134,8 @@ TEST(CallArea, UsesTheCountryFileWhenLoaded) {
   struct Case {
     const char* call;
     int withoutFile, withFile;
-  } cases[] = {{"KH6ABC", 6, 10}, {"KL7ABC", 7, 10}, {"AL7AB", 7, 10}, {"AM1ABC", 10, 10},
-               {"W1ABC/4", 4, 4}, {"W/G4ABCDE", 10, 10}, {"K0AB", 0, 0}, {"DL/K1ABC", 10, 10}};
+  } cases[] = {{"KH6ABC", 6, 10}, {"KL7ABC", 7, 10},     {"AL7AB", 7, 10}, {"AM1ABC", 10, 10},
+               {"W1ABC/4", 4, 4}, {"W/G4ABCDE", 10, 10}, {"K0AB", 0, 0},   {"DL/K1ABC", 10, 10}};
   TestRun with;
   loadCountryText(with,
                   "USA:5:8:NA:0:0:0:K:\n K,W,N,AA;\nHawaii:31:61:OC:0:0:0:KH6:\n KH6,AH6;\n"

@@ -38,13 +38,13 @@ class GoldenCase : public testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenCase, ReportConsoleAndStatusMatch) {
   const fs::path dir = fs::path(QVN_CASES_DIR) / GetParam();
-  const fs::path work = fs::temp_directory_path() / ("qvn-case-" + GetParam() + "-" +
-                                                     std::to_string(::getpid()));
+  const fs::path work =
+      fs::temp_directory_path() / ("qvn-case-" + GetParam() + "-" + std::to_string(::getpid()));
   fs::remove_all(work);
   fs::create_directories(work);
   for (const auto& e : fs::directory_iterator(dir)) {
-    if (isCaseInput(e.path())) fs::copy(e.path(), work / e.path().filename(),
-                                        fs::copy_options::recursive);
+    if (isCaseInput(e.path()))
+      fs::copy(e.path(), work / e.path().filename(), fs::copy_options::recursive);
   }
   std::vector<std::string> args = {"log.cbr", "report.txt"};
   if (fs::exists(work / "args")) {

@@ -42,8 +42,8 @@ inline void loadCountryText(TestRun& t, const std::string& text, const std::stri
 }
 
 inline std::string tempDir(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("qvn-unit-" + name + "-" +
-                                                     std::to_string(::getpid())))
+  return (std::filesystem::temp_directory_path() /
+          ("qvn-unit-" + name + "-" + std::to_string(::getpid())))
       .string();
 }
 

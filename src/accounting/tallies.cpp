@@ -114,7 +114,7 @@ void signalReportTallies(Run& run) {
     split(run, s.txxmtr.view(), true);
   }
   if (counted && tallyExchangeAsMult(s)) multiplierTally(run, s.rxexch.view());  // S2
-  if (counted && looksUpCountry(s)) {                                             // S3
+  if (counted && looksUpCountry(s)) {                                            // S3
     countryLookup(run);
     callAreaCount(run);
   }
@@ -143,12 +143,24 @@ void sweepstakesTallies(Run& run) {
   if (p >= 'a' && p <= 'z') p = static_cast<char>(p - 'a' + 'A');
   s.precedent = p;
   switch (p) {
-    case 'A': ++s.precedenta; break;
-    case 'B': ++s.precedentb; break;
-    case 'M': ++s.precedentm; break;
-    case 'Q': ++s.precedentq; break;
-    case 'S': ++s.precedents; break;
-    case 'U': ++s.precedentu; break;
+    case 'A':
+      ++s.precedenta;
+      break;
+    case 'B':
+      ++s.precedentb;
+      break;
+    case 'M':
+      ++s.precedentm;
+      break;
+    case 'Q':
+      ++s.precedentq;
+      break;
+    case 'S':
+      ++s.precedents;
+      break;
+    case 'U':
+      ++s.precedentu;
+      break;
     default:
       run.con().out("Unknown precedent = %c at qso number %i\n", s.precedent, s.totalgrossq);
   }

@@ -12,15 +12,15 @@ namespace qvn {
 
 // One alias of the country file as the reading rules give it, with its record.
 struct CtyAlias {
-  std::string alias;      // "=" included for a whole call; at most 13 characters
-  int record = 0;         // 1-based country record number
+  std::string alias;  // "=" included for a whole call; at most 13 characters
+  int record = 0;     // 1-based country record number
 };
 
 struct CtyRecord {
-  std::string header;         // the seven header fields with their colons, as read
-  std::string prefixField;    // the primary prefix as read, whole
-  std::string country;        // the primary prefix as the table keeps it: at most 5 characters
-  std::string continent;      // continent code as read, at most 2 characters
+  std::string header;       // the seven header fields with their colons, as read
+  std::string prefixField;  // the primary prefix as read, whole
+  std::string country;      // the primary prefix as the table keeps it: at most 5 characters
+  std::string continent;    // continent code as read, at most 2 characters
 };
 
 // Reads a country file with the analyzer's reading rules, without its capacity: every record

@@ -84,12 +84,18 @@ RecordOutcome readQsoRecord(Run& run) {
   readField(run, s.txcall, word);
 
   switch (exchangeLayout(s)) {
-    case Layout::kSweepstakes: return readSweepstakesExchange(run);
-    case Layout::kSignalReport: return readSignalReportExchange(run);
-    case Layout::kNaqp: return readNaqpExchange(run);
-    case Layout::kFieldDay: return readFieldDayExchange(run);
-    case Layout::kNaSprint: return readNaSprintExchange(run);
-    case Layout::kNone: break;
+    case Layout::kSweepstakes:
+      return readSweepstakesExchange(run);
+    case Layout::kSignalReport:
+      return readSignalReportExchange(run);
+    case Layout::kNaqp:
+      return readNaqpExchange(run);
+    case Layout::kFieldDay:
+      return readFieldDayExchange(run);
+    case Layout::kNaSprint:
+      return readNaSprintExchange(run);
+    case Layout::kNone:
+      break;
   }
   return RecordOutcome::kEndRead;
 }

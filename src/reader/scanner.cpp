@@ -14,11 +14,16 @@ bool passes(FirstChar test, char c) {
   if (test == FirstChar::kNone) return true;
   if (c == '\0') return false;
   switch (test) {
-    case FirstChar::kDigit: return isDigit(c);
-    case FirstChar::kLetter: return isLetter(c);
-    case FirstChar::kLetterOrDigit: return isLetter(c) || isDigit(c);
-    case FirstChar::kSevenBit: return static_cast<unsigned char>(c) < 128;
-    case FirstChar::kNone: break;
+    case FirstChar::kDigit:
+      return isDigit(c);
+    case FirstChar::kLetter:
+      return isLetter(c);
+    case FirstChar::kLetterOrDigit:
+      return isLetter(c) || isDigit(c);
+    case FirstChar::kSevenBit:
+      return static_cast<unsigned char>(c) < 128;
+    case FirstChar::kNone:
+      break;
   }
   return true;
 }
@@ -26,10 +31,14 @@ bool passes(FirstChar test, char c) {
 bool accepts(CopyRule rule, char c) {
   if (c == '\0') return false;
   switch (rule) {
-    case CopyRule::kDigitRun: return isDigit(c);
-    case CopyRule::kWord: return c != ' ';
-    case CopyRule::kLineWord: return c != ' ' && c != '\n';
-    case CopyRule::kLineWordCR: return c != ' ' && c != '\n' && c != '\r';
+    case CopyRule::kDigitRun:
+      return isDigit(c);
+    case CopyRule::kWord:
+      return c != ' ';
+    case CopyRule::kLineWord:
+      return c != ' ' && c != '\n';
+    case CopyRule::kLineWordCR:
+      return c != ' ' && c != '\n' && c != '\r';
   }
   return false;
 }

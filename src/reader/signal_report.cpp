@@ -33,8 +33,7 @@ RecordOutcome readSignalReportExchange(Run& run) {
     run.rep().out("\n-->Exchange missing from the following line:\n%s", s.cabrecord);
     s.rxexch.set("00");
   }
-  if (padsOneDigitExchange(s) && s.rxexch.size() == 1 && s.rxexch[0] >= '0' &&
-      s.rxexch[0] <= '9') {
+  if (padsOneDigitExchange(s) && s.rxexch.size() == 1 && s.rxexch[0] >= '0' && s.rxexch[0] <= '9') {
     char padded[3] = {'0', s.rxexch[0], '\0'};
     s.rxexch.set(padded);
   }

@@ -90,7 +90,8 @@ void writeBandSummaries(Run& run) {
   r.out("\n");
   r.out("Multi-band QSOs\n");
   r.out("---------------\n");
-  for (int n = 1; n <= 6; ++n) r.out("%i bands   %5u\n", n, static_cast<unsigned>(s.bandcountqsos[n]));
+  for (int n = 1; n <= 6; ++n)
+    r.out("%i bands   %5u\n", n, static_cast<unsigned>(s.bandcountqsos[n]));
 
   if (showsThreeBandList(s) && s.bandcountqsos[3] != 0) {
     writeCallList(run, "\nThe following stations were worked on 3 bands:\n\n",

@@ -20,8 +20,8 @@ void writeBandCounts(Sink& r, const int* row) {
   for (int b = 1; b <= 6; ++b) r.out("%7u", static_cast<unsigned>(row[b]));
 }
 
-void writeTransmitterTable(Run& run, const FixedText<4>& label,
-                           const int (*table)[kBandColumns], const float* pct, int total) {
+void writeTransmitterTable(Run& run, const FixedText<4>& label, const int (*table)[kBandColumns],
+                           const float* pct, int total) {
   Store& s = run.s;
   Sink& r = run.rep();
   r.out("\n\n");

@@ -17,16 +17,30 @@ bool matchesAny(const FixedText<64>& name, std::initializer_list<ContestKeyword>
 }
 
 bool supportedContest(const Store& s) {
-  return matchesAny(s.contestname,
-                    {{"ARRL-DX", B}, {"ARRL-RTTY", X}, {"ARRL-10", X}, {"ARRL-SS", B},
-                     {"ARRL-160", X}, {"CA-QSO-PARTY", B}, {"CQ-WW", B}, {"CQ-160", B},
-                     {"CQ-WPX", B}, {"NAQP", B}, {"NA-SPRINT", B}, {"IARU-HF", X},
-                     {"FIELD-DAY", X}, {"STEW-PERRY", X}});
+  return matchesAny(s.contestname, {{"ARRL-DX", B},
+                                    {"ARRL-RTTY", X},
+                                    {"ARRL-10", X},
+                                    {"ARRL-SS", B},
+                                    {"ARRL-160", X},
+                                    {"CA-QSO-PARTY", B},
+                                    {"CQ-WW", B},
+                                    {"CQ-160", B},
+                                    {"CQ-WPX", B},
+                                    {"NAQP", B},
+                                    {"NA-SPRINT", B},
+                                    {"IARU-HF", X},
+                                    {"FIELD-DAY", X},
+                                    {"STEW-PERRY", X}});
 }
 
 bool usesCountryFile(const Store& s) {
-  return matchesAny(s.contestname, {{"ARRL-DX", B}, {"ARRL-RTTY", B}, {"CA-QSO-PARTY", B},
-                                    {"CQ-WW", B}, {"ARRL-160", B}, {"ARRL-10", B}, {"CQ-160", B}});
+  return matchesAny(s.contestname, {{"ARRL-DX", B},
+                                    {"ARRL-RTTY", B},
+                                    {"CA-QSO-PARTY", B},
+                                    {"CQ-WW", B},
+                                    {"ARRL-160", B},
+                                    {"ARRL-10", B},
+                                    {"CQ-160", B}});
 }
 
 bool validCategory(const Store& s) {
@@ -38,7 +52,11 @@ bool validCategory(const Store& s) {
 
 void setDupeFlags(Store& s) {
   const FixedText<64>& n = s.contestname;
-  if (matchesAny(n, {{"ARRL-DX", B}, {"ARRL-RTTY", B}, {"CQ-WW", B}, {"CQ-WPX", B}, {"NAQP", B},
+  if (matchesAny(n, {{"ARRL-DX", B},
+                     {"ARRL-RTTY", B},
+                     {"CQ-WW", B},
+                     {"CQ-WPX", B},
+                     {"NAQP", B},
                      {"NA-SPRINT", B}})) {
     s.multiband = 1;
     s.multimode = 0;
@@ -60,9 +78,16 @@ void setDupeFlags(Store& s) {
 Layout exchangeLayout(const Store& s) {
   const FixedText<64>& n = s.contestname;
   if (matchesAny(n, {{"ARRL-SS", B}})) return Layout::kSweepstakes;
-  if (matchesAny(n, {{"ARRL-DX", B}, {"ARRL-RTTY", B}, {"ARRL-10", X}, {"ARRL-160", X},
-                     {"CA-QSO-PARTY", B}, {"CQ-WW", B}, {"CQ-160", B}, {"CQ-WPX", B},
-                     {"IARU-HF", X}, {"STEW-PERRY", X}}))
+  if (matchesAny(n, {{"ARRL-DX", B},
+                     {"ARRL-RTTY", B},
+                     {"ARRL-10", X},
+                     {"ARRL-160", X},
+                     {"CA-QSO-PARTY", B},
+                     {"CQ-WW", B},
+                     {"CQ-160", B},
+                     {"CQ-WPX", B},
+                     {"IARU-HF", X},
+                     {"STEW-PERRY", X}}))
     return Layout::kSignalReport;
   if (matchesAny(n, {{"NAQP", B}})) return Layout::kNaqp;
   if (matchesAny(n, {{"FIELD-DAY", B}})) return Layout::kFieldDay;
@@ -101,8 +126,8 @@ void setHourWindow(Store& s) {
   if (matchesAny(n, {{"CA-QSO-PARTY", B}})) window(19, 48);
   if (matchesAny(n, {{"ARRL-RTTY", B}})) window(21, 50);
   if (matchesAny(n, {{"ARRL-160", X}})) window(1, 43);
-  if (matchesAny(n, {{"ARRL-DX", B}, {"ARRL-10", X}, {"CQ-WW", B}, {"CQ-WPX", B},
-                     {"STEW-PERRY", X}}))
+  if (matchesAny(n,
+                 {{"ARRL-DX", B}, {"ARRL-10", X}, {"CQ-WW", B}, {"CQ-WPX", B}, {"STEW-PERRY", X}}))
     window(3, 50);
   if (matchesAny(n, {{"CQ-160", B}})) window(1, 48);
   if (matchesAny(n, {{"IARU-HF", X}})) window(15, 38);
@@ -114,25 +139,42 @@ void setHourWindow(Store& s) {
 bool showsTransmitterTables(const Store& s) { return s.multi2 != 0 || isMixedCategory(s); }
 
 bool showsBandChangeLine(const Store& s) {
-  return s.singleop != 0 &&
-         matchesAny(s.contestname, {{"ARRL-SS", B}, {"NAQP", B}, {"NA-SPRINT", B},
-                                    {"CA-QSO-PARTY", B}, {"CQ-WW", B}, {"ARRL-DX", B},
-                                    {"ARRL-RTTY", B}, {"IARU-HF", B}, {"CQ-WPX", B}});
+  return s.singleop != 0 && matchesAny(s.contestname, {{"ARRL-SS", B},
+                                                       {"NAQP", B},
+                                                       {"NA-SPRINT", B},
+                                                       {"CA-QSO-PARTY", B},
+                                                       {"CQ-WW", B},
+                                                       {"ARRL-DX", B},
+                                                       {"ARRL-RTTY", B},
+                                                       {"IARU-HF", B},
+                                                       {"CQ-WPX", B}});
 }
 
 bool showsContinentSummary(const Store& s) { return s.ctydatfound != 0 && s.arrlsectionisdx == 0; }
 
 bool showsCountrySummary(const Store& s) {
-  return s.ctydatfound != 0 &&
-         matchesAny(s.contestname, {{"ARRL-DX", B}, {"ARRL-RTTY", B}, {"CA-QSO-PARTY", B},
-                                    {"CQ-WW", B}, {"ARRL-10", B}, {"CQ-160", B}, {"ARRL-160", X}});
+  return s.ctydatfound != 0 && matchesAny(s.contestname, {{"ARRL-DX", B},
+                                                          {"ARRL-RTTY", B},
+                                                          {"CA-QSO-PARTY", B},
+                                                          {"CQ-WW", B},
+                                                          {"ARRL-10", B},
+                                                          {"CQ-160", B},
+                                                          {"ARRL-160", X}});
 }
 
 bool showsMultiplierSummary(const Store& s) {
-  return matchesAny(s.contestname,
-                    {{"ARRL-SS", B}, {"ARRL-10", B}, {"CQ-160", B}, {"NAQP", B},
-                     {"CA-QSO-PARTY", B}, {"CQ-WW", B}, {"ARRL-DX", B}, {"ARRL-RTTY", B},
-                     {"IARU-HF", B}, {"FIELD-DAY", B}, {"NA-SPRINT", B}, {"ARRL-160", X}});
+  return matchesAny(s.contestname, {{"ARRL-SS", B},
+                                    {"ARRL-10", B},
+                                    {"CQ-160", B},
+                                    {"NAQP", B},
+                                    {"CA-QSO-PARTY", B},
+                                    {"CQ-WW", B},
+                                    {"ARRL-DX", B},
+                                    {"ARRL-RTTY", B},
+                                    {"IARU-HF", B},
+                                    {"FIELD-DAY", B},
+                                    {"NA-SPRINT", B},
+                                    {"ARRL-160", X}});
 }
 
 bool showsExchangeSummary(const Store& s) {
@@ -143,15 +185,25 @@ bool showsSweepstakesSummaries(const Store& s) { return s.contestname.beginsWith
 
 bool showsCallAreas(const Store& s) {
   if (s.contestname.beginsWith("ARRL-DX")) return s.arrlsectionisdx != 0;
-  return matchesAny(s.contestname, {{"ARRL-SS", B}, {"NAQP", B}, {"ARRL-160", B},
-                                    {"CA-QSO-PARTY", B}, {"ARRL-10", B}, {"CQ-160", B},
-                                    {"ARRL-RTTY", B}, {"NA-SPRINT", B}});
+  return matchesAny(s.contestname, {{"ARRL-SS", B},
+                                    {"NAQP", B},
+                                    {"ARRL-160", B},
+                                    {"CA-QSO-PARTY", B},
+                                    {"ARRL-10", B},
+                                    {"CQ-160", B},
+                                    {"ARRL-RTTY", B},
+                                    {"NA-SPRINT", B}});
 }
 
 bool showsBandSummaries(const Store& s) {
-  return matchesAny(s.contestname, {{"ARRL-DX", B}, {"ARRL-RTTY", B}, {"NAQP", B},
-                                    {"NA-SPRINT", B}, {"CA-QSO-PARTY", B}, {"CQ-WW", B},
-                                    {"IARU-HF", B}, {"CQ-WPX", B}});
+  return matchesAny(s.contestname, {{"ARRL-DX", B},
+                                    {"ARRL-RTTY", B},
+                                    {"NAQP", B},
+                                    {"NA-SPRINT", B},
+                                    {"CA-QSO-PARTY", B},
+                                    {"CQ-WW", B},
+                                    {"IARU-HF", B},
+                                    {"CQ-WPX", B}});
 }
 
 bool showsThreeBandList(const Store& s) { return s.contestname.beginsWith("NA-SPRINT"); }

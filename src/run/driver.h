@@ -11,9 +11,9 @@
 namespace qvn {
 
 // Exit statuses.
-constexpr int kStatusDone = 0;       // the report is complete
-constexpr int kStatusNoFile = 1;     // a file could not be opened or read, or no name was given
-constexpr int kStatusLogError = 2;   // the log ended the run early; the report is incomplete
+constexpr int kStatusDone = 0;      // the report is complete
+constexpr int kStatusNoFile = 1;    // a file could not be opened or read, or no name was given
+constexpr int kStatusLogError = 2;  // the log ended the run early; the report is incomplete
 
 // Runs the analyzer. args are the command-line arguments after the program name; relative
 // file names and the country file are taken from workdir. Returns the exit status.

@@ -43,7 +43,9 @@ class FixedText {
     return view() == o.view();
   }
   // The first characters equal keyword over its full length (a shorter text fails).
-  bool beginsWith(std::string_view keyword) const { return view().substr(0, keyword.size()) == keyword; }
+  bool beginsWith(std::string_view keyword) const {
+    return view().substr(0, keyword.size()) == keyword;
+  }
   bool contains(std::string_view part) const { return view().find(part) != std::string_view::npos; }
 
  private:

@@ -37,9 +37,9 @@ constexpr int kStoredCallLength = 12;  // characters of a call kept and compared
 // Prefix table geometry.
 constexpr int kPrefixEntries = 5500;
 constexpr int kPrefixEntryBytes = 23;
-constexpr int kAliasBytes = 14;       // alias text: 13 characters and NUL
-constexpr int kCountryPfxBytes = 6;   // primary prefix: 5 characters and NUL
-constexpr int kContinentBytes = 3;    // continent code: 2 characters and NUL
+constexpr int kAliasBytes = 14;      // alias text: 13 characters and NUL
+constexpr int kCountryPfxBytes = 6;  // primary prefix: 5 characters and NUL
+constexpr int kContinentBytes = 3;   // continent code: 2 characters and NUL
 constexpr int kMaxCountryRecords = 499;
 
 constexpr const char* version = "10g";
@@ -53,8 +53,8 @@ struct ConsoleXY {
 constexpr ConsoleXY xy{1, 22};
 
 constexpr const char* CONTINENTS[8] = {"T.", "NA", "SA", "EU", "AS", "AF", "OC", "??"};
-constexpr const char* CONTNAMES[8] = {"Total",  "North America", "South America", "Europe",
-                                      "Asia",   "Africa",        "Oceania",       "???"};
+constexpr const char* CONTNAMES[8] = {"Total", "North America", "South America", "Europe",
+                                      "Asia",  "Africa",        "Oceania",       "???"};
 constexpr const char* Unknown = "???";
 
 // One entry of the prefix table, as the country file lists it.
@@ -169,8 +169,8 @@ struct Store {
 
   // ---- geography
   std::unique_ptr<CtyEntry[]> startofctypfx;  // the prefix table, entries 0..5499 = 1..5500
-  int ctypfx = 0;                             // cursor: entry being written, or entry found (1-based)
-  bool ctyunknown = false;                    // the lookup result is the unknown country
+  int ctypfx = 0;           // cursor: entry being written, or entry found (1-based)
+  bool ctyunknown = false;  // the lookup result is the unknown country
   int numberofctydatcalls = 0, numberofctyprefixes = 0;
   int icty = 0;
   FixedText<16> rxcallpfx;
@@ -187,8 +187,8 @@ struct Store {
   std::unique_ptr<std::uint8_t[]> band0marks;          // hidden band-0 marker per entry
   int maxqsos = 0, maxq1 = 0, maxq2 = 0;
   int currentdsptr = 0;
-  int ds = 0;         // cursor entry (1-based)
-  int startofds = 0;  // first entry
+  int ds = 0;                                    // cursor entry (1-based)
+  int startofds = 0;                             // first entry
   std::unordered_map<std::string, int> dsindex;  // stored call -> its entry number
 
   // ---- report work values

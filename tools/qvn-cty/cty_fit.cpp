@@ -194,8 +194,7 @@ std::string writeCountryText(const CountryFile& file) {
     text += "  " + rec.prefixField + ":\n    ";
     bool first = true;
     int onLine = 0;
-    while (next < file.aliases.size() &&
-           file.aliases[next].record == static_cast<int>(r)) {
+    while (next < file.aliases.size() && file.aliases[next].record == static_cast<int>(r)) {
       if (!first) text += onLine % 12 == 0 ? ",\n    " : ",";
       text += file.aliases[next++].alias;
       first = false;

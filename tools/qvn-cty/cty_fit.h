@@ -39,7 +39,7 @@ class Lookup {
 std::string prefixOfCall(const std::string& call);
 
 struct FitResult {
-  CountryFile out;      // the fitted file: the same records, the kept aliases in file order
+  CountryFile out;  // the fitted file: the same records, the kept aliases in file order
   int plainKept = 0, plainLeftOut = 0;
   int wholeKept = 0, wholeUnneeded = 0, wholeLeftOutForRoom = 0;
   int placeholders = 0;  // records with no alias left get one that never matches

@@ -117,13 +117,14 @@ int main(int argc, char** argv) {
       std::string pfx = prefixOfCall(c);
       int a = full.record(pfx), b = fitted.record(pfx);
       auto key = [](const CountryFile& f, int rec) {
-        return rec == 0 ? std::string("???") : f.records[rec - 1].country + "/" +
-                                                    f.records[rec - 1].continent;
+        return rec == 0 ? std::string("???")
+                        : f.records[rec - 1].country + "/" + f.records[rec - 1].continent;
       };
       if (key(in, a) != key(loaded, b)) ++differ;
     }
-    std::printf("calls checked:            %zu; another country than with all of IN: %zu (%.3f%%)\n",
-                calls.size(), differ, calls.empty() ? 0.0 : 100.0 * differ / calls.size());
+    std::printf(
+        "calls checked:            %zu; another country than with all of IN: %zu (%.3f%%)\n",
+        calls.size(), differ, calls.empty() ? 0.0 : 100.0 * differ / calls.size());
   }
   return 0;
 }

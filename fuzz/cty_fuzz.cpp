@@ -1,0 +1,188 @@
+// Fuzz target: the country-file reader, as the analyzer loads it and as qvn-cty fits it.
+// The whole input is the country file. Checked on every input:
+//   - the reader's own bounds: aliases of at most 13 characters, primary prefixes of at most
+//     5, continent codes of at most 2, record numbers of records that were read, in file order;
+//   - the analyzer's load: the table holds the aliases of the first 499 records in file order,
+//     the first 5,499 of them in place and every later one over the last entry, each with its
+//     record's primary prefix and continent;
+//   - the lookup through the index gives what the scans of the table in file order give (the
+//     first whole match, else the longest listed prefix, the first in file order);
+//   - the fitting keeps every record, gives each at least one alias, keeps aliases of the input
+//     in order, stays within its room when it fits, and (when nothing was left out for room)
+//     looks every text up in the same record as the whole input does.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "cty_fit.h"
+#include "geography/ctyfile.h"
+#include "geography/lookup.h"
+#include "memory_files.h"
+#include "run/run.h"
+#include "run/text_file.h"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+// The text as a store field keeps it: cut at the first NUL and to the capacity.
+std::string_view asStored(std::string_view s, std::size_t capacity) {
+  s = s.substr(0, s.find('\0'));
+  return s.substr(0, capacity);
+}
+
+// The lookup written as the two scans over the table entries 1..n in file order.
+int scanTable(const qvn::Store& s, int n, std::string_view text) {
+  if (text.empty()) return 0;
+  for (int k = 1; k <= n; ++k) {
+    std::string_view a = s.startofctypfx[k - 1].alias.view();
+    std::string_view whole = !a.empty() && a[0] == '=' ? a.substr(1) : a;
+    if (!whole.empty() && whole == text) return k;
+  }
+  for (std::size_t len = text.size() - 1; len >= 1; --len) {
+    for (int k = 1; k <= n; ++k) {
+      std::string_view a = s.startofctypfx[k - 1].alias.view();
+      if (!a.empty() && a[0] != '=' && a == text.substr(0, len)) return k;
+    }
+  }
+  return 0;
+}
+
+// Texts to look up: a spread of the aliases read, each as it stands, shortened and lengthened.
+std::vector<std::string> queryTexts(const qvn::cty::CountryFile& file) {
+  std::vector<std::string> texts = {"K1ABC", "DL1ABC", "W1AW", "A"};
+  const std::size_t n = file.aliases.size();
+  const std::size_t step = n > 12 ? n / 12 : 1;
+  for (std::size_t k = 0; k < n; k += step) {
+    std::string t = file.aliases[k].alias;
+    if (!t.empty() && t[0] == '=') t.erase(0, 1);
+    if (t.empty()) continue;
+    texts.push_back(t);
+    texts.push_back(t + "1X");
+    if (t.size() > 1) texts.push_back(t.substr(0, t.size() - 1));
+  }
+  return texts;
+}
+
+void checkRead(const qvn::cty::CountryFile& file) {
+  int last = 0;
+  for (const qvn::CtyRecord& r : file.records) {
+    check(r.country.size() <= 5 && r.continent.size() <= 2);
+    check(r.country == r.prefixField.substr(0, 5));
+  }
+  for (const qvn::CtyAlias& a : file.aliases) {
+    check(a.alias.size() <= 13);
+    check(a.record >= last && a.record >= 1 &&
+          a.record <= static_cast<int>(file.records.size()));
+    last = a.record;
+  }
+}
+
+void checkLoad(std::string_view text, const qvn::cty::CountryFile& file) {
+  qvn::fuzz::MemoryFiles files;
+  files.readable.push_back({"CTY.DAT", text});
+  qvn::StringSink consoleText, reportText;
+  std::istringstream input;
+  qvn::Console console{consoleText, input, false};
+  auto run = std::make_unique<qvn::Run>(console, ".", files);
+  qvn::Store& s = run->s;
+  qvn::resetStore(s);
+  run->report = &reportText;
+  s.startofctypfx = std::make_unique<qvn::CtyEntry[]>(qvn::kPrefixEntries);
+  s.ctypfx = 1;
+  qvn::loadCountryFile(*run);
+  check(s.ctydatfound == 1);
+
+  std::vector<const qvn::CtyAlias*> kept;
+  for (const qvn::CtyAlias& a : file.aliases) {
+    if (a.record <= qvn::kMaxCountryRecords) kept.push_back(&a);
+  }
+  const int n = static_cast<int>(kept.size() < qvn::kPrefixEntries ? kept.size()
+                                                                     : qvn::kPrefixEntries);
+  check(s.numberofctydatcalls == n);
+  check(s.numberofctyprefixes ==
+        static_cast<int>(file.records.size() < qvn::kMaxCountryRecords ? file.records.size()
+                                                                        : qvn::kMaxCountryRecords));
+  for (int k = 1; k <= n; ++k) {
+    const qvn::CtyAlias& a = *kept[k < n ? k - 1 : kept.size() - 1];
+    const qvn::CtyRecord& r = file.records[a.record - 1];
+    const qvn::CtyEntry& e = s.startofctypfx[k - 1];
+    check(e.alias.view() == asStored(a.alias, 13));
+    check(e.country.view() == asStored(r.country, 5));
+    check(e.continent.view() == asStored(r.continent, 2));
+  }
+
+  for (const std::string& t : queryTexts(file)) {
+    s.rxcallpfx.set(t);
+    qvn::lookupPrefix(s);
+    const int expected = scanTable(s, n, s.rxcallpfx.view());
+    check(s.ctyunknown == (expected == 0));
+    if (expected != 0) check(s.ctypfx == expected);
+  }
+}
+
+void checkFit(const qvn::cty::CountryFile& in, int room) {
+  using namespace qvn::cty;
+  std::unordered_set<std::string> favoured;
+  if (!in.aliases.empty()) favoured.insert(in.aliases.back().alias.substr(1));
+  const FitResult r = fit(in, favoured, room);
+  const CountryFile& out = r.out;
+  check(out.records.size() == in.records.size());
+
+  // The output: the input's aliases kept in file order, with "=" placeholders between them.
+  std::vector<char> hasAlias(in.records.size() + 1, 0);
+  std::size_t next = 0;
+  for (const qvn::CtyAlias& a : out.aliases) {
+    check(a.record >= 1 && a.record <= static_cast<int>(in.records.size()));
+    hasAlias[static_cast<std::size_t>(a.record)] = 1;
+    std::size_t k = next;
+    while (k < in.aliases.size() &&
+           !(in.aliases[k].alias == a.alias && in.aliases[k].record == a.record))
+      ++k;
+    if (k < in.aliases.size()) {
+      next = k + 1;
+    } else {
+      check(a.alias == "=");
+    }
+  }
+  for (std::size_t rec = 1; rec <= in.records.size(); ++rec) check(hasAlias[rec] == 1);
+  if (r.fits) check(out.aliases.size() <= static_cast<std::size_t>(room));
+
+  if (r.fits && r.wholeLeftOutForRoom == 0) {
+    const Lookup full(in), fitted(out);
+    for (const std::string& t : queryTexts(in)) check(full.record(t) == fitted.record(t));
+  }
+
+  // As qvn-cty writes it and reads it back: no check beyond a sound run.
+  parseCountryText(writeCountryText(out));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+  qvn::cty::CountryFile file;
+  {
+    qvn::TextFile f;
+    check(f.open(qvn::fuzz::openBytes(text)));
+    qvn::CtyReader reader;
+    reader.onRecord = [&file](const qvn::CtyRecord& r) {
+      file.records.push_back(r);
+      return true;
+    };
+    reader.onAlias = [&file](const qvn::CtyAlias& a) { file.aliases.push_back(a); };
+    qvn::readCountryFile(f, reader);
+  }
+  checkRead(file);
+  checkLoad(text, file);
+  checkFit(file, qvn::cty::kRoom);
+  checkFit(file, static_cast<int>(file.aliases.size() / 2) + 1);
+  return 0;
+}
