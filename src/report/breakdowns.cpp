@@ -1,6 +1,7 @@
 // The third block of the report: continent, callsign-length, country, multiplier and exchange
 // summaries. The multiplier summary is sorted by share, the exchange summary by key bytes.
 #include <cstring>
+#include <utility>
 
 #include "report/report.h"
 #include "run/contest.h"
@@ -27,8 +28,22 @@ int listEnd(const FixedText<N>* keys, int slots) {
   return e;
 }
 
-void swapRows(int* a, int* b) {
-  for (int c = 1; c <= 7; ++c) std::swap(a[c], b[c]);
+// Sorts entries 1..e-1 by passes over neighbours, repeated until one makes no swap; a swap
+// exchanges the keys, the percentages and columns 1 to 7 of the band rows. Only neighbours
+// that are out of order move, so equal entries keep their order.
+template <std::size_t N, typename OutOfOrder>
+void sortEntries(FixedText<N>* keys, float* pct, int (*rows)[kBandColumns], int e,
+                 OutOfOrder outOfOrder) {
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (int i = 1; i + 1 < e; ++i) {
+      if (!outOfOrder(i)) continue;
+      std::swap(keys[i], keys[i + 1]);
+      std::swap(pct[i], pct[i + 1]);
+      for (int c = 1; c <= 7; ++c) std::swap(rows[i][c], rows[i + 1][c]);
+      swapped = true;
+    }
+  }
 }
 
 void writeContinentSummary(Run& run) {
@@ -91,19 +106,8 @@ void writeMultiplierSummary(Run& run) {
   s.numprefixes = e;
   for (int i = 1; i < e; ++i) s.Multpct[i] = reportPercentSingle(s.Multtotals[i][7], s.totalnetq);
   // Highest share first; equal shares keep the order in which they were first worked.
-  for (bool swapped = true; swapped;) {
-    swapped = false;
-    for (int i = 1; i + 1 < e; ++i) {
-      if (s.Multpct[i + 1] > s.Multpct[i]) {
-        FixedText<10> multprefixswap = s.Multprefixes[i];
-        s.Multprefixes[i] = s.Multprefixes[i + 1];
-        s.Multprefixes[i + 1] = multprefixswap;
-        std::swap(s.Multpct[i], s.Multpct[i + 1]);
-        swapRows(s.Multtotals[i], s.Multtotals[i + 1]);
-        swapped = true;
-      }
-    }
-  }
+  sortEntries(s.Multprefixes, s.Multpct, s.Multtotals, e,
+              [&s](int i) { return s.Multpct[i + 1] > s.Multpct[i]; });
   r.out("\n");
   r.out("------------ M u l t i p l i e r   S u m m a r y ------------\n");
   r.out("Mult     160     80     40     20     15     10  Total    Pct\n");
@@ -125,19 +129,9 @@ void writeExchangeSummary(Run& run) {
   s.numprefixes = e - 1;
   for (int i = 1; i < e; ++i) s.Namepct[i] = reportPercentSingle(s.Nametotals[i][7], s.totalnetq);
   // Ascending byte order; equal keys keep their order.
-  for (bool swapped = true; swapped;) {
-    swapped = false;
-    for (int i = 1; i + 1 < e; ++i) {
-      if (std::strcmp(s.Names[i].c_str(), s.Names[i + 1].c_str()) > 0) {
-        FixedText<12> nameswap = s.Names[i];
-        s.Names[i] = s.Names[i + 1];
-        s.Names[i + 1] = nameswap;
-        std::swap(s.Namepct[i], s.Namepct[i + 1]);
-        swapRows(s.Nametotals[i], s.Nametotals[i + 1]);
-        swapped = true;
-      }
-    }
-  }
+  sortEntries(s.Names, s.Namepct, s.Nametotals, e, [&s](int i) {
+    return std::strcmp(s.Names[i].c_str(), s.Names[i + 1].c_str()) > 0;
+  });
   r.out("\n");
   r.out("------------ E x c h a n g e       S u m m a r y ------------------\n");
   r.out("Exchange       160     80     40     20     15     10  Total    Pct\n");
