@@ -9,14 +9,14 @@ namespace qvn {
 
 namespace {
 
-const FieldSpec kWord{FirstChar::kNone, CopyRule::kWord};
+const FieldRules kWord{FirstChar::kNone, CopyRule::kWord};
 
-const FieldSpec kSentName{FirstChar::kLetter, CopyRule::kWord, false,
-                          "Transmitted name was expected in position %i of the following QSO: "
-                          "record.\n"};
-const FieldSpec kReceivedName{FirstChar::kLetter, CopyRule::kLineWordCR, false,
-                              "Received name was expected in position %i of the following QSO: "
-                              "record.\n"};
+const FieldRules kSentName{FirstChar::kLetter, CopyRule::kWord, false,
+                           "Transmitted name was expected in position %i of the following QSO: "
+                           "record.\n"};
+const FieldRules kReceivedName{FirstChar::kLetter, CopyRule::kLineWordCR, false,
+                               "Received name was expected in position %i of the following QSO: "
+                               "record.\n"};
 
 bool endsLine(char c) { return c == '\n' || c == '\r'; }
 

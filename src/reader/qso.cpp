@@ -46,7 +46,7 @@ void outOfSequence(Run& run) {
 
 RecordOutcome readQsoRecord(Run& run) {
   Store& s = run.s;
-  const FieldSpec word{FirstChar::kNone, CopyRule::kWord};
+  const FieldRules word{FirstChar::kNone, CopyRule::kWord};
 
   s.col = 4;
   if (!readField(run, s.txfreq,

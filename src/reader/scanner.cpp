@@ -49,28 +49,28 @@ void skipSpaces(Store& s) {
 
 }  // namespace
 
-void fieldError(Run& run, const FieldSpec& spec) {
+void fieldError(Run& run, const FieldRules& rules) {
   Store& s = run.s;
-  if (spec.firstLine) {
-    run.con().out(spec.firstLine, s.contestname.c_str());
+  if (rules.firstLine) {
+    run.con().out(rules.firstLine, s.contestname.c_str());
   } else {
     run.con().out("\nProbable Cabrillo File format error ...\n");
   }
-  run.con().out(spec.message, s.col + 1);
+  run.con().out(rules.message, s.col + 1);
   run.con().out("%s", s.cabrecord);
 }
 
-bool readFieldInto(Run& run, char* dest, std::size_t capacity, const FieldSpec& spec,
+bool readFieldInto(Run& run, char* dest, std::size_t capacity, const FieldRules& rules,
                    std::size_t* stored) {
   Store& s = run.s;
   skipSpaces(s);
-  if (!passes(spec.test, s.cabrecord[s.col])) {
-    fieldError(run, spec);
+  if (!passes(rules.test, s.cabrecord[s.col])) {
+    fieldError(run, rules);
     return false;
   }
   std::size_t n = 0;
-  std::size_t limit = spec.capFour && capacity > 4 ? 4 : capacity;
-  while (accepts(spec.rule, s.cabrecord[s.col])) {
+  std::size_t limit = rules.capFour && capacity > 4 ? 4 : capacity;
+  while (accepts(rules.rule, s.cabrecord[s.col])) {
     if (n < limit) dest[n++] = s.cabrecord[s.col];
     ++s.col;
   }

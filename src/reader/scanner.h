@@ -17,7 +17,7 @@ enum class CopyRule {
   kLineWordCR,  // until a space, a line feed or a carriage return
 };
 
-struct FieldSpec {
+struct FieldRules {
   FirstChar test = FirstChar::kNone;
   CopyRule rule = CopyRule::kWord;
   bool capFour = false;
@@ -29,23 +29,24 @@ struct FieldSpec {
 // Returns false after printing the field error report when the test fails. `stored` gets the
 // number of characters the field took (0 when it stored nothing and dest keeps its old text).
 template <std::size_t N>
-bool readField(Run& run, FixedText<N>& dest, const FieldSpec& spec, std::size_t* stored = nullptr);
+bool readField(Run& run, FixedText<N>& dest, const FieldRules& rules,
+               std::size_t* stored = nullptr);
 
 // Skips one field: spaces, then the characters the copy rule accepts.
 void skipField(Store& s, CopyRule rule);
 
 // Prints the three-line field error report for the character at col.
-void fieldError(Run& run, const FieldSpec& spec);
+void fieldError(Run& run, const FieldRules& rules);
 
 // Internal: the copy into a raw buffer, shared by every text width.
-bool readFieldInto(Run& run, char* dest, std::size_t capacity, const FieldSpec& spec,
+bool readFieldInto(Run& run, char* dest, std::size_t capacity, const FieldRules& rules,
                    std::size_t* stored);
 
 template <std::size_t N>
-bool readField(Run& run, FixedText<N>& dest, const FieldSpec& spec, std::size_t* stored) {
+bool readField(Run& run, FixedText<N>& dest, const FieldRules& rules, std::size_t* stored) {
   char buf[N];
   std::size_t n = 0;
-  if (!readFieldInto(run, buf, FixedText<N>::kCapacity, spec, &n)) return false;
+  if (!readFieldInto(run, buf, FixedText<N>::kCapacity, rules, &n)) return false;
   // An empty field leaves the previous record's text in place.
   if (n > 0) dest.set(std::string_view(buf, n));
   if (stored) *stored = n;

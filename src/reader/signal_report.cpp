@@ -10,7 +10,7 @@ namespace qvn {
 
 RecordOutcome readSignalReportExchange(Run& run) {
   Store& s = run.s;
-  const FieldSpec word{FirstChar::kNone, CopyRule::kWord};
+  const FieldRules word{FirstChar::kNone, CopyRule::kWord};
   const bool rttyExtra = hasRttyExtraFields(s);
 
   if (!readField(run, s.txrst,
