@@ -155,7 +155,7 @@ def area_digit(call):
 
 def pick(call, words, salt):
     """A fixed choice for each call, so a station sends the same exchange every time."""
-    items = words.split()
+    items = words.split() if isinstance(words, str) else words
     return items[zlib.crc32((salt + call).encode()) % len(items)]
 
 

@@ -10,7 +10,9 @@
 # Environment (all optional):
 #   QVN_BENCH_BUILD    build folder                      (default: build-bench in the repo)
 #   QVN_BENCH_BIG      bytes of the large log; 0 skips it (default: 1000000000)
-#   QVN_BENCH_REPEAT   timed runs per log, median taken  (default: 9; 1 for the large logs)
+#   QVN_BENCH_ROUNDS   rounds over all the logs          (default: 5)
+#   QVN_BENCH_RUNS     back-to-back runs of a log in each round (default: 6); the wall time is
+#                      the best of all of them; the large logs have one run each
 set -euo pipefail
 export LC_ALL=C
 
@@ -18,7 +20,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 build=${QVN_BENCH_BUILD:-$root/build-bench}
 bigbytes=${QVN_BENCH_BIG:-1000000000}
-repeat=${QVN_BENCH_REPEAT:-9}
+rounds=${QVN_BENCH_ROUNDS:-5}
+runs=${QVN_BENCH_RUNS:-6}
 started=$EPOCHREALTIME
 
 say() { printf '== %s\n' "$*"; }
@@ -75,17 +78,17 @@ rm -rf "$work"
 mkdir -p "$work/cty" "$work/nocty" "$work/cg"
 big=$(mktemp -d "${TMPDIR:-/tmp}/qvn-bench.XXXXXX")
 trap 'rm -rf "$big"' EXIT
+trap 'exit 130' INT TERM
 cty=/usr/share/hamradio-files/cty.dat
 if [ -f "$cty" ]; then cp "$cty" "$work/cty/CTY.DAT"; cp "$cty" "$big/CTY.DAT"; fi
 
 # name, series, contest, run folder, QSOs, distinct calls ("" = the contest's usual share)
 logs=()
 add() { logs+=("$1|$2|$3|$4|$5|$6"); }
-for n in 1 1000 10000 40000; do
-  add "cqww-$n" CQ-WW cqww cty "$n" ""
-  add "ss-$n" ARRL-SS ss nocty "$n" ""
-  add "naqp-$n" NAQP naqp nocty "$n" ""
-done
+# Each series begins with a 1-QSO log: the fixed cost of a run, left out of the net cost per QSO.
+for n in 1 1000 10000 40000; do add "cqww-$n" CQ-WW cqww cty "$n" ""; done
+for n in 1 1000 10000 40000; do add "ss-$n" ARRL-SS ss nocty "$n" ""; done
+for n in 1 1000 10000 40000; do add "naqp-$n" NAQP naqp nocty "$n" ""; done
 # The dupe-sheet series: CQ-WPX, no country file; every call once, half of them again on a
 # new band, a few true dupes: 1.5 QSOs per distinct call.
 add "sheet-1" sheet wpx nocty 1 1
@@ -94,79 +97,95 @@ for d in 1000 3000 9000 27000; do add "sheet-$d" sheet wpx nocty $((d * 3 / 2)) 
 add "sheet-27577" capacity wpx nocty 27577 27577
 
 say "generating ${#logs[@]} logs in $work (calls from MASTER.SCP when installed)"
+pids=()
 for entry in "${logs[@]}"; do
   IFS='|' read -r name series contest dir n d <<<"$entry"
   python3 "$here/genlog.py" "$contest" "$work/$dir/$name.log" --qsos "$n" ${d:+--calls "$d"} \
     >"$work/$dir/$name.gen" &
+  pids+=($!)
 done
-wait
 if [ "$bigbytes" != 0 ]; then
   say "generating the large logs in $big (deleted at the end)"
-  python3 "$here/genlog.py" cqww "$big/cqww-big8.log" --qsos 40000 --bytes $((bigbytes / 8)) \
-    >"$big/cqww-big8.gen" &
+  # The same weekends throughout; the one half the size checks that time grows linearly.
+  python3 "$here/genlog.py" cqww "$big/cqww-half.log" --qsos 40000 --bytes $((bigbytes / 2)) \
+    >"$big/cqww-half.gen" &
+  pids+=($!)
   python3 "$here/genlog.py" cqww "$big/cqww-big.log" --qsos 40000 --bytes "$bigbytes" \
     >"$big/cqww-big.gen" &
-  wait
-  logs+=("cqww-big8|large|cqww|$big|0|" "cqww-big|large|cqww|$big|0|")
+  pids+=($!)
+  logs+=("cqww-half|large|cqww|$big|0|" "cqww-big|large|cqww|$big|0|")
 fi
+for pid in "${pids[@]}"; do wait "$pid" || { echo "generating a log failed" >&2; exit 1; }; done
 
 # ---- 3. measurements
 now_us() { local t=$EPOCHREALTIME; echo "${t/./}"; }
-median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+least() { awk 'NR == 1 || $1 < m {m = $1} END {print m}'; }
 
-# timed PROGRAM LOG REPORT RUNS: median wall microseconds; the status of the last run in $status
-timed() {
-  local prog=$1 log=$2 rep=$3 runs=$4 i t0 t1
-  for ((i = 0; i < runs; i++)); do
-    t0=$(now_us)
-    set +e
-    "$prog" "$log" "$rep" >/dev/null 2>&1 </dev/null
-    status=$?
-    set -e
-    t1=$(now_us)
-    echo $((t1 - t0))
-  done | median
+# once PROGRAM LOG REPORT: wall microseconds of one run
+once() {
+  local t0 t1
+  t0=$(now_us)
+  "$1" "$2" "$3" >/dev/null 2>&1 </dev/null || true
+  t1=$(now_us)
+  echo $((t1 - t0))
 }
-# peak PROGRAM LOG REPORT: maximum resident set size in KiB (and wall time of that run in $peak_us)
+# peak PROGRAM LOG REPORT: one run under /usr/bin/time -v; prints the maximum resident set size
+# in KiB, the exit status and the wall microseconds of that run
 peak() {
   local t0 t1
   t0=$(now_us)
   /usr/bin/time -v -o "$3.time" "$1" "$2" "$3" >/dev/null 2>&1 </dev/null || true
   t1=$(now_us)
-  peak_us=$((t1 - t0))
-  awk -F': ' '/Maximum resident set size/ {print $2}' "$3.time"
+  awk -F': ' -v us=$((t1 - t0)) '/Maximum resident set size/ {kib = $2}
+    /Exit status/ {st = $2} END {print kib, st, us}' "$3.time"
 }
+folder() { case $1 in /*) echo "$1" ;; *) echo "$work/$1" ;; esac; }
+
+say "peak memory and status (one run each under /usr/bin/time -v)"
+mkdir -p "$work/times"
+for entry in "${logs[@]}"; do
+  IFS='|' read -r name series contest dir n d <<<"$entry"
+  cd "$(folder "$dir")"
+  read -r qkib status qus < <(peak "$qvn" "$name.log" "$name.report")
+  read -r fkib _ fus < <(peak "$floor" "$name.log" "$name.floor")
+  echo "$qkib $status $fkib" >"$work/times/$name.peak"
+  if [ "$series" = large ]; then  # one run: it is the timed run of the large logs
+    echo "$qus" >"$work/times/$name.qvn"
+    echo "$fus" >"$work/times/$name.floor"
+  fi
+done
+cd "$root"
+
+# Wall time: the best of rounds x runs. Each round runs every log: qvn $runs times back to back
+# (warm caches, as in any repeated measurement), then the floor as often; the rounds spread a
+# burst of load elsewhere on the machine over all the logs instead of one.
+say "wall time (best of $rounds rounds x $runs runs; the large logs: the one run above)"
+for ((round = 0; round < rounds; round++)); do
+  for entry in "${logs[@]}"; do
+    IFS='|' read -r name series contest dir n d <<<"$entry"
+    [ "$series" = large ] && continue
+    cd "$(folder "$dir")"
+    for ((i = 0; i < runs; i++)); do once "$qvn" "$name.log" "$name.report"; done \
+      >>"$work/times/$name.qvn"
+    for ((i = 0; i < runs; i++)); do once "$floor" "$name.log" "$name.floor"; done \
+      >>"$work/times/$name.floor"
+  done
+done
+cd "$root"
 
 results=$work/results.tsv
 printf 'name\tseries\tqsos\tcalls\tbytes\tstatus\tqvn_us\tfloor_us\tqvn_kib\tfloor_kib\tqvn_ir\tfloor_ir\n' \
   >"$results"
-say "timing (median of $repeat runs; one run for the large logs) and peak memory"
 for entry in "${logs[@]}"; do
   IFS='|' read -r name series contest dir n d <<<"$entry"
-  case $dir in /*) ;; *) dir=$work/$dir ;; esac
-  gen=$(cat "$dir/$name.gen")
-  qsos=$(sed 's/.*qsos=\([0-9]*\).*/\1/' <<<"$gen")
-  calls=$(sed 's/.*calls=\([0-9]*\).*/\1/' <<<"$gen")
-  bytes=$(sed 's/.*bytes=\([0-9]*\).*/\1/' <<<"$gen")
-  cd "$dir"
-  if [ "$series" = large ]; then
-    qkib=$(peak "$qvn" "$name.log" "$name.report")
-    qus=$peak_us
-    status=$(awk -F': ' '/Exit status/ {print $2}' "$name.report.time")
-    fkib=$(peak "$floor" "$name.log" "$name.floor")
-    fus=$peak_us
-  else
-    qus=$(timed "$qvn" "$name.log" "$name.report" "$repeat")
-    qkib=$(peak "$qvn" "$name.log" "$name.report")
-    status=$(awk -F': ' '/Exit status/ {print $2}' "$name.report.time")
-    fus=$(timed "$floor" "$name.log" "$name.floor" "$repeat")
-    fkib=$(peak "$floor" "$name.log" "$name.floor")
-  fi
-  cd "$root"
+  gen=$(cat "$(folder "$dir")/$name.gen")
+  [[ $gen =~ qsos=([0-9]+)\ calls=([0-9]+)\ bytes=([0-9]+) ]] || { echo "bad: $gen" >&2; exit 1; }
+  qsos=${BASH_REMATCH[1]} calls=${BASH_REMATCH[2]} bytes=${BASH_REMATCH[3]}
+  read -r qkib status fkib <"$work/times/$name.peak"
+  qus=$(least <"$work/times/$name.qvn")
+  fus=$(least <"$work/times/$name.floor")
   printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$series" "$qsos" "$calls" "$bytes" \
     "$status" "$qus" "$fus" "$qkib" "$fkib" >>"$work/measured.tsv"
-  printf '  %-12s %9s QSOs  status %s  qvn %8.1f ms  floor %7.1f ms\n' "$name" "$qsos" "$status" \
-    "$(awk -v u="$qus" 'BEGIN {print u / 1000}')" "$(awk -v u="$fus" 'BEGIN {print u / 1000}')"
 done
 
 # Instructions: deterministic, so the runs go in parallel after the timed ones. Callgrind is
@@ -186,18 +205,18 @@ count_one() {  # count_one DIR NAME PROGRAM TAG
 jobs=()
 for entry in "${logs[@]}"; do
   IFS='|' read -r name series contest dir n d <<<"$entry"
-  case $dir in /*) ;; *) dir=$work/$dir ;; esac
+  dir=$(folder "$dir")
   if [ "$series" = large ] && [ "$counter" = callgrind ]; then continue; fi
   jobs+=("$dir|$name|$qvn|qvn" "$dir|$name|$floor|floor")
 done
 export -f count_one perf_instructions
 export counter work
+# shellcheck disable=SC2016  # the inner bash expands $1
 printf '%s\n' "${jobs[@]}" |
   xargs -P "$(nproc)" -d '\n' -n 1 bash -c 'IFS="|" read -r a b c d <<<"$1"; count_one "$a" "$b" "$c" "$d"' _
 
 ir() { local f=$work/cg/$1.$2.ir; if [ -s "$f" ]; then cat "$f"; else echo -; fi; }
 while IFS=$'\t' read -r name rest; do
-  [ "$name" = name ] && continue
   printf '%s\t%s\t%s\t%s\n' "$name" "$rest" "$(ir "$name" qvn)" "$(ir "$name" floor)" >>"$results"
 done <"$work/measured.tsv"
 
@@ -209,9 +228,16 @@ done <"$work/measured.tsv"
   if [ "$counter" = callgrind ] && [ -s "$work/cg/cqww-40000.qvn.out" ]; then
     echo
     echo "Top functions of qvn on cqww-40000 (callgrind, self instructions):"
-    callgrind_annotate "$work/cg/cqww-40000.qvn.out" 2>/dev/null |
-      awk '/file:function/ {on = 1; next} on && NF {print} on && !NF && n++ {exit}' |
-      head -12 | sed -E 's/ \[[^]]*\]$//; s/\(([^()]|\([^()]*\))*\)$//' | cut -c1-110
+    short() { sed -E 's/ \[[^]]*\]$//; s/\(([^()]|\([^()]*\))*\)( const)?$//; s/  \?\?\?:/  /' | cut -c1-100; }
+    callgrind_annotate "$work/cg/cqww-40000.qvn.out" >"$work/cg/cqww-40000.self" 2>/dev/null
+    awk '/file:function/ {on = 1; next} on && /^-+$/ {next} on && NF && n++ < 10 {print}' \
+      "$work/cg/cqww-40000.self" | short
+    echo "Top functions of qvn on cqww-40000 (callgrind, inclusive: with what they call):"
+    callgrind_annotate --inclusive=yes "$work/cg/cqww-40000.qvn.out" \
+      >"$work/cg/cqww-40000.inclusive" 2>/dev/null
+    awk '/file:function/ {on = 1; next}
+      on && /qvn::/ && !/runProgram|readQsoRecord|Exchange\(|Tallies\(/ && n++ < 10 {print}' \
+      "$work/cg/cqww-40000.inclusive" | short
   fi
 } | tee "$work/table.txt"
 
