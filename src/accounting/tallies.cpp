@@ -12,17 +12,34 @@ namespace qvn {
 
 namespace {
 
+// The first slot from 1 on whose key equals key or that is empty (a new key is written
+// there); 0 when neither is found. The index gives the same slot as that walk.
 template <std::size_t N>
-int searchOrAppend(FixedText<N>* table, int slots, std::string_view key) {
+int searchOrAppend(FixedText<N>* table, int slots, KeyIndex& index, std::string_view key) {
   key = key.substr(0, FixedText<N>::kCapacity);
-  for (int slot = 1; slot <= slots; ++slot) {
-    if (table[slot] == key) return slot;
-    if (table[slot].empty()) {
-      table[slot].set(key);
-      return slot;
+  auto nextEmpty = [&](int from) {
+    while (from <= slots && !table[from].empty()) ++from;
+    return from;
+  };
+  if (!index.built) {
+    index.first.clear();
+    for (int slot = 1; slot <= slots; ++slot) {
+      if (!table[slot].empty()) index.first.emplace(table[slot].view(), slot);
     }
+    index.firstEmpty = nextEmpty(1);
+    index.built = true;
   }
-  return 0;
+  const int empty = index.firstEmpty;
+  if (!key.empty()) {
+    auto hit = index.first.find(std::string(key));
+    if (hit != index.first.end() && hit->second < empty) return hit->second;
+  }
+  if (empty > slots) return 0;
+  if (key.empty()) return empty;  // equals the empty slot and is counted there, unwritten
+  table[empty].set(key);
+  index.first[std::string(key)] = empty;  // an earlier slot than any it held before
+  index.firstEmpty = nextEmpty(empty + 1);
+  return empty;
 }
 
 void countInBandRow(int (*table)[kBandColumns], int row, int band) {
@@ -34,7 +51,7 @@ void countInBandRow(int (*table)[kBandColumns], int row, int band) {
 
 int searchOrAppendMult(Run& run, std::string_view key) {
   Store& s = run.s;
-  s.imult = searchOrAppend(s.Multprefixes, kMultSlots, key);
+  s.imult = searchOrAppend(s.Multprefixes, kMultSlots, s.multindex, key);
   if (s.imult == 0 && !s.multfullwarned) {
     s.multfullwarned = true;
     run.con().out("\n--> WARNING, more than %d multipliers; the rest are not counted.\n",
@@ -45,7 +62,7 @@ int searchOrAppendMult(Run& run, std::string_view key) {
 
 int searchOrAppendName(Run& run, std::string_view key) {
   Store& s = run.s;
-  int slot = searchOrAppend(s.Names, kNameSlots, key);
+  int slot = searchOrAppend(s.Names, kNameSlots, s.nameindex, key);
   if (slot == 0 && !s.namesfullwarned) {
     s.namesfullwarned = true;
     run.con().out("\n--> WARNING, more than %d names; the rest are not counted.\n", kNameSlots);
@@ -121,7 +138,7 @@ void signalReportTallies(Run& run) {
   if (counted && tallyLowBandMult(s)) multiplierTally(run, s.rxexch.view());  // S4
   if (counted && s.ctydatfound == 0) callAreaCount(run);                      // S5
   if (counted && tallyIaruMult(s)) multiplierTally(run, s.rxexch.view());     // S6
-  if (isMixedCategory(s)) split(run, s.txmode.view(), counted);               // S7
+  if (s.decisions.mixed) split(run, s.txmode.view(), counted);                // S7
   if (counted && tallyArrlDxMult(s)) {                                        // S8
     if (s.arrlsectionisdx == 1) {
       multiplierTally(run, s.rxexch.view());

@@ -94,6 +94,7 @@ void readCountryFile(TextFile& f, const CtyReader& reader) {
 
 void indexPrefixTable(Store& s) {
   s.ctyindex.clear();
+  s.ctyindex.reserve(static_cast<std::size_t>(s.numberofctydatcalls));
   for (int k = 1; k <= s.numberofctydatcalls; ++k)
     s.ctyindex.add(s.startofctypfx[k - 1].alias.view(), k);
 }
@@ -125,22 +126,27 @@ void loadCountryFile(Run& run) {
       return false;
     }
     ++s.numberofctyprefixes;
-    s.Names[s.numberofctyprefixes].set(rec.country);
-    s.ctydatcountryprefix.set(rec.country);
-    s.continent.set(rec.continent);
+    // A NUL read from the file ends a text, as in every text of the table.
+    s.Names[s.numberofctyprefixes].set(rec.country.c_str());
+    s.nameindex.built = false;
+    s.ctydatcountryprefix.set(rec.country.c_str());
+    s.continent.set(rec.continent.c_str());
     return true;
   };
+  // From the 5,500th alias on, each one replaces the last entry: only the last of them is
+  // kept aside and written when the file has been read.
+  CtyEntry last;
   reader.onAlias = [&](const CtyAlias& a) {
-    CtyEntry& e = s.startofctypfx[s.ctypfx - 1];
-    e.alias.set(a.alias);
-    e.country.set(s.ctydatcountryprefix.view());
-    e.continent.set(s.continent.view());
     ++s.numberofctydatcalls;
-    // From the 5,500th alias on, each one replaces the last entry.
+    CtyEntry& e = s.numberofctydatcalls < kPrefixEntries ? s.startofctypfx[s.ctypfx - 1] : last;
+    e.alias.set(a.alias.c_str());
+    e.country.set(s.ctydatcountryprefix.view());
+    e.continent = s.continent;
     if (s.numberofctydatcalls <= kPrefixEntries - 1) ++s.ctypfx;
   };
   readCountryFile(f, reader);
   f.close();
+  if (s.numberofctydatcalls >= kPrefixEntries) s.startofctypfx[kPrefixEntries - 1] = last;
 
   if (s.numberofctydatcalls > kPrefixEntries) {
     run.con().out(

@@ -82,7 +82,9 @@ void countryLookup(Run& run) {
       run.rep().out("\n");
       s.nlswitch = 0;
     }
-    run.rep().out("\n--> %s has an unknown country prefix.", s.rxcall.c_str());
+    run.rep().text("\n--> ");
+    run.rep().text(s.rxcall.view());
+    run.rep().text(" has an unknown country prefix.");
   }
   s.icty = searchOrAppendName(run, lookupCountryText(s));
   if (s.icty != 0) {

@@ -4,10 +4,18 @@
 
 namespace qvn {
 
+namespace {
+std::size_t pairOf(std::string_view t) {
+  return static_cast<unsigned char>(t[0]) * 256u + static_cast<unsigned char>(t[1]);
+}
+}  // namespace
+
 void PrefixIndex::clear() {
   whole_.clear();
   prefix_.clear();
   longest_ = 0;
+  firstChar_.reset();
+  firstPair_.reset();
 }
 
 void PrefixIndex::add(std::string_view alias, int entry) {
@@ -20,6 +28,8 @@ void PrefixIndex::add(std::string_view alias, int entry) {
   whole_.emplace(alias, entry);
   prefix_.emplace(alias, entry);
   if (alias.size() > longest_) longest_ = alias.size();
+  if (alias.size() == 1) firstChar_.set(static_cast<unsigned char>(alias[0]));
+  if (alias.size() >= 2) firstPair_.set(pairOf(alias));
 }
 
 int PrefixIndex::find(std::string_view text) const {
@@ -28,6 +38,8 @@ int PrefixIndex::find(std::string_view text) const {
   if (auto hit = whole_.find(key); hit != whole_.end()) return hit->second;
   std::size_t n = text.size() - 1;
   if (n > longest_) n = longest_;
+  if (n >= 2 && !firstPair_.test(pairOf(text))) n = 1;  // no alias of 2 or more can match
+  if (n == 1 && !firstChar_.test(static_cast<unsigned char>(text[0]))) return 0;
   for (; n >= 1; --n) {
     key.resize(n);
     if (auto hit = prefix_.find(key); hit != prefix_.end()) return hit->second;

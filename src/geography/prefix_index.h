@@ -2,6 +2,7 @@
 // the table in file order would give (the whole match first, then the longest prefix).
 #pragma once
 
+#include <bitset>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,10 @@ namespace qvn {
 class PrefixIndex {
  public:
   void clear();
+  void reserve(std::size_t entries) {
+    whole_.reserve(entries);
+    prefix_.reserve(entries);
+  }
 
   // Adds the alias of entry number `entry`; aliases must be added in file order. An alias
   // beginning with "=" is a whole call: it matches only the whole text after the "=".
@@ -25,6 +30,10 @@ class PrefixIndex {
   std::unordered_map<std::string, int> whole_;   // text -> first entry that matches it whole
   std::unordered_map<std::string, int> prefix_;  // plain alias -> its first entry
   std::size_t longest_ = 0;                      // longest plain alias
+  // Which first characters and first pairs of characters begin some plain alias: most calls
+  // of an unknown country are told apart without trying each length.
+  std::bitset<256> firstChar_;
+  std::bitset<65536> firstPair_;
 };
 
 }  // namespace qvn

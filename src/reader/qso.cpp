@@ -83,7 +83,8 @@ RecordOutcome readQsoRecord(Run& run) {
 
   readField(run, s.txcall, word);
 
-  switch (exchangeLayout(s)) {
+  refreshRecordDecisions(s);
+  switch (s.decisions.layout) {
     case Layout::kSweepstakes:
       return readSweepstakesExchange(run);
     case Layout::kSignalReport:

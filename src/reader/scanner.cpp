@@ -2,11 +2,13 @@
 // A field longer than its text is cut to it while the scan still runs to the field's end.
 #include "reader/scanner.h"
 
+#include <array>
+
 namespace qvn {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // At the end of the record text there is no character, so every test but "none" fails.
@@ -28,7 +30,7 @@ bool passes(FirstChar test, char c) {
   return true;
 }
 
-bool accepts(CopyRule rule, char c) {
+constexpr bool accepts(CopyRule rule, char c) {
   if (c == '\0') return false;
   switch (rule) {
     case CopyRule::kDigitRun:
@@ -42,6 +44,19 @@ bool accepts(CopyRule rule, char c) {
   }
   return false;
 }
+
+// For each copy rule, the characters that end a field (the end of the text ends every one).
+using StopTable = std::array<bool, 256>;
+constexpr StopTable stopsOf(CopyRule rule) {
+  StopTable t{};
+  for (int c = 0; c < 256; ++c) {
+    t[static_cast<std::size_t>(c)] = !accepts(rule, static_cast<char>(c));
+  }
+  return t;
+}
+constexpr std::array<StopTable, 4> kStops = {stopsOf(CopyRule::kDigitRun), stopsOf(CopyRule::kWord),
+                                             stopsOf(CopyRule::kLineWord),
+                                             stopsOf(CopyRule::kLineWordCR)};
 
 void skipSpaces(Store& s) {
   while (s.cabrecord[s.col] == ' ') ++s.col;
@@ -60,27 +75,27 @@ void fieldError(Run& run, const FieldRules& rules) {
   run.con().out("%s", s.cabrecord);
 }
 
-bool readFieldInto(Run& run, char* dest, std::size_t capacity, const FieldRules& rules,
-                   std::size_t* stored) {
+bool scanField(Run& run, const FieldRules& rules, FieldSpan* span) {
   Store& s = run.s;
   skipSpaces(s);
   if (!passes(rules.test, s.cabrecord[s.col])) {
     fieldError(run, rules);
     return false;
   }
-  std::size_t n = 0;
-  std::size_t limit = rules.capFour && capacity > 4 ? 4 : capacity;
-  while (accepts(rules.rule, s.cabrecord[s.col])) {
-    if (n < limit) dest[n++] = s.cabrecord[s.col];
-    ++s.col;
-  }
-  *stored = n;
+  span->start = static_cast<std::size_t>(s.col);
+  const bool* stop = kStops[static_cast<int>(rules.rule)].data();
+  const char* p = s.cabrecord;
+  int col = s.col;
+  while (!stop[static_cast<unsigned char>(p[col])]) ++col;
+  span->length = static_cast<std::size_t>(col - s.col);
+  s.col = col;
   return true;
 }
 
 void skipField(Store& s, CopyRule rule) {
   skipSpaces(s);
-  while (accepts(rule, s.cabrecord[s.col])) ++s.col;
+  const bool* stop = kStops[static_cast<int>(rule)].data();
+  while (!stop[static_cast<unsigned char>(s.cabrecord[s.col])]) ++s.col;
 }
 
 }  // namespace qvn

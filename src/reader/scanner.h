@@ -38,17 +38,25 @@ void skipField(Store& s, CopyRule rule);
 // Prints the three-line field error report for the character at col.
 void fieldError(Run& run, const FieldRules& rules);
 
-// Internal: the copy into a raw buffer, shared by every text width.
-bool readFieldInto(Run& run, char* dest, std::size_t capacity, const FieldRules& rules,
-                   std::size_t* stored);
+// Where a field lies in cabrecord: its first character and its length, whole.
+struct FieldSpan {
+  std::size_t start = 0, length = 0;
+};
+
+// Skips spaces, applies the first-character test (printing the field error report when it
+// fails) and moves col over the field; the span says where it lay.
+bool scanField(Run& run, const FieldRules& rules, FieldSpan* span);
 
 template <std::size_t N>
 bool readField(Run& run, FixedText<N>& dest, const FieldRules& rules, std::size_t* stored) {
-  char buf[N];
-  std::size_t n = 0;
-  if (!readFieldInto(run, buf, FixedText<N>::kCapacity, rules, &n)) return false;
+  FieldSpan span;
+  if (!scanField(run, rules, &span)) return false;
+  // What does not fit the text (or the cap of 4) is dropped; the scan went to the field's end.
+  std::size_t n = span.length;
+  if (rules.capFour && n > 4) n = 4;
+  if (n > FixedText<N>::kCapacity) n = FixedText<N>::kCapacity;
   // An empty field leaves the previous record's text in place.
-  if (n > 0) dest.set(std::string_view(buf, n));
+  if (n > 0) dest.set(std::string_view(run.s.cabrecord + span.start, n));
   if (stored) *stored = n;
   return true;
 }

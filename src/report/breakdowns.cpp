@@ -46,6 +46,12 @@ void sortEntries(FixedText<N>* keys, float* pct, int (*rows)[kBandColumns], int 
   }
 }
 
+// The tables are reordered only after the last tally; their indexes no longer apply.
+void forgetIndexes(Store& s) {
+  s.multindex.built = false;
+  s.nameindex.built = false;
+}
+
 void writeContinentSummary(Run& run) {
   Store& s = run.s;
   Sink& r = run.rep();
@@ -108,6 +114,7 @@ void writeMultiplierSummary(Run& run) {
   // Highest share first; equal shares keep the order in which they were first worked.
   sortEntries(s.Multprefixes, s.Multpct, s.Multtotals, e,
               [&s](int i) { return s.Multpct[i + 1] > s.Multpct[i]; });
+  forgetIndexes(s);
   r.out("\n");
   r.out("------------ M u l t i p l i e r   S u m m a r y ------------\n");
   r.out("Mult     160     80     40     20     15     10  Total    Pct\n");
@@ -129,9 +136,9 @@ void writeExchangeSummary(Run& run) {
   s.numprefixes = e - 1;
   for (int i = 1; i < e; ++i) s.Namepct[i] = reportPercentSingle(s.Nametotals[i][7], s.totalnetq);
   // Ascending byte order; equal keys keep their order.
-  sortEntries(s.Names, s.Namepct, s.Nametotals, e, [&s](int i) {
-    return std::strcmp(s.Names[i].c_str(), s.Names[i + 1].c_str()) > 0;
-  });
+  sortEntries(s.Names, s.Namepct, s.Nametotals, e,
+              [&s](int i) { return std::strcmp(s.Names[i].c_str(), s.Names[i + 1].c_str()) > 0; });
+  forgetIndexes(s);
   r.out("\n");
   r.out("------------ E x c h a n g e       S u m m a r y ------------------\n");
   r.out("Exchange       160     80     40     20     15     10  Total    Pct\n");

@@ -31,10 +31,27 @@ void Sink::out(const char* format, ...) {
 
 void FileSink::write(const char* data, std::size_t size) {
   // Results of writes are not tested: a failing write does not stop the report.
-  if (size > 0) std::fwrite(data, 1, size, f_);
+  if (!held_) {
+    if (size > 0) std::fwrite(data, 1, size, f_);
+    return;
+  }
+  if (!f_) return;
+  pending_.append(data, size);
+  if (pending_.size() >= (1u << 16)) flush();
 }
 
-void FileSink::flush() { std::fflush(f_); }
+void FileSink::close() {
+  flush();
+  if (f_) std::fclose(f_);
+  f_ = nullptr;
+}
+
+void FileSink::flush() {
+  if (!f_) return;
+  if (!pending_.empty()) std::fwrite(pending_.data(), 1, pending_.size(), f_);
+  pending_.clear();
+  std::fflush(f_);
+}
 
 std::optional<std::string> readTypedLine(std::istream& in) {
   std::string line;

@@ -6,6 +6,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qvn {
 
@@ -14,20 +15,30 @@ class Sink {
  public:
   virtual ~Sink() = default;
   virtual void write(const char* data, std::size_t size) = 0;
+  // Passes on what is held back, so that it is seen (a console) or lands (a file).
+  virtual void flush() {}
 
   // printf-style output; the compiler checks every call's format against its arguments.
   __attribute__((format(printf, 2, 3))) void out(const char* format, ...);
+  // Plain text, written as it stands.
+  void text(std::string_view s) { write(s.data(), s.size()); }
 };
 
-// Writes to a C stream (standard output, or the report file).
+// Writes to a C stream (standard output, or the report file). A held sink gathers the many
+// short texts of a report and writes them in large blocks.
 class FileSink : public Sink {
  public:
-  explicit FileSink(std::FILE* f) : f_(f) {}
+  explicit FileSink(std::FILE* f, bool held = false) : f_(f), held_(held) {}
+  ~FileSink() override { flush(); }
   void write(const char* data, std::size_t size) override;
-  void flush();
+  void flush() override;
+  // Flushes and closes the stream; the sink writes nothing afterwards.
+  void close();
 
  private:
   std::FILE* f_;
+  bool held_;
+  std::string pending_;
 };
 
 // Collects everything in memory (tests, the fuzzer).

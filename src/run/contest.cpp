@@ -75,8 +75,9 @@ void setDupeFlags(Store& s) {
   }
 }
 
-Layout exchangeLayout(const Store& s) {
-  const FixedText<64>& n = s.contestname;
+namespace {
+
+Layout layoutOfName(const FixedText<64>& n) {
   if (matchesAny(n, {{"ARRL-SS", B}})) return Layout::kSweepstakes;
   if (matchesAny(n, {{"ARRL-DX", B},
                      {"ARRL-RTTY", B},
@@ -95,24 +96,41 @@ Layout exchangeLayout(const Store& s) {
   return Layout::kNone;
 }
 
-bool hasRttyExtraFields(const Store& s) { return s.contestname.beginsWith("CQ-WW") && s.mode == 3; }
+}  // namespace
 
-bool padsOneDigitExchange(const Store& s) {
-  return matchesAny(s.contestname, {{"CQ-WW", B}, {"CQ-160", B}, {"IARU-HF", X}});
+void refreshRecordDecisions(const Store& s) {
+  RecordDecisions& d = s.decisions;
+  if (d.valid && d.name == s.contestname && d.category == s.category) return;
+  const FixedText<64>& n = s.contestname;
+  d.name = n;
+  d.category = s.category;
+  d.valid = true;
+  d.layout = layoutOfName(n);
+  d.cqww = n.beginsWith("CQ-WW");
+  d.padsOneDigit = matchesAny(n, {{"CQ-WW", B}, {"CQ-160", B}, {"IARU-HF", X}});
+  d.exchangeMult = matchesAny(n, {{"CQ-WW", B}, {"CA-QSO-PARTY", B}});
+  d.countryContest = usesCountryFile(s);
+  d.lowBandMult = matchesAny(n, {{"CQ-160", B}, {"ARRL-160", B}});
+  d.iaruMult = n.beginsWith("IARU-HF");
+  d.arrlDxMult = n.beginsWith("ARRL-DX");
+  d.stateProvMult = matchesAny(n, {{"ARRL-RTTY", B}, {"ARRL-10", B}});
+  d.mixed = s.category.contains("MIXED");
 }
 
-bool tallyExchangeAsMult(const Store& s) {
-  return matchesAny(s.contestname, {{"CQ-WW", B}, {"CA-QSO-PARTY", B}});
-}
-bool looksUpCountry(const Store& s) { return usesCountryFile(s) && s.ctydatfound == 1; }
-bool tallyLowBandMult(const Store& s) {
-  return matchesAny(s.contestname, {{"CQ-160", B}, {"ARRL-160", B}});
-}
-bool tallyIaruMult(const Store& s) { return s.contestname.beginsWith("IARU-HF"); }
-bool tallyArrlDxMult(const Store& s) { return s.contestname.beginsWith("ARRL-DX"); }
-bool tallyStateProvMult(const Store& s) {
-  return matchesAny(s.contestname, {{"ARRL-RTTY", B}, {"ARRL-10", B}});
-}
+namespace {
+// The decisions of the record being read, refreshed at its start.
+const RecordDecisions& decide(const Store& s) { return s.decisions; }
+}  // namespace
+
+Layout exchangeLayout(const Store& s) { return layoutOfName(s.contestname); }
+bool hasRttyExtraFields(const Store& s) { return decide(s).cqww && s.mode == 3; }
+bool padsOneDigitExchange(const Store& s) { return decide(s).padsOneDigit; }
+bool tallyExchangeAsMult(const Store& s) { return decide(s).exchangeMult; }
+bool looksUpCountry(const Store& s) { return decide(s).countryContest && s.ctydatfound == 1; }
+bool tallyLowBandMult(const Store& s) { return decide(s).lowBandMult; }
+bool tallyIaruMult(const Store& s) { return decide(s).iaruMult; }
+bool tallyArrlDxMult(const Store& s) { return decide(s).arrlDxMult; }
+bool tallyStateProvMult(const Store& s) { return decide(s).stateProvMult; }
 bool isMixedCategory(const Store& s) { return s.category.contains("MIXED"); }
 
 void setHourWindow(Store& s) {

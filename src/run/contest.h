@@ -16,15 +16,15 @@ struct ContestKeyword {
 // True when name matches one keyword of the list in its form.
 bool matchesAny(const FixedText<64>& name, std::initializer_list<ContestKeyword> keywords);
 
-enum class Layout { kNone, kSweepstakes, kSignalReport, kNaqp, kFieldDay, kNaSprint };
-
 // First-record checks.
 bool supportedContest(const Store& s);
 bool usesCountryFile(const Store& s);
 bool validCategory(const Store& s);
 void setDupeFlags(Store& s);
 
-// Reading.
+// Reading. The decisions that every record asks for are made once per record, when it begins:
+// refreshRecordDecisions works them out again if the contest name or category has changed.
+void refreshRecordDecisions(const Store& s);
 Layout exchangeLayout(const Store& s);
 bool hasRttyExtraFields(const Store& s);  // CQ-WW in RY: one more field on each side
 bool padsOneDigitExchange(const Store& s);

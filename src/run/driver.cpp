@@ -78,9 +78,9 @@ LoopEnd readLog(Run& run, TextFile& log) {
   }
 }
 
-int closingStep(Run& run, TextFile& log, std::FILE* report, int status) {
+int closingStep(Run& run, TextFile& log, FileSink& report, int status) {
   log.close();
-  std::fclose(report);
+  report.close();
   run.con().out("\n\nDone\n");
   return status;
 }
@@ -154,7 +154,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
     run->con().out("\nError: Can't open %s.\n", s.outfilename.c_str());
     return kStatusNoFile;
   }
-  FileSink report(reportFile);
+  FileSink report(reportFile, true);
   run->report = &report;
 
   s.startofctypfx = std::make_unique<CtyEntry[]>(kPrefixEntries);
@@ -167,10 +167,10 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
 
   switch (readLog(*run, log)) {
     case LoopEnd::kFatal:
-      return closingStep(*run, log, reportFile, kStatusLogError);
+      return closingStep(*run, log, report, kStatusLogError);
     case LoopEnd::kReadError:
       run->con().out("\nError: Can't read %s.\n", s.cabfilename.c_str());
-      return closingStep(*run, log, reportFile, kStatusNoFile);
+      return closingStep(*run, log, report, kStatusNoFile);
     case LoopEnd::kLogRead:
       break;
   }
@@ -178,7 +178,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   writeRateAnalysis(*run);
   writeBreakdownSummaries(*run);
   writeContestSummaries(*run);
-  return closingStep(*run, log, reportFile, kStatusDone);
+  return closingStep(*run, log, report, kStatusDone);
 }
 
 }  // namespace qvn

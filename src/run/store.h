@@ -57,6 +57,27 @@ constexpr const char* CONTNAMES[8] = {"Total", "North America", "South America",
                                       "Asia",  "Africa",        "Oceania",       "???"};
 constexpr const char* Unknown = "???";
 
+// An index beside a key table (Multprefixes, Names): the first slot of each key and the first
+// empty slot, so that a search gives the first-fit slot without walking the table.
+struct KeyIndex {
+  std::unordered_map<std::string, int> first;
+  int firstEmpty = 1;
+  bool built = false;  // false whenever the table was written around the search
+};
+
+enum class Layout { kNone, kSweepstakes, kSignalReport, kNaqp, kFieldDay, kNaSprint };
+
+// The per-record contest decisions, worked out once for the contest name and category they
+// were made for and again whenever a header line changes either.
+struct RecordDecisions {
+  FixedText<64> name, category;
+  bool valid = false;
+  Layout layout = Layout::kNone;
+  bool cqww = false, padsOneDigit = false, exchangeMult = false, countryContest = false,
+       lowBandMult = false, iaruMult = false, arrlDxMult = false, stateProvMult = false,
+       mixed = false;
+};
+
 // One entry of the prefix table, as the country file lists it.
 struct CtyEntry {
   FixedText<kAliasBytes> alias;         // prefix or "=" whole call, as read
@@ -166,6 +187,7 @@ struct Store {
   int checksub = 0;
   char precedent = 0;
   bool multfullwarned = false, namesfullwarned = false;
+  KeyIndex multindex, nameindex;
 
   // ---- geography
   std::unique_ptr<CtyEntry[]> startofctypfx;  // the prefix table, entries 0..5499 = 1..5500
@@ -190,6 +212,8 @@ struct Store {
   int ds = 0;                                    // cursor entry (1-based)
   int startofds = 0;                             // first entry
   std::unordered_map<std::string, int> dsindex;  // stored call -> its entry number
+
+  mutable RecordDecisions decisions;
 
   // ---- report work values
   int best60 = 0, best30 = 0, best10 = 0, best60start = 0, best60end = 0;

@@ -1,12 +1,17 @@
-// Text-mode reading over a C stream, with one character of look-ahead for CR LF.
+// Text-mode reading over a C stream through a buffer of its own. A line is copied in runs up
+// to its next line feed or carriage return, so a long log costs little more than its bytes.
 #include "run/text_file.h"
 
+#include <cstring>
+
 namespace qvn {
+
+TextFile::TextFile() : buf_(std::make_unique_for_overwrite<unsigned char[]>(kBufferSize)) {}
 
 bool TextFile::open(std::FILE* f) {
   close();
   f_ = f;
-  pending_ = -2;
+  pos_ = len_ = 0;
   error_ = false;
   return f_ != nullptr;
 }
@@ -16,42 +21,43 @@ void TextFile::close() {
   f_ = nullptr;
 }
 
-int TextFile::raw() {
-  int c = getc_unlocked(f_);
-  if (c == EOF && std::ferror(f_)) error_ = true;
-  return c;
+bool TextFile::fill() {
+  if (!f_) return false;
+  pos_ = 0;
+  len_ = std::fread(buf_.get(), 1, kBufferSize, f_);
+  if (len_ == 0 && std::ferror(f_)) error_ = true;
+  return len_ > 0;
 }
 
-int TextFile::get() {
-  if (!f_) return EOF;
-  int c;
-  if (pending_ != -2) {
-    c = pending_;
-    pending_ = -2;
-  } else {
-    c = raw();
-  }
-  if (c == '\r') {
-    int next = raw();
-    if (next == '\n') return '\n';
-    pending_ = next;
-  }
-  return c;
-}
-
-bool TextFile::readPiece(char* buf, int size) {
-  int n = 0;
+bool TextFile::readPiece(char* out, int size) {
+  std::size_t n = 0;
+  const std::size_t limit = static_cast<std::size_t>(size - 1);
   bool more = true;
-  while (n < size - 1) {
-    int c = get();
-    if (c == EOF) {
+  while (n < limit) {
+    if (pos_ == len_ && !fill()) {
       more = false;
       break;
     }
-    buf[n++] = static_cast<char>(c);
+    // Copy up to the next line feed or carriage return within what the piece can take.
+    const unsigned char* from = buf_.get() + pos_;
+    std::size_t span = len_ - pos_;
+    if (span > limit - n) span = limit - n;
+    std::size_t run = span;
+    if (const void* lf = std::memchr(from, '\n', span)) {
+      run = static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - from);
+    }
+    if (const void* cr = std::memchr(from, '\r', run)) {
+      run = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - from);
+    }
+    std::memcpy(out + n, from, run);
+    n += run;
+    pos_ += run;
+    if (run == span) continue;  // the piece is full, or the buffer needs refilling
+    int c = get();              // the line feed, or a carriage return and what follows it
+    out[n++] = static_cast<char>(c);
     if (c == '\n') break;
   }
-  buf[n] = '\0';
+  out[n] = '\0';
   return more;
 }
 

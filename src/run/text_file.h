@@ -3,14 +3,13 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
+#include <memory>
 
 namespace qvn {
 
 class TextFile {
  public:
-  TextFile() = default;
-  explicit TextFile(std::FILE* f) : f_(f) {}
+  TextFile();
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile() { close(); }
@@ -21,7 +20,11 @@ class TextFile {
   void close();
 
   // The next character, or EOF at the end of the file or on a read error.
-  int get();
+  int get() {
+    int c = next();
+    if (c == '\r' && peek() == '\n') return next();
+    return c;
+  }
 
   // Reads one piece of a line into buf (size bytes, NUL-terminated): at most size - 1
   // characters, ending after a line feed. Returns false when the end of the file or a read
@@ -31,9 +34,14 @@ class TextFile {
   bool failed() const { return error_; }
 
  private:
-  int raw();
+  static constexpr std::size_t kBufferSize = 1 << 16;
+  bool fill();
+  int next() { return pos_ < len_ || fill() ? buf_[pos_++] : EOF; }
+  int peek() { return pos_ < len_ || fill() ? buf_[pos_] : EOF; }
+
   std::FILE* f_ = nullptr;
-  int pending_ = -2;  // a character read ahead after a carriage return; -2 for none
+  std::unique_ptr<unsigned char[]> buf_;
+  std::size_t pos_ = 0, len_ = 0;
   bool error_ = false;
 };
 
