@@ -1,7 +1,10 @@
 // The dupe rule of every flag combination, the sheet across its chunks, and the hour slots.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "accounting/dupesheet.h"
+#include "accounting/tallies.h"
 #include "test_support.h"
 
 namespace qvn {
@@ -103,6 +106,47 @@ TEST(HourSlots, SearchMovesForwardAndOverflowsAtTheEnd) {
   EXPECT_EQ(s.qsoslot, kOverflowSlot);
   logQso(t, "A6", 4, 1, 2 * 60);  // and every later QSO stays there
   EXPECT_EQ(s.qsoslot, kOverflowSlot);
+}
+
+}  // namespace
+}  // namespace qvn
+
+namespace qvn {
+namespace {
+
+// Search-or-append as a walk from slot 1: the first slot holding the key, or the first empty
+// slot, which takes the key.
+int walkSearch(FixedText<12>* table, std::string_view key) {
+  for (int slot = 1; slot <= kNameSlots; ++slot) {
+    if (table[slot] == key) return slot;
+    if (table[slot].empty()) {
+      if (!key.empty()) table[slot].set(key);
+      return slot;
+    }
+  }
+  return 0;
+}
+
+TEST(KeySearch, IndexGivesTheSlotOfTheWalkWithGapsAndRepeats) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20; ++round) {
+    testing_support::TestRun t;
+    Store& s = t.s();
+    FixedText<12> reference[kNameSlots + 1];
+    // A country file can leave an empty primary prefix between others and list one twice.
+    for (int slot = 1; slot <= 40; ++slot) {
+      std::string key = rng() % 5 == 0 ? "" : "P" + std::to_string(rng() % 30);
+      s.Names[slot].set(key);
+      reference[slot].set(key);
+    }
+    s.nameindex.built = false;
+    for (int q = 0; q < 200; ++q) {
+      std::string key = rng() % 20 == 0 ? "" : "P" + std::to_string(rng() % 60);
+      ASSERT_EQ(searchOrAppendName(*t.run, key), walkSearch(reference, key)) << key;
+    }
+    for (int slot = 1; slot <= kNameSlots; ++slot)
+      ASSERT_EQ(s.Names[slot].view(), reference[slot].view());
+  }
 }
 
 }  // namespace
