@@ -13,16 +13,15 @@ void setUpDupesheet(Store& s) {
   s.numdsptrs = bytesavail / (callsinds * qsomemrequired);
   int i = 1;
   while (i <= s.numdsptrs && i < kChunkSlots && callsinds * qsomemrequired <= 524287) {
-    s.dsptr[i] = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(callsinds) *
-                                                  qsomemrequired);  // zero-filled
+    s.dsptr[i] = zeroBlock(static_cast<std::size_t>(callsinds) * qsomemrequired);
+    if (!s.dsptr[i]) break;  // a chunk that cannot be had: the capacity shown is smaller
     ++i;
   }
   s.maxqsos = (i - 1) * callsinds;
   s.maxq1 = s.maxqsos / 1000;
   s.maxq2 = s.maxqsos - 1000 * s.maxq1;
-  s.band0marks = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(s.maxqsos) + 1);
+  s.band0marks = zeroBlock(static_cast<std::size_t>(s.maxqsos) + 1);
   s.dsindex.clear();
-  s.dsindex.reserve(static_cast<std::size_t>(s.maxqsos));
   s.currentdsptr = 1;
   s.startofds = 1;
   s.ds = s.startofds;

@@ -5,7 +5,6 @@
 namespace qvn {
 
 void resetStore(Store& s) {
-  s = Store{};
   int hour = 22;
   for (int slot = 1; slot <= kLastHourSlot; ++slot) {
     if (hour == 24) hour = 0;

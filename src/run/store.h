@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -77,6 +78,16 @@ struct RecordDecisions {
        lowBandMult = false, iaruMult = false, arrlDxMult = false, stateProvMult = false,
        mixed = false;
 };
+
+// A zero-filled block from calloc: large ones come from the system already zero, so the pages
+// of a sheet that a short log never reaches cost nothing.
+struct FreeDelete {
+  void operator()(std::uint8_t* p) const { std::free(p); }
+};
+using ZeroBlock = std::unique_ptr<std::uint8_t[], FreeDelete>;
+inline ZeroBlock zeroBlock(std::size_t bytes) {
+  return ZeroBlock(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
+}
 
 // One entry of the prefix table, as the country file lists it.
 struct CtyEntry {
@@ -205,8 +216,8 @@ struct Store {
 
   // ---- dupe sheet
   int numdsptrs = 0;
-  std::unique_ptr<std::uint8_t[]> dsptr[kChunkSlots];  // chunks in slots 1..numdsptrs
-  std::unique_ptr<std::uint8_t[]> band0marks;          // hidden band-0 marker per entry
+  ZeroBlock dsptr[kChunkSlots];  // chunks in slots 1..numdsptrs
+  ZeroBlock band0marks;          // hidden band-0 marker per entry
   int maxqsos = 0, maxq1 = 0, maxq2 = 0;
   int currentdsptr = 0;
   int ds = 0;                                    // cursor entry (1-based)
@@ -221,7 +232,8 @@ struct Store {
   int callareatotal = 0;
 };
 
-// Puts the store in its start-of-run state: the constant tables filled, everything else empty.
+// Puts a freshly made store in its start-of-run state: the constant tables filled and the few
+// values that do not start at zero.
 void resetStore(Store& s);
 
 }  // namespace qvn
