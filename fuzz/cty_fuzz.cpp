@@ -12,6 +12,7 @@
 //     looks every text up in the same record as the whole input does.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -23,7 +24,6 @@
 #include "geography/lookup.h"
 #include "memory_files.h"
 #include "run/run.h"
-#include "run/text_file.h"
 
 namespace {
 
@@ -37,21 +37,26 @@ std::string_view asStored(std::string_view s, std::size_t capacity) {
   return s.substr(0, capacity);
 }
 
-// The lookup written as the two scans over the table entries 1..n in file order.
+// The lookup written as the scans over the table entries 1..n in file order: the first whole
+// match, else the first of the longest plain aliases that begin the text (shorter than it).
 int scanTable(const qvn::Store& s, int n, std::string_view text) {
   if (text.empty()) return 0;
+  int prefixEntry = 0;
+  std::size_t prefixLength = 0;
   for (int k = 1; k <= n; ++k) {
     std::string_view a = s.startofctypfx[k - 1].alias.view();
-    std::string_view whole = !a.empty() && a[0] == '=' ? a.substr(1) : a;
-    if (!whole.empty() && whole == text) return k;
-  }
-  for (std::size_t len = text.size() - 1; len >= 1; --len) {
-    for (int k = 1; k <= n; ++k) {
-      std::string_view a = s.startofctypfx[k - 1].alias.view();
-      if (!a.empty() && a[0] != '=' && a == text.substr(0, len)) return k;
+    if (a.empty()) continue;
+    if (a[0] == '=') {
+      if (a.substr(1) == text) return k;
+      continue;
+    }
+    if (a == text) return k;
+    if (a.size() < text.size() && a.size() > prefixLength && text.substr(0, a.size()) == a) {
+      prefixEntry = k;
+      prefixLength = a.size();
     }
   }
-  return 0;
+  return prefixEntry;
 }
 
 // Texts to look up: a spread of the aliases read, each as it stands, shortened and lengthened.
@@ -78,8 +83,7 @@ void checkRead(const qvn::cty::CountryFile& file) {
   }
   for (const qvn::CtyAlias& a : file.aliases) {
     check(a.alias.size() <= 13);
-    check(a.record >= last && a.record >= 1 &&
-          a.record <= static_cast<int>(file.records.size()));
+    check(a.record >= last && a.record >= 1 && a.record <= static_cast<int>(file.records.size()));
     last = a.record;
   }
 }
@@ -103,12 +107,12 @@ void checkLoad(std::string_view text, const qvn::cty::CountryFile& file) {
   for (const qvn::CtyAlias& a : file.aliases) {
     if (a.record <= qvn::kMaxCountryRecords) kept.push_back(&a);
   }
-  const int n = static_cast<int>(kept.size() < qvn::kPrefixEntries ? kept.size()
-                                                                     : qvn::kPrefixEntries);
+  const int n =
+      static_cast<int>(kept.size() < qvn::kPrefixEntries ? kept.size() : qvn::kPrefixEntries);
   check(s.numberofctydatcalls == n);
-  check(s.numberofctyprefixes ==
-        static_cast<int>(file.records.size() < qvn::kMaxCountryRecords ? file.records.size()
-                                                                        : qvn::kMaxCountryRecords));
+  check(s.numberofctyprefixes == static_cast<int>(file.records.size() < qvn::kMaxCountryRecords
+                                                      ? file.records.size()
+                                                      : qvn::kMaxCountryRecords));
   for (int k = 1; k <= n; ++k) {
     const qvn::CtyAlias& a = *kept[k < n ? k - 1 : kept.size() - 1];
     const qvn::CtyRecord& r = file.records[a.record - 1];
@@ -130,7 +134,8 @@ void checkLoad(std::string_view text, const qvn::cty::CountryFile& file) {
 void checkFit(const qvn::cty::CountryFile& in, int room) {
   using namespace qvn::cty;
   std::unordered_set<std::string> favoured;
-  if (!in.aliases.empty()) favoured.insert(in.aliases.back().alias.substr(1));
+  if (!in.aliases.empty() && !in.aliases.back().alias.empty())
+    favoured.insert(in.aliases.back().alias.substr(1));  // the last whole call goes first
   const FitResult r = fit(in, favoured, room);
   const CountryFile& out = r.out;
   check(out.records.size() == in.records.size());
@@ -168,21 +173,11 @@ void checkFit(const qvn::cty::CountryFile& in, int room) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  qvn::cty::CountryFile file;
-  {
-    qvn::TextFile f;
-    check(f.open(qvn::fuzz::openBytes(text)));
-    qvn::CtyReader reader;
-    reader.onRecord = [&file](const qvn::CtyRecord& r) {
-      file.records.push_back(r);
-      return true;
-    };
-    reader.onAlias = [&file](const qvn::CtyAlias& a) { file.aliases.push_back(a); };
-    qvn::readCountryFile(f, reader);
-  }
+  // The file as qvn-cty reads it (the analyzer's reading rules, every record and alias).
+  const qvn::cty::CountryFile file = qvn::cty::parseCountryText(std::string(text));
   checkRead(file);
   checkLoad(text, file);
-  checkFit(file, qvn::cty::kRoom);
-  checkFit(file, static_cast<int>(file.aliases.size() / 2) + 1);
+  // The room of the fitting: the analyzer's table, or (odd sizes) about half the aliases read.
+  checkFit(file, size % 2 == 0 ? qvn::cty::kRoom : static_cast<int>(file.aliases.size() / 2) + 1);
   return 0;
 }

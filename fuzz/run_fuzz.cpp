@@ -29,10 +29,10 @@
 namespace {
 
 constexpr const char* kContests[] = {
-    "CQ-WW-CW",     "CQ-WW-SSB",  "CQ-WW-RTTY",   "CQ-WPX-SSB",  "CQ-WPX-CW",
-    "ARRL-DX-CW",   "ARRL-DX-SSB", "ARRL-RTTY",   "ARRL-10",     "ARRL-160",
-    "CA-QSO-PARTY", "CQ-160-CW",  "IARU-HF",      "STEW-PERRY",  "ARRL-SS-CW",
-    "ARRL-SS-SSB",  "NAQP-CW",    "NAQP-SSB",     "NA-SPRINT-CW", "FIELD-DAY",
+    "CQ-WW-CW",     "CQ-WW-SSB",   "CQ-WW-RTTY", "CQ-WPX-SSB",   "CQ-WPX-CW",
+    "ARRL-DX-CW",   "ARRL-DX-SSB", "ARRL-RTTY",  "ARRL-10",      "ARRL-160",
+    "CA-QSO-PARTY", "CQ-160-CW",   "IARU-HF",    "STEW-PERRY",   "ARRL-SS-CW",
+    "ARRL-SS-SSB",  "NAQP-CW",     "NAQP-SSB",   "NA-SPRINT-CW", "FIELD-DAY",
 };
 constexpr std::size_t kContestCount = sizeof kContests / sizeof kContests[0];
 
@@ -116,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& out = consoleText.text;
   if (out.size() < kDone.size() || out.compare(out.size() - kDone.size(), kDone.size(), kDone) != 0)
     __builtin_trap();
-  if (files.writtenCount() != 1 || files.writtenText(0).substr(0, 8) != "Quorvane") __builtin_trap();
+  if (files.writtenCount() != 1 || files.writtenText(0).substr(0, 8) != "Quorvane")
+    __builtin_trap();
   return 0;
 }
