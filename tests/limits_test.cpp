@@ -176,22 +176,21 @@ TEST(KeyTables, LongKeysAreCutToTheirSlot) {
 
 TEST(Counters, ChecksCallAreasAndLengthsStayInTheirCells) {
   TestRun t;
-  const char* line = "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W9ABCDEFGHI 15 B %s CT\n";
+  const char* line = "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W9ABCDEFGH%d 15 B %s CT\n";
   char record[200];
+  int n = 0;
   for (const char* check : {"99", "100", "99999"}) {
-    std::snprintf(record, sizeof record, line, check);
-    t.s().notadupe = 1;
+    std::snprintf(record, sizeof record, line, ++n, check);
     readRecord(t, "ARRL-SS-CW", record);
-    t.s().dsindex.clear();  // let the same call count again
   }
   EXPECT_EQ(t.s().sschecktot[99], 1);
   EXPECT_EQ(t.s().sschecktot[100], 0);
   EXPECT_EQ(t.s().callareatot[9], 3);
-  EXPECT_EQ(t.s().lettercount[11], 3);  // W9ABCDEFGHI is 11 characters
+  EXPECT_EQ(t.s().lettercount[11], 3);  // W9ABCDEFGH1 is 11 characters
   TestRun u;
   readRecord(u, "ARRL-SS-CW",
              "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W9ABCDEFGHIJ 15 B 55 CT\n");
-  for (int n = 0; n <= 11; ++n) EXPECT_EQ(u.s().lettercount[n], 0) << n;
+  for (int k = 0; k <= 11; ++k) EXPECT_EQ(u.s().lettercount[k], 0) << k;
   EXPECT_EQ(u.s().totalnetq, 1);
 }
 

@@ -21,7 +21,10 @@ void setUpDupesheet(Store& s) {
   s.maxq1 = s.maxqsos / 1000;
   s.maxq2 = s.maxqsos - 1000 * s.maxq1;
   s.band0marks = zeroBlock(static_cast<std::size_t>(s.maxqsos) + 1);
-  s.dsindex.clear();
+  std::uint32_t slots = 1;
+  while (slots < 2u * static_cast<std::uint32_t>(s.maxqsos) + 2u) slots <<= 1;
+  s.dsindex = zeroBlock(slots * sizeof(std::int32_t));
+  s.dsindexmask = slots - 1;
   s.currentdsptr = 1;
   s.startofds = 1;
   s.ds = s.startofds;
@@ -46,6 +49,31 @@ std::uint8_t& bandMarker(Store& s, int entry) {
   return s.band0marks[entry];
 }
 
+std::int32_t* indexSlots(Store& s) { return reinterpret_cast<std::int32_t*>(s.dsindex.get()); }
+
+std::uint32_t hashOfCall(std::string_view call) {
+  std::uint32_t h = 2166136261u;  // FNV-1a
+  for (unsigned char c : call) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+// The entry holding call, or 0; *slot is where the search ended (the free slot for a new call).
+int findCall(Store& s, std::string_view call, std::uint32_t* slot) {
+  std::int32_t* slots = indexSlots(s);
+  for (std::uint32_t i = hashOfCall(call) & s.dsindexmask;; i = (i + 1) & s.dsindexmask) {
+    int entry = slots[i];
+    if (entry == 0) {
+      *slot = i;
+      return 0;
+    }
+    const char* stored = reinterpret_cast<const char*>(dupesheetEntry(s, entry));
+    // A call holds no NUL, so equal bytes and a NUL after them mean the same call.
+    if (std::memcmp(stored, call.data(), call.size()) == 0 && stored[call.size()] == '\0') {
+      return entry;
+    }
+  }
+}
+
 void countLength(Store& s) {
   std::size_t len = s.rxcall.size();
   if (len >= 1 && len <= 11) ++s.lettercount[len];
@@ -57,12 +85,12 @@ void UpdateDupesheet(Run& run) {
   Store& s = run.s;
   s.notadupe = 1;
   // The sheet keeps and compares the first 12 characters of a call.
-  std::string call(s.rxcall.view().substr(0, kStoredCallLength));
+  std::string_view call = s.rxcall.view().substr(0, kStoredCallLength);
   const std::uint8_t bit = s.modebit[s.mode];
 
-  auto found = s.dsindex.find(call);
-  if (found != s.dsindex.end()) {
-    s.ds = found->second;
+  std::uint32_t slot = 0;
+  if (int found = findCall(s, call, &slot); found != 0) {
+    s.ds = found;
     std::uint8_t& marker = bandMarker(s, s.ds);
     bool dupe = (s.multiband == 0 && s.multimode == 0) || (marker & bit) != 0;
     if (dupe) {
@@ -86,7 +114,7 @@ void UpdateDupesheet(Run& run) {
   countLength(s);
   s.ds = s.totaldscalls;
   std::memcpy(dupesheetEntry(s, s.ds), call.data(), call.size());
-  s.dsindex.emplace(std::move(call), s.ds);
+  indexSlots(s)[slot] = s.ds;
   bandMarker(s, s.ds) |= bit;
 }
 

@@ -2,6 +2,7 @@
 // malformed field produces. Every copy stops at the end of the record text as well.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "run/run.h"
@@ -32,11 +33,61 @@ template <std::size_t N>
 bool readField(Run& run, FixedText<N>& dest, const FieldRules& rules,
                std::size_t* stored = nullptr);
 
-// Skips one field: spaces, then the characters the copy rule accepts.
-void skipField(Store& s, CopyRule rule);
-
 // Prints the three-line field error report for the character at col.
 void fieldError(Run& run, const FieldRules& rules);
+
+namespace scan {
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// At the end of the record text there is no character, so every test but "none" fails.
+constexpr bool passes(FirstChar test, char c) {
+  if (test == FirstChar::kNone) return true;
+  if (c == '\0') return false;
+  switch (test) {
+    case FirstChar::kDigit:
+      return isDigit(c);
+    case FirstChar::kLetter:
+      return isLetter(c);
+    case FirstChar::kLetterOrDigit:
+      return isLetter(c) || isDigit(c);
+    case FirstChar::kSevenBit:
+      return static_cast<unsigned char>(c) < 128;
+    case FirstChar::kNone:
+      break;
+  }
+  return true;
+}
+
+constexpr bool accepts(CopyRule rule, char c) {
+  if (c == '\0') return false;
+  switch (rule) {
+    case CopyRule::kDigitRun:
+      return isDigit(c);
+    case CopyRule::kWord:
+      return c != ' ';
+    case CopyRule::kLineWord:
+      return c != ' ' && c != '\n';
+    case CopyRule::kLineWordCR:
+      return c != ' ' && c != '\n' && c != '\r';
+  }
+  return false;
+}
+
+// For each copy rule, the characters that end a field (the end of the text ends every one).
+using StopTable = std::array<bool, 256>;
+constexpr StopTable stopsOf(CopyRule rule) {
+  StopTable t{};
+  for (int c = 0; c < 256; ++c) {
+    t[static_cast<std::size_t>(c)] = !accepts(rule, static_cast<char>(c));
+  }
+  return t;
+}
+constexpr std::array<StopTable, 4> kStops = {stopsOf(CopyRule::kDigitRun), stopsOf(CopyRule::kWord),
+                                             stopsOf(CopyRule::kLineWord),
+                                             stopsOf(CopyRule::kLineWordCR)};
+
+}  // namespace scan
 
 // Where a field lies in cabrecord: its first character and its length, whole.
 struct FieldSpan {
@@ -44,8 +95,35 @@ struct FieldSpan {
 };
 
 // Skips spaces, applies the first-character test (printing the field error report when it
-// fails) and moves col over the field; the span says where it lay.
-bool scanField(Run& run, const FieldRules& rules, FieldSpan* span);
+// fails) and moves col over the field; the span says where it lay. Inline, so that each field's
+// rules are known where it is read.
+inline bool scanField(Run& run, const FieldRules& rules, FieldSpan* span) {
+  Store& s = run.s;
+  const char* p = s.cabrecord;
+  int col = s.col;
+  while (p[col] == ' ') ++col;
+  s.col = col;
+  if (!scan::passes(rules.test, p[col])) {
+    fieldError(run, rules);
+    return false;
+  }
+  span->start = static_cast<std::size_t>(col);
+  const bool* stop = scan::kStops[static_cast<int>(rules.rule)].data();
+  while (!stop[static_cast<unsigned char>(p[col])]) ++col;
+  span->length = static_cast<std::size_t>(col - s.col);
+  s.col = col;
+  return true;
+}
+
+// Skips one field: spaces, then the characters the copy rule accepts.
+inline void skipField(Store& s, CopyRule rule) {
+  const char* p = s.cabrecord;
+  int col = s.col;
+  while (p[col] == ' ') ++col;
+  const bool* stop = scan::kStops[static_cast<int>(rule)].data();
+  while (!stop[static_cast<unsigned char>(p[col])]) ++col;
+  s.col = col;
+}
 
 template <std::size_t N>
 bool readField(Run& run, FixedText<N>& dest, const FieldRules& rules, std::size_t* stored) {

@@ -222,7 +222,10 @@ struct Store {
   int currentdsptr = 0;
   int ds = 0;                                    // cursor entry (1-based)
   int startofds = 0;                             // first entry
-  std::unordered_map<std::string, int> dsindex;  // stored call -> its entry number
+  // Index beside the sheet: an open-addressed table of entry numbers (0 = free), found by a
+  // hash of the stored call; twice the sheet's capacity, so a search ends at a free slot soon.
+  ZeroBlock dsindex;
+  std::uint32_t dsindexmask = 0;
 
   mutable RecordDecisions decisions;
 
