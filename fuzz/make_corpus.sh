@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# make_corpus.sh OUT: writes the seed corpora OUT/run and OUT/cty from the golden cases' logs
+# and country files, plus a few small seeds of our own (one log per contest profile).
+# Seeds for the run target start with the two choice bytes that run_fuzz.cpp reads.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$1
+rm -rf "$out/run" "$out/cty"
+mkdir -p "$out/run" "$out/cty"
+
+n=0
+seed() {  # seed TARGET BYTE0 BYTE1 FILE... : the choice bytes, then the files joined by NULs
+  local target=$1 b0=$2 b1=$3 f first=1
+  shift 3
+  n=$((n + 1))
+  {
+    [ "$target" = cty ] || printf "\\x$(printf %02x "$b0")\\x$(printf %02x "$b1")"
+    for f in "$@"; do
+      [ $first = 1 ] || printf '\0'
+      first=0
+      cat "$f"
+    done
+  } >"$out/$target/seed-$n"
+}
+
+for c in "$root"/tests/cases/*/; do
+  cty=""
+  for f in "$c"CTY.DAT "$c"cty.dat; do [ -f "$f" ] && cty=$f && break; done
+  lower=0
+  [ -n "$cty" ] && [ "$(basename "$cty")" = cty.dat ] && lower=4
+  [ -n "$cty" ] && seed cty 0 0 "$cty"
+  for log in "$c"*.cbr; do
+    [ -f "$log" ] || continue
+    seed run 0 0 "$log"                 # the log alone, no country file
+    seed run 0 1 "$log"                 # with the small fixed country file
+    [ -n "$cty" ] && seed run 0 $((2 | lower)) "$log" "$cty"   # with its own country file
+  done
+done
+
+# One small log for each contest choice of run_fuzz.cpp (byte 0 = 1..20), single-op, with the
+# fixed country file; the exchange follows the contest's layout.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+i=0
+for layout in sig sig sig sig sig sig sig sig sig sig sig sig sig sig ss ss naqp naqp sprint fd; do
+  i=$((i + 1))
+  case $layout in
+    sig) printf '%s\n' \
+      'QSO: 14025 CW 2022-11-26 0001 K1ABC 599 05 DL1ABC 599 14' \
+      'QSO: 21025 CW 2022-11-26 0102 K1ABC 599 05 JA1XYZ 599 25' \
+      'QSO: 14025 CW 2022-11-26 0103 K1ABC 599 05 DL1ABC 599 14' ;;
+    ss) printf '%s\n' \
+      'QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W1AW 15 B 55 CT' \
+      'QSO:  7025 CW 2022-11-05 2202 K1ABC 2 A 72 CT VE3XX 9 Q 80 ON' ;;
+    naqp) printf '%s\n' \
+      'QSO: 14025 CW 2023-01-14 1801 K1ABC JOHN CT W1AW BOB MA' \
+      'QSO:  7025 CW 2023-01-14 1902 K1ABC JOHN CT N6XX AL CA' ;;
+    sprint) printf '%s\n' \
+      'QSO: 14025 CW 2023-02-05 0001 K1ABC 1 JOHN CT W1AW 5 BOB MA' \
+      'QSO:  7025 CW 2023-02-05 0011 K1ABC 2 JOHN CT N6XX 7 AL CA' ;;
+    fd) printf '%s\n' \
+      'QSO: 14025 CW 2023-06-24 1801 K1ABC 2A CT W1AW 1D MA' \
+      'QSO:  7200 PH 2023-06-24 1902 K1ABC 2A CT VE3XX 3A ON' ;;
+  esac >"$tmp/log"
+  echo 'END-OF-LOG:' >>"$tmp/log"
+  seed run $i $((1 | 1 << 3)) "$tmp/log"
+done
+
+# Small country files of our own: blanks and line ends inside a list, overrides, whole calls,
+# an alias too long to keep, an empty alias, a record cut inside its list.
+cat >"$tmp/cty" <<'CTY'
+United States:  05:  08:  NA:  37.53:  91.67:  5.0:  K:
+    AA,K,
+    N , W,=KH6ZZ(31)[61],=W1AW/KH6,ABCDEFGHIJKLMNOP;
+Hawaii:  31:  61:  OC:  21.12:  157.48:  10.0:  *KH6:
+    AH6,KH6[61](31),,NH6;
+Germany:  14:  28:  EU:  51.00:  -10.00:  -1.0:  DL:
+    DA,DB,DL,=DL0ABC(14)[28];
+Japan:  25:  45:  AS:  36.40:  -138.38:  -9.0:  JA:
+    JA,JE,7K
+CTY
+seed cty 0 0 "$tmp/cty"
+echo "$(ls "$out/run" | wc -l) run seeds, $(ls "$out/cty" | wc -l) country-file seeds in $out"
