@@ -20,8 +20,8 @@ def ratio(a, b):
     return None if a is None or b is None or b == 0 else a / b
 
 
-def fmt(v, spec):
-    return "-" if v is None else format(v, spec)
+def fmt(v, form):
+    return "-" if v is None else format(v, form)
 
 
 def main(path):
