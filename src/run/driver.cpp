@@ -30,6 +30,7 @@ bool sameFile(Run& run, const std::string& log, const std::string& report) {
 
 std::optional<std::string> askName(Run& run, const char* prompt) {
   run.con().out("%s", prompt);
+  run.con().flush();  // the prompt has no line end; it must show before the answer is read
   std::optional<std::string> name = readTypedLine(run.console.in);
   if (!name) run.con().out("\nError: No filename was entered.\n");
   return name;
