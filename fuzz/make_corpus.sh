@@ -80,4 +80,33 @@ Japan:  25:  45:  AS:  36.40:  -138.38:  -9.0:  JA:
     JA,JE,7K
 CTY
 seed cty 0 0 "$tmp/cty"
+
+# Country files at the load's limits, small enough for -max_len: 500 records (one past the 499
+# kept), and 5,501 aliases over four records (one past the 5,500 entries).
+awk 'BEGIN {
+  split("NA EU AS AF OC SA", cont, " ")
+  for (i = 1; i <= 500; i++) printf "C%d:1:2:%s:3:4:5:P%d:P%d;\n", i, cont[i % 6 + 1], i, i
+}' >"$tmp/cty-500-records"
+awk 'BEGIN {
+  chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+  split("K VE DL JA", pfx, " "); split("NA NA EU AS", cont, " ")
+  n = 0
+  for (r = 1; r <= 4; r++) {
+    printf "Country %d:  05:  08:  %s:  1.00:  2.00:  0.0:  %s:\n    ", r, cont[r], pfx[r]
+    for (k = 1; k <= (r < 4 ? 1375 : 1376); k++) {
+      n++
+      if (n <= 1296) a = substr(chars, int((n - 1) / 36) + 1, 1) substr(chars, (n - 1) % 36 + 1, 1)
+      else a = substr(chars, n % 36 + 1, 1)
+      if (n == 5501) a = "=W1AW"
+      printf "%s%s", (k > 1 ? (k % 12 == 1 ? ",\n    " : ",") : ""), a
+    }
+    printf ";\n"
+  }
+}' >"$tmp/cty-5501-aliases"
+seed cty 0 0 "$tmp/cty-500-records"
+seed cty 0 0 "$tmp/cty-5501-aliases"
+printf '%s\n' 'QSO: 14025 CW 2022-11-26 0001 K1ABC 599 05 DL1ABC 599 14' \
+  'QSO: 14025 CW 2022-11-26 0002 K1ABC 599 05 W1AW 599 05' 'END-OF-LOG:' >"$tmp/log"
+seed run 1 $((2 | 1 << 3)) "$tmp/log" "$tmp/cty-500-records"
+seed run 1 $((2 | 1 << 3)) "$tmp/log" "$tmp/cty-5501-aliases"
 echo "$(ls "$out/run" | wc -l) run seeds, $(ls "$out/cty" | wc -l) country-file seeds in $out"
