@@ -70,7 +70,7 @@ TEST(DupeSheet, WalkCrossesIntoTheSecondChunk) {
   for (int i = 1; i <= callsinds + 2; ++i) logQso(t, ("C" + std::to_string(i)).c_str(), 4, 1);
   const Store& s = t.s();
   ASSERT_EQ(s.totaldscalls, callsinds + 2);
-  EXPECT_STREQ(reinterpret_cast<const char*>(s.dsptr[2].get()), "C3448");
+  EXPECT_STREQ(reinterpret_cast<const char*>(s.dsptr[2]), "C3448");
   int visited = 0;
   walkDupesheet(s, [&](const std::uint8_t* e) {
     ++visited;

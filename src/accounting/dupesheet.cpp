@@ -11,12 +11,16 @@ namespace qvn {
 
 void setUpDupesheet(Store& s) {
   s.numdsptrs = bytesavail / (callsinds * qsomemrequired);
+  const std::size_t chunkBytes = static_cast<std::size_t>(callsinds) * qsomemrequired;
+  int chunks = 0;
+  if (chunkBytes <= 524287) chunks = s.numdsptrs < kChunkSlots - 1 ? s.numdsptrs : kChunkSlots - 1;
+  // The chunks lie in one block, so that the pages of the sheet a log never reaches are never
+  // touched. When memory is short, fewer chunks are had and the capacity shown is smaller.
+  while (chunks > 0 && !(s.dupesheet = zeroBlock(chunkBytes * static_cast<std::size_t>(chunks))))
+    --chunks;
   int i = 1;
-  while (i <= s.numdsptrs && i < kChunkSlots && callsinds * qsomemrequired <= 524287) {
-    s.dsptr[i] = zeroBlock(static_cast<std::size_t>(callsinds) * qsomemrequired);
-    if (!s.dsptr[i]) break;  // a chunk that cannot be had: the capacity shown is smaller
-    ++i;
-  }
+  for (; i <= chunks; ++i)
+    s.dsptr[i] = s.dupesheet.get() + chunkBytes * static_cast<std::size_t>(i - 1);
   s.maxqsos = (i - 1) * callsinds;
   s.maxq1 = s.maxqsos / 1000;
   s.maxq2 = s.maxqsos - 1000 * s.maxq1;
@@ -31,12 +35,12 @@ void setUpDupesheet(Store& s) {
 }
 
 std::uint8_t* dupesheetEntry(Store& s, int k) {
-  return s.dsptr[(k - 1) / callsinds + 1].get() +
+  return s.dsptr[(k - 1) / callsinds + 1] +
          static_cast<std::size_t>((k - 1) % callsinds) * qsomemrequired;
 }
 
 const std::uint8_t* dupesheetEntry(const Store& s, int k) {
-  return s.dsptr[(k - 1) / callsinds + 1].get() +
+  return s.dsptr[(k - 1) / callsinds + 1] +
          static_cast<std::size_t>((k - 1) % callsinds) * qsomemrequired;
 }
 

@@ -25,7 +25,7 @@ template <typename Visit>
 void walkDupesheet(const Store& s, Visit visit) {
   int chunk = 1, pos = 0;
   for (int k = 1; k <= s.totaldscalls; ++k) {
-    visit(s.dsptr[chunk].get() + static_cast<std::size_t>(pos) * qsomemrequired);
+    visit(s.dsptr[chunk] + static_cast<std::size_t>(pos) * qsomemrequired);
     if (k % callsinds == 0) {
       chunk = k / callsinds + 1;
       pos = 0;

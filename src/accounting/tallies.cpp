@@ -31,13 +31,13 @@ int searchOrAppend(FixedText<N>* table, int slots, KeyIndex& index, std::string_
   }
   const int empty = index.firstEmpty;
   if (!key.empty()) {
-    auto hit = index.first.find(std::string(key));
-    if (hit != index.first.end() && hit->second < empty) return hit->second;
+    int hit = index.first.find(key);
+    if (hit != 0 && hit < empty) return hit;
   }
   if (empty > slots) return 0;
   if (key.empty()) return empty;  // equals the empty slot and is counted there, unwritten
   table[empty].set(key);
-  index.first[std::string(key)] = empty;  // an earlier slot than any it held before
+  index.first.assign(key, empty);  // an earlier slot than any it held before
   index.firstEmpty = nextEmpty(empty + 1);
   return empty;
 }

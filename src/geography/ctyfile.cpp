@@ -2,6 +2,8 @@
 // fields, then an alias list up to ';' in which blanks and line ends are skipped.
 #include "geography/ctyfile.h"
 
+#include <array>
+
 namespace qvn {
 
 namespace {
@@ -13,44 +15,54 @@ constexpr std::size_t kMaxFieldText = 4096;
 
 bool isBlank(int c) { return c == ' ' || c == '\r' || c == '\n'; }
 
+// How the alias list treats each character.
+enum CharClass : unsigned char { kTake, kBlank, kSeparator, kEnd, kOverride };
+constexpr std::array<CharClass, 256> kAliasClasses = [] {
+  std::array<CharClass, 256> t{};
+  t[' '] = t['\r'] = t['\n'] = kBlank;
+  t[','] = kSeparator;
+  t[';'] = kEnd;
+  t['('] = t['['] = kOverride;
+  return t;
+}();
+
 // Reads one record's alias list, starting with the character c that begins the first alias.
-// Returns false at the end of the file (the alias in progress is dropped).
+// Returns false at the end of the file (the alias in progress is dropped). The list is scanned
+// in the file's buffer: blanks are skipped, so a carriage return needs no rule of its own.
 bool readAliasList(TextFile& f, int c, int record, bool keep, const CtyReader& reader) {
-  std::string alias;
-  bool tooLong = false;
-  auto complete = [&]() {
-    if (keep && !tooLong && reader.onAlias) reader.onAlias(CtyAlias{alias, record});
-    alias.clear();
-    tooLong = false;
-  };
-  auto append = [&](int ch) {
-    if (alias.size() < kMaxAlias) {
-      alias.push_back(static_cast<char>(ch));
-    } else {
-      tooLong = true;  // more than 13 characters: the alias is skipped
+  char alias[kMaxAlias];
+  std::size_t length = 0;   // characters of the alias so far, also those past the 13 kept
+  bool inOverride = false;  // dropping an override up to the separator that follows it
+  alias[length++] = static_cast<char>(c);  // the first character is taken as it stands
+  for (std::string_view window = f.window(); !window.empty(); window = f.window()) {
+    const char* p = window.data();
+    const char* const end = p + window.size();
+    while (p < end) {
+      if (inOverride) {
+        while (p < end && *p != ',' && *p != ';') ++p;
+        if (p == end) break;
+        inOverride = false;
+      }
+      const char ch = *p++;
+      const CharClass kind = kAliasClasses[static_cast<unsigned char>(ch)];
+      if (kind == kTake) {
+        if (length < kMaxAlias) alias[length] = ch;
+        ++length;  // more than 13 characters: the alias is skipped
+      } else if (kind == kOverride) {
+        inOverride = true;
+      } else if (kind != kBlank) {  // a comma or the semicolon completes the alias
+        if (keep && length <= kMaxAlias && reader.onAlias)
+          reader.onAlias(std::string_view(alias, length), record);
+        length = 0;
+        if (kind == kEnd) {
+          f.skip(static_cast<std::size_t>(p - window.data()));
+          return true;
+        }
+      }
     }
-  };
-  append(c);  // the first character is taken as it stands, even a separator
-  for (;;) {
-    c = f.get();
-    if (c == EOF) return false;
-    if (isBlank(c)) continue;
-    if (c == '(' || c == '[') {
-      // An override: dropped up to the separator that follows it.
-      do {
-        c = f.get();
-        if (c == EOF) return false;
-      } while (c != ',' && c != ';');
-    }
-    if (c == ',') {
-      complete();
-    } else if (c == ';') {
-      complete();
-      return true;
-    } else {
-      append(c);
-    }
+    f.skip(static_cast<std::size_t>(p - window.data()));
   }
+  return false;
 }
 
 }  // namespace
@@ -109,6 +121,7 @@ void loadCountryFile(Run& run) {
     return;
   }
   s.ctydatfound = 1;
+  s.startofctypfx = std::make_unique<CtyEntry[]>(kPrefixEntries);
   s.numberofctydatcalls = 0;
   s.numberofctyprefixes = 0;
   s.ctypfx = 1;
@@ -136,10 +149,10 @@ void loadCountryFile(Run& run) {
   // From the 5,500th alias on, each one replaces the last entry: only the last of them is
   // kept aside and written when the file has been read.
   CtyEntry last;
-  reader.onAlias = [&](const CtyAlias& a) {
+  reader.onAlias = [&](std::string_view alias, int) {
     ++s.numberofctydatcalls;
     CtyEntry& e = s.numberofctydatcalls < kPrefixEntries ? s.startofctypfx[s.ctypfx - 1] : last;
-    e.alias.set(a.alias.c_str());
+    e.alias.set(alias.substr(0, alias.find('\0')));  // a NUL ends the text
     e.country.set(s.ctydatcountryprefix.view());
     e.continent = s.continent;
     if (s.numberofctydatcalls <= kPrefixEntries - 1) ++s.ctypfx;

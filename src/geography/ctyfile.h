@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "run/run.h"
 #include "run/text_file.h"
@@ -29,7 +30,7 @@ struct CtyRecord {
 // Returns false when the file cannot be opened.
 struct CtyReader {
   std::function<bool(const CtyRecord&)> onRecord;  // false: the record's aliases are ignored
-  std::function<void(const CtyAlias&)> onAlias;
+  std::function<void(std::string_view alias, int record)> onAlias;
 };
 void readCountryFile(TextFile& file, const CtyReader& reader);
 

@@ -34,15 +34,13 @@ void PrefixIndex::add(std::string_view alias, int entry) {
 
 int PrefixIndex::find(std::string_view text) const {
   if (text.empty()) return 0;
-  std::string key(text);
-  if (auto hit = whole_.find(key); hit != whole_.end()) return hit->second;
+  if (int hit = whole_.find(text)) return hit;
   std::size_t n = text.size() - 1;
   if (n > longest_) n = longest_;
   if (n >= 2 && !firstPair_.test(pairOf(text))) n = 1;  // no alias of 2 or more can match
   if (n == 1 && !firstChar_.test(static_cast<unsigned char>(text[0]))) return 0;
   for (; n >= 1; --n) {
-    key.resize(n);
-    if (auto hit = prefix_.find(key); hit != prefix_.end()) return hit->second;
+    if (int hit = prefix_.find(text.substr(0, n))) return hit;
   }
   return 0;
 }

@@ -3,19 +3,17 @@
 #pragma once
 
 #include <bitset>
-#include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "run/text_map.h"
 
 namespace qvn {
 
 class PrefixIndex {
  public:
   void clear();
-  void reserve(std::size_t entries) {
-    whole_.reserve(entries);
-    prefix_.reserve(entries);
-  }
+  // Every alias is a whole text; the plain prefixes, fewer, grow their map as they come.
+  void reserve(std::size_t entries) { whole_.reserve(entries); }
 
   // Adds the alias of entry number `entry`; aliases must be added in file order. An alias
   // beginning with "=" is a whole call: it matches only the whole text after the "=".
@@ -27,8 +25,8 @@ class PrefixIndex {
   int find(std::string_view text) const;
 
  private:
-  std::unordered_map<std::string, int> whole_;   // text -> first entry that matches it whole
-  std::unordered_map<std::string, int> prefix_;  // plain alias -> its first entry
+  TextMap whole_;   // text -> first entry that matches it whole
+  TextMap prefix_;  // plain alias -> its first entry
   std::size_t longest_ = 0;                      // longest plain alias
   // Which first characters and first pairs of characters begin some plain alias: most calls
   // of an unknown country are told apart without trying each length.

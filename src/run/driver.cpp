@@ -158,7 +158,6 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   FileSink report(reportFile, true);
   run->report = &report;
 
-  s.startofctypfx = std::make_unique<CtyEntry[]>(kPrefixEntries);
   s.ctypfx = 1;
   setUpDupesheet(s);
   run->con().out("\nThis PC has capacity for %i,%03i unique callsigns.\n", s.maxq1, s.maxq2);

@@ -22,7 +22,7 @@ class FixedText {
   // from: a line of the log, a field of the country file).
   void set(std::string_view s) {
     std::size_t n = s.size() < kCapacity ? s.size() : kCapacity;
-    std::memmove(b_, s.data(), n);
+    copyText(b_, s.data(), n);
     b_[n] = '\0';
     len_ = static_cast<std::uint16_t>(n);
   }
@@ -59,6 +59,30 @@ class FixedText {
   bool contains(std::string_view part) const { return view().find(part) != std::string_view::npos; }
 
  private:
+  // Copies n characters as memmove does. Most texts are a few characters long: up to 16 go
+  // as two overlapping loads and two stores, the loads first, so source and target may overlap.
+  static void copyText(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+      copyPair<std::uint64_t>(to, from, n);
+    } else if (n >= 4 && n < 8) {
+      copyPair<std::uint32_t>(to, from, n);
+    } else if (n >= 2 && n < 4) {
+      copyPair<std::uint16_t>(to, from, n);
+    } else if (n == 1) {
+      to[0] = from[0];
+    } else if (n > 16) {
+      std::memmove(to, from, n);
+    }
+  }
+  template <typename Word>
+  static void copyPair(char* to, const char* from, std::size_t n) {
+    Word head, tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+  }
+
   std::uint16_t len_ = 0;
   char b_[N];
 };

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "geography/prefix_index.h"
 #include "run/fixed_text.h"
+#include "run/text_map.h"
 
 namespace qvn {
 
@@ -61,7 +61,7 @@ constexpr const char* Unknown = "???";
 // An index beside a key table (Multprefixes, Names): the first slot of each key and the first
 // empty slot, so that a search gives the first-fit slot without walking the table.
 struct KeyIndex {
-  std::unordered_map<std::string, int> first;
+  TextMap first;
   int firstEmpty = 1;
   bool built = false;  // false whenever the table was written around the search
 };
@@ -216,7 +216,8 @@ struct Store {
 
   // ---- dupe sheet
   int numdsptrs = 0;
-  ZeroBlock dsptr[kChunkSlots];  // chunks in slots 1..numdsptrs
+  ZeroBlock dupesheet;                     // one block holding every chunk
+  std::uint8_t* dsptr[kChunkSlots] = {};  // chunks in slots 1..numdsptrs, within the block
   ZeroBlock band0marks;          // hidden band-0 marker per entry
   int maxqsos = 0, maxq1 = 0, maxq2 = 0;
   int currentdsptr = 0;

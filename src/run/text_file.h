@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace qvn {
 
@@ -30,6 +31,15 @@ class TextFile {
   // characters, ending after a line feed. Returns false when the end of the file or a read
   // error was met during this read; the piece then holds what was read before it.
   bool readPiece(char* buf, int size);
+
+  // The characters buffered and not read yet, as they are in the file (no carriage-return
+  // rule); the buffer is refilled when it holds none. Empty at the end of the file.
+  std::string_view window() {
+    if (pos_ == len_ && !fill()) return {};
+    return std::string_view(reinterpret_cast<const char*>(buf_.get()) + pos_, len_ - pos_);
+  }
+  // Moves past n characters of the window.
+  void skip(std::size_t n) { pos_ += n; }
 
   bool failed() const { return error_; }
 

@@ -24,7 +24,9 @@ void collect(TextFile& f, CountryFile& out) {
     out.records.push_back(r);
     return true;
   };
-  reader.onAlias = [&out](const CtyAlias& a) { out.aliases.push_back(a); };
+  reader.onAlias = [&out](std::string_view alias, int record) {
+    out.aliases.push_back(CtyAlias{std::string(alias), record});
+  };
   readCountryFile(f, reader);
 }
 
