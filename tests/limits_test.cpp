@@ -24,7 +24,7 @@ void readRecord(TestRun& t, const char* contest, const std::string& line, int mu
   s.contestname.set(contest);
   s.multi2 = multi2;
   setDupeFlags(s);
-  std::snprintf(s.cabrecord, sizeof s.cabrecord, "%s", line.c_str());
+  std::snprintf(s.cabrecord, kRecordBytes, "%s", line.c_str());
   isolateKeyword(s);
   ASSERT_EQ(readQsoRecord(*t.run), RecordOutcome::kNext) << t.consoleText.text;
 }
@@ -138,7 +138,7 @@ TEST(HeaderLimits, ValuesAreCutToTheirFields) {
     for (std::size_t length : {c.limit, c.limit + 1}) {
       TestRun t;
       std::string line = std::string(c.keyword) + " " + std::string(length, 'X') + "\n";
-      std::snprintf(t.s().cabrecord, sizeof t.s().cabrecord, "%s", line.c_str());
+      std::snprintf(t.s().cabrecord, kRecordBytes, "%s", line.c_str());
       isolateKeyword(t.s());
       handleHeaderRecord(*t.run);
       EXPECT_EQ(c.length(t.s()), c.limit) << c.keyword << " " << length;

@@ -82,9 +82,14 @@ void countryLookup(Run& run) {
       run.rep().out("\n");
       s.nlswitch = 0;
     }
-    run.rep().text("\n--> ");
-    run.rep().text(s.rxcall.view());
-    run.rep().text(" has an unknown country prefix.");
+    // One write for the note: a log of a country file that lacks prefixes holds thousands.
+    constexpr std::string_view kBefore = "\n--> ", kAfter = " has an unknown country prefix.";
+    char note[kBefore.size() + sizeof s.rxcall + kAfter.size()];
+    std::string_view call = s.rxcall.view();
+    std::size_t n = kBefore.copy(note, kBefore.size());
+    n += call.copy(note + n, call.size());
+    n += kAfter.copy(note + n, kAfter.size());
+    run.rep().text(std::string_view(note, n));
   }
   s.icty = searchOrAppendName(run, lookupCountryText(s));
   if (s.icty != 0) {

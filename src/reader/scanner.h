@@ -3,7 +3,11 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "run/run.h"
 
@@ -94,39 +98,79 @@ struct FieldSpan {
   std::size_t start = 0, length = 0;
 };
 
+namespace scan {
+
+// The first column from col on that is not a space, and the first whose character ends a field
+// read with rule. The plain forms go a character at a time.
+inline int plainSkipSpaces(const char* p, int col) {
+  while (p[col] == ' ') ++col;
+  return col;
+}
+inline int plainFieldEnd(const char* p, int col, CopyRule rule) {
+  const bool* stops = kStops[static_cast<int>(rule)].data();
+  while (!stops[static_cast<unsigned char>(p[col])]) ++col;
+  return col;
+}
+
+#if defined(__SSE2__)
+// The same, 16 characters at a time: a compare of each character gives one bit per column, and
+// the lowest bit left is the column sought. The record has room for the 16 characters read from
+// its last column on; its NUL ends every field, so nothing past it is ever taken.
+inline int skipSpaces(const char* p, int col) {
+  const __m128i spaces = _mm_set1_epi8(' ');
+  for (;; col += 16) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + col));
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, spaces)));
+    if (other & 0xFFFFu) return col + std::countr_zero(other);
+  }
+}
+inline int fieldEnd(const char* p, int col, CopyRule rule) {
+  if (rule == CopyRule::kDigitRun) return plainFieldEnd(p, col, rule);
+  for (;; col += 16) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + col));
+    __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(chars, _mm_set1_epi8(' ')),
+                                _mm_cmpeq_epi8(chars, _mm_setzero_si128()));
+    if (rule != CopyRule::kWord) stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chars, _mm_set1_epi8('\n')));
+    if (rule == CopyRule::kLineWordCR)
+      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chars, _mm_set1_epi8('\r')));
+    if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(stop)))
+      return col + std::countr_zero(bits);
+  }
+}
+#else
+inline int skipSpaces(const char* p, int col) { return plainSkipSpaces(p, col); }
+inline int fieldEnd(const char* p, int col, CopyRule rule) { return plainFieldEnd(p, col, rule); }
+#endif
+
+}  // namespace scan
+
 // Skips spaces, applies the first-character test (printing the field error report when it
 // fails) and moves col over the field; the span says where it lay. Inline, so that each field's
 // rules are known where it is read.
 inline bool scanField(Run& run, const FieldRules& rules, FieldSpan* span) {
   Store& s = run.s;
   const char* p = s.cabrecord;
-  int col = s.col;
-  while (p[col] == ' ') ++col;
+  const int col = scan::skipSpaces(p, s.col);
   s.col = col;
   if (!scan::passes(rules.test, p[col])) {
     fieldError(run, rules);
     return false;
   }
+  const int end = scan::fieldEnd(p, col, rules.rule);
   span->start = static_cast<std::size_t>(col);
-  const bool* stop = scan::kStops[static_cast<int>(rules.rule)].data();
-  while (!stop[static_cast<unsigned char>(p[col])]) ++col;
-  span->length = static_cast<std::size_t>(col - s.col);
-  s.col = col;
+  span->length = static_cast<std::size_t>(end - col);
+  s.col = end;
   return true;
 }
 
 // Skips one field: spaces, then the characters the copy rule accepts.
 inline void skipField(Store& s, CopyRule rule) {
-  const char* p = s.cabrecord;
-  int col = s.col;
-  while (p[col] == ' ') ++col;
-  const bool* stop = scan::kStops[static_cast<int>(rule)].data();
-  while (!stop[static_cast<unsigned char>(p[col])]) ++col;
-  s.col = col;
+  s.col = scan::fieldEnd(s.cabrecord, scan::skipSpaces(s.cabrecord, s.col), rule);
 }
 
 template <std::size_t N>
-bool readField(Run& run, FixedText<N>& dest, const FieldRules& rules, std::size_t* stored) {
+[[gnu::always_inline]] inline bool readField(Run& run, FixedText<N>& dest, const FieldRules& rules,
+                                           std::size_t* stored) {
   FieldSpan span;
   if (!scanField(run, rules, &span)) return false;
   // What does not fit the text (or the cap of 4) is dropped; the scan went to the field's end.

@@ -3,6 +3,7 @@
 #include "run/console.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <vector>
 
 namespace qvn {
@@ -36,8 +37,16 @@ void FileSink::write(const char* data, std::size_t size) {
     return;
   }
   if (!f_) return;
-  pending_.append(data, size);
-  if (pending_.size() >= (1u << 16)) flush();
+  if (!pending_) pending_ = std::make_unique_for_overwrite<char[]>(kBlock);
+  if (size > kBlock - used_) {
+    flush();
+    if (size >= kBlock) {  // a text as long as the block goes out whole
+      std::fwrite(data, 1, size, f_);
+      return;
+    }
+  }
+  std::memcpy(pending_.get() + used_, data, size);
+  used_ += size;
 }
 
 void FileSink::close() {
@@ -48,8 +57,8 @@ void FileSink::close() {
 
 void FileSink::flush() {
   if (!f_) return;
-  if (!pending_.empty()) std::fwrite(pending_.data(), 1, pending_.size(), f_);
-  pending_.clear();
+  if (used_ > 0) std::fwrite(pending_.get(), 1, used_, f_);
+  used_ = 0;
   std::fflush(f_);
 }
 

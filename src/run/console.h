@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,9 +37,11 @@ class FileSink : public Sink {
   void close();
 
  private:
+  static constexpr std::size_t kBlock = 1 << 16;
   std::FILE* f_;
   bool held_;
-  std::string pending_;
+  std::unique_ptr<char[]> pending_;  // a held sink's block, allocated at its first write
+  std::size_t used_ = 0;
 };
 
 // Collects everything in memory (tests, the fuzzer).

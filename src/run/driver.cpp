@@ -57,7 +57,7 @@ enum class LoopEnd { kLogRead, kFatal, kReadError };
 LoopEnd readLog(Run& run, TextFile& log) {
   Store& s = run.s;
   for (;;) {
-    bool more = log.readPiece(s.cabrecord, static_cast<int>(sizeof s.cabrecord) - 1);
+    bool more = log.readPiece(s.cabrecord, static_cast<int>(kRecordBytes) - 1);
     if (log.failed()) return LoopEnd::kReadError;
     if (!more) return LoopEnd::kLogRead;  // a last piece without a line end is not processed
     isolateKeyword(s);

@@ -31,6 +31,7 @@ constexpr int kNameSlots = 500;  // Names slots 1..500
 constexpr int qsomemrequired = 19;     // bytes per entry: 13 of call, 6 band markers
 constexpr int callsinds = 3447;        // entries per chunk
 constexpr int bytesavail = 524288;     // the whole sheet's budget
+constexpr std::size_t kRecordBytes = 256;  // a piece of the log: at most 254 characters
 constexpr int kChunkSlots = 10;        // dsptr slots; chunks in 1..numdsptrs
 constexpr int kCallBytes = 13;         // call text of an entry: 12 characters and NUL
 constexpr int kStoredCallLength = 12;  // characters of a call kept and compared
@@ -162,7 +163,9 @@ struct Store {
 
   // ---- file names and the current line
   std::string cabfilename, outfilename;  // used whole, whatever their length
-  char cabrecord[256] = {};              // the current piece of the log, NUL-terminated
+  // The current piece of the log, NUL-terminated within its first kRecordBytes. The field
+  // scanner reads 16 characters at a time, so 16 more stand behind them.
+  char cabrecord[kRecordBytes + 16] = {};
   FixedText<32> thiscabheader;
   int j = 0;  // position after the keyword's ':'
 
