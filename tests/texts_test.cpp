@@ -7,6 +7,7 @@
 #include <string>
 
 #include "run/fixed_text.h"
+#include "run/text_file.h"
 #include "run/text_map.h"
 
 namespace qvn {
@@ -36,6 +37,41 @@ TEST(FixedText, TakesAPartOfItselfAsMemmoveWould) {
   }
 }
 
+// A piece as the character reader gives it: up to size - 1 characters, ending after a line feed.
+bool pieceByCharacters(TextFile& f, std::string& piece, int size) {
+  piece.clear();
+  while (piece.size() < static_cast<std::size_t>(size - 1)) {
+    int c = f.get();
+    if (c == EOF) return false;
+    piece.push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  return true;
+}
+
+TEST(TextFile, PiecesAreTheCharacterReadersAcrossBufferEnds) {
+  std::mt19937 rng(5);
+  const char chars[] = {'A', 'A', 'A', ' ', '\r', '\n', '\0'};
+  for (int round = 0; round < 4; ++round) {
+    std::string data(150000 + rng() % 1000, 'A');  // more than two buffers
+    for (char& c : data) c = chars[rng() % sizeof chars];
+    if (round == 1) data.append(300, 'B');  // a last piece without a line end
+    TextFile pieces, characters;
+    pieces.open(fmemopen(data.data(), data.size(), "r"));
+    characters.open(fmemopen(data.data(), data.size(), "r"));
+    char buf[256];
+    std::string expected;
+    for (int k = 0;; ++k) {
+      bool more = pieces.readPiece(buf, 255);
+      bool expectedMore = pieceByCharacters(characters, expected, 255);
+      ASSERT_EQ(more, expectedMore) << round << " " << k;
+      ASSERT_EQ(std::string(buf, expected.size()), expected) << round << " " << k;
+      ASSERT_EQ(buf[expected.size()], '\0');
+      if (!more) break;
+    }
+  }
+}
+
 TEST(TextMap, AgreesWithAPlainMapOverManyTexts) {
   std::mt19937 rng(7);
   const std::string chars = "AB0/";  // few characters: many texts share beginnings
@@ -58,6 +94,17 @@ TEST(TextMap, AgreesWithAPlainMapOverManyTexts) {
   }
   EXPECT_EQ(map.size(), plain.size());
   for (const auto& [text, value] : plain) ASSERT_EQ(map.find(text), value) << text;
+}
+
+TEST(TextMap, ACutKeyIsTheKeyOfTheShorterText) {
+  const std::string text = "ABCDEFGHIJKLMNO";  // 15 characters, the longest key
+  for (std::size_t len = 0; len <= text.size(); ++len) {
+    const TextMap::Key whole = TextMap::keyOf(std::string_view(text).substr(0, len));
+    for (std::size_t n = 0; n <= len; ++n) {
+      ASSERT_EQ(TextMap::cut(whole, n), TextMap::keyOf(std::string_view(text).substr(0, n)))
+          << len << " " << n;
+    }
+  }
 }
 
 TEST(TextMap, TellsTextsApartByLengthAndLastCharacter) {

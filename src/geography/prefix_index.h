@@ -17,6 +17,8 @@ class PrefixIndex {
 
   // Adds the alias of entry number `entry`; aliases must be added in file order. An alias
   // beginning with "=" is a whole call: it matches only the whole text after the "=".
+  // An alias holds at most 15 characters (the country file's hold at most 13); a longer one
+  // is not kept.
   void add(std::string_view alias, int entry);
 
   // The entry of the first whole match in file order (a whole call or a plain alias equal to

@@ -7,17 +7,17 @@
 namespace qvn {
 
 void isolateKeyword(Store& s) {
-  s.thiscabheader.clear();
+  // The keyword is the text up to and with the first ':' within the first 31 characters.
   const char* line = s.cabrecord;
-  for (int i = 0; i < 31 && line[i] != '\0'; ++i) {
-    s.thiscabheader.putAt(static_cast<std::size_t>(i), line[i]);
-    if (line[i] == ':') {
-      s.j = i + 1;
-      return;
-    }
+  int i = 0;
+  while (i < 31 && line[i] != '\0' && line[i] != ':') ++i;
+  if (i < 31 && line[i] == ':') {
+    s.thiscabheader.set(std::string_view(line, static_cast<std::size_t>(i) + 1));
+    s.j = i + 1;
+  } else {
+    s.thiscabheader.clear();  // no ':' within the limit: not a keyword line
+    s.j = 0;
   }
-  s.thiscabheader.clear();  // no ':' within the limit: not a keyword line
-  s.j = 0;
 }
 
 namespace {

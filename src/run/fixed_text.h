@@ -9,6 +9,31 @@
 
 namespace qvn {
 
+// Copies n characters as memmove does. Most texts are a few characters long: up to 16 go
+// as two overlapping loads and two stores, the loads first, so source and target may overlap.
+template <typename Word>
+void copyPair(char* to, const char* from, std::size_t n) {
+  Word head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
+inline void copyText(char* to, const char* from, std::size_t n) {
+  if (n >= 8 && n <= 16) {
+    copyPair<std::uint64_t>(to, from, n);
+  } else if (n >= 4 && n < 8) {
+    copyPair<std::uint32_t>(to, from, n);
+  } else if (n >= 2 && n < 4) {
+    copyPair<std::uint16_t>(to, from, n);
+  } else if (n == 1) {
+    to[0] = from[0];
+  } else if (n > 16) {
+    std::memmove(to, from, n);
+  }
+}
+
 template <std::size_t N>
 class FixedText {
   static_assert(N >= 2 && N <= 65535);
@@ -31,15 +56,6 @@ class FixedText {
     len_ = 0;
   }
 
-  // Stores character c at position pos and ends the text right after it (the keyword copy of
-  // a header line). A position past the end of the text or at the capacity stores nothing.
-  void putAt(std::size_t pos, char c) {
-    if (pos >= kCapacity || pos > len_ || c == '\0') return;
-    b_[pos] = c;
-    b_[pos + 1] = '\0';
-    len_ = static_cast<std::uint16_t>(pos + 1);
-  }
-
   const char* c_str() const { return b_; }
   // The text up to its first NUL (a NUL stored inside ends it, as in every C text).
   std::size_t size() const { return len_; }
@@ -59,30 +75,6 @@ class FixedText {
   bool contains(std::string_view part) const { return view().find(part) != std::string_view::npos; }
 
  private:
-  // Copies n characters as memmove does. Most texts are a few characters long: up to 16 go
-  // as two overlapping loads and two stores, the loads first, so source and target may overlap.
-  static void copyText(char* to, const char* from, std::size_t n) {
-    if (n >= 8 && n <= 16) {
-      copyPair<std::uint64_t>(to, from, n);
-    } else if (n >= 4 && n < 8) {
-      copyPair<std::uint32_t>(to, from, n);
-    } else if (n >= 2 && n < 4) {
-      copyPair<std::uint16_t>(to, from, n);
-    } else if (n == 1) {
-      to[0] = from[0];
-    } else if (n > 16) {
-      std::memmove(to, from, n);
-    }
-  }
-  template <typename Word>
-  static void copyPair(char* to, const char* from, std::size_t n) {
-    Word head, tail;
-    std::memcpy(&head, from, sizeof head);
-    std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
-    std::memcpy(to, &head, sizeof head);
-    std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
-  }
-
   std::uint16_t len_ = 0;
   char b_[N];
 };

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "run/fixed_text.h"
+
 namespace qvn {
 
 class TextMap {
@@ -28,10 +30,53 @@ class TextMap {
   }
   std::size_t size() const { return count_; }
 
+  // The text zero-filled to 15 bytes, its length in the 16th: two words compare it whole.
+  struct Key {
+    std::uint64_t lo = 0, hi = 0;
+    bool operator==(const Key&) const = default;
+  };
+  // The key of text; text holds at most kMaxText characters.
+  static Key keyOf(std::string_view text) {
+    const std::size_t n = text.size() < kMaxText ? text.size() : kMaxText;
+    unsigned char b[16] = {};
+    copyText(reinterpret_cast<char*>(b), text.data(), n);
+    b[15] = static_cast<unsigned char>(n);
+    Key k;
+    std::memcpy(&k.lo, b, 8);
+    std::memcpy(&k.hi, b + 8, 8);
+    return k;
+  }
+  // The key of the first n characters of the text of k (n at most its length).
+  static Key cut(Key k, std::size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+      // The first character is the lowest byte of lo: the bytes from n on are masked off.
+      if (n < 8) {
+        k.lo &= n == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * n);
+        k.hi = 0;
+      } else {
+        k.hi &= n == 8 ? 0 : ~std::uint64_t{0} >> (64 - 8 * (n - 8));
+      }
+      k.hi |= std::uint64_t{n} << 56;
+      return k;
+    } else {
+      unsigned char b[16];
+      std::memcpy(b, &k.lo, 8);
+      std::memcpy(b + 8, &k.hi, 8);
+      for (std::size_t i = n; i < 15; ++i) b[i] = 0;
+      b[15] = static_cast<unsigned char>(n);
+      std::memcpy(&k.lo, b, 8);
+      std::memcpy(&k.hi, b + 8, 8);
+      return k;
+    }
+  }
+
   // The number stored for text, or 0 when it holds none (stored numbers are never 0).
   int find(std::string_view text) const {
-    if (slots_.empty() || text.empty() || text.size() > kMaxText) return 0;
-    const Key k = keyOf(text);
+    if (text.empty() || text.size() > kMaxText) return 0;
+    return find(keyOf(text));
+  }
+  int find(const Key& k) const {
+    if (slots_.empty()) return 0;
     for (std::size_t i = hashOf(k) & mask(); slots_[i].value != 0; i = (i + 1) & mask()) {
       if (slots_[i].key == k) return slots_[i].value;
     }
@@ -44,25 +89,11 @@ class TextMap {
   void assign(std::string_view text, int value) { put(text, value, true); }
 
  private:
-  // The text zero-filled to 15 bytes, its length in the 16th: two words compare it whole.
-  struct Key {
-    std::uint64_t lo = 0, hi = 0;
-    bool operator==(const Key&) const = default;
-  };
   struct Slot {
     Key key;
     int value = 0;  // 0: a free slot
   };
 
-  static Key keyOf(std::string_view text) {
-    unsigned char b[16] = {};
-    std::memcpy(b, text.data(), text.size());
-    b[15] = static_cast<unsigned char>(text.size());
-    Key k;
-    std::memcpy(&k.lo, b, 8);
-    std::memcpy(&k.hi, b + 8, 8);
-    return k;
-  }
   static std::size_t hashOf(const Key& k) {
     std::uint64_t h = (k.lo * 0x9E3779B97F4A7C15ull) ^ std::rotl(k.hi * 0xC2B2AE3D27D4EB4Full, 31);
     return static_cast<std::size_t>(h ^ (h >> 29));
