@@ -9,6 +9,12 @@
 
 namespace qvn {
 
+namespace {
+// Entry numbers of the index fit 16 bits, which keeps the index small enough to stay in cache.
+using IndexSlot = std::uint16_t;
+static_assert((kChunkSlots - 1) * callsinds < 65536);
+}  // namespace
+
 void setUpDupesheet(Store& s) {
   s.numdsptrs = bytesavail / (callsinds * qsomemrequired);
   const std::size_t chunkBytes = static_cast<std::size_t>(callsinds) * qsomemrequired;
@@ -27,7 +33,7 @@ void setUpDupesheet(Store& s) {
   s.band0marks = zeroBlock(static_cast<std::size_t>(s.maxqsos) + 1);
   std::uint32_t slots = 1;
   while (slots < 2u * static_cast<std::uint32_t>(s.maxqsos) + 2u) slots <<= 1;
-  s.dsindex = zeroBlock(slots * sizeof(std::int32_t));
+  s.dsindex = zeroBlock(slots * sizeof(IndexSlot));
   s.dsindexmask = slots - 1;
   s.currentdsptr = 1;
   s.startofds = 1;
@@ -53,7 +59,7 @@ std::uint8_t& bandMarker(Store& s, int entry) {
   return s.band0marks[entry];
 }
 
-std::int32_t* indexSlots(Store& s) { return reinterpret_cast<std::int32_t*>(s.dsindex.get()); }
+IndexSlot* indexSlots(Store& s) { return reinterpret_cast<IndexSlot*>(s.dsindex.get()); }
 
 std::uint32_t hashOfCall(std::string_view call) {
   std::uint32_t h = 2166136261u;  // FNV-1a
@@ -63,7 +69,7 @@ std::uint32_t hashOfCall(std::string_view call) {
 
 // The entry holding call, or 0; *slot is where the search ended (the free slot for a new call).
 int findCall(Store& s, std::string_view call, std::uint32_t* slot) {
-  std::int32_t* slots = indexSlots(s);
+  const IndexSlot* slots = indexSlots(s);
   for (std::uint32_t i = hashOfCall(call) & s.dsindexmask;; i = (i + 1) & s.dsindexmask) {
     int entry = slots[i];
     if (entry == 0) {
@@ -118,7 +124,7 @@ void UpdateDupesheet(Run& run) {
   countLength(s);
   s.ds = s.totaldscalls;
   std::memcpy(dupesheetEntry(s, s.ds), call.data(), call.size());
-  indexSlots(s)[slot] = s.ds;
+  indexSlots(s)[slot] = static_cast<IndexSlot>(s.ds);
   bandMarker(s, s.ds) |= bit;
 }
 

@@ -2,7 +2,9 @@
 // fields, then an alias list up to ';' in which blanks and line ends are skipped.
 #include "geography/ctyfile.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace qvn {
 
@@ -43,12 +45,17 @@ bool readAliasList(TextFile& f, int c, int record, bool keep, const CtyReader& r
         if (p == end) break;
         inOverride = false;
       }
-      const char ch = *p++;
-      const CharClass kind = kAliasClasses[static_cast<unsigned char>(ch)];
-      if (kind == kTake) {
-        if (length < kMaxAlias) alias[length] = ch;
-        ++length;  // more than 13 characters: the alias is skipped
-      } else if (kind == kOverride) {
+      // A run of characters that go into the alias, copied as far as 13 are kept.
+      const char* run = p;
+      while (p < end && kAliasClasses[static_cast<unsigned char>(*p)] == kTake) ++p;
+      if (p > run) {
+        const std::size_t n = static_cast<std::size_t>(p - run);
+        if (length < kMaxAlias) copyText(alias + length, run, std::min(n, kMaxAlias - length));
+        length += n;  // more than 13 characters: the alias is skipped
+        if (p == end) break;
+      }
+      const CharClass kind = kAliasClasses[static_cast<unsigned char>(*p++)];
+      if (kind == kOverride) {
         inOverride = true;
       } else if (kind != kBlank) {  // a comma or the semicolon completes the alias
         if (keep && length <= kMaxAlias && reader.onAlias)
@@ -152,7 +159,7 @@ void loadCountryFile(Run& run) {
   reader.onAlias = [&](std::string_view alias, int) {
     ++s.numberofctydatcalls;
     CtyEntry& e = s.numberofctydatcalls < kPrefixEntries ? s.startofctypfx[s.ctypfx - 1] : last;
-    e.alias.set(alias.substr(0, alias.find('\0')));  // a NUL ends the text
+    e.alias.set(alias.substr(0, strnlen(alias.data(), alias.size())));  // a NUL ends the text
     e.country.set(s.ctydatcountryprefix.view());
     e.continent = s.continent;
     if (s.numberofctydatcalls <= kPrefixEntries - 1) ++s.ctypfx;
