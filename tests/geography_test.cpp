@@ -2,6 +2,8 @@
 // proven against plain scans of the prefix table in file order.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <random>
 
 #include "geography/callarea.h"
@@ -59,6 +61,28 @@ TEST(CountryFile, ReadsRecordsAliasesAndOverrides) {
   EXPECT_EQ(s.Names[1].view(), "K");
   EXPECT_EQ(s.Names[2].view(), "KH6");
   EXPECT_TRUE(t.consoleText.text.empty());
+}
+
+TEST(CountryFile, AliasListEdges) {
+  struct Case {
+    std::string list;  // what follows the primary prefix's colon
+    std::vector<std::string> aliases;
+  };
+  const Case cases[] = {
+      {" ABCDEFGHIJKLM,ABCDEFGHIJKLMN,B;", {"ABCDEFGHIJKLM", "B"}},  // 13 kept, 14 skipped
+      {std::string(" A\0B,C;", 8), {"A", "C"}},                      // a NUL ends the text
+      {" A(1,B[2];", {"A", "B"}},           // an override runs to the next separator
+      {" ;A,B;", {";A", "B"}},              // the first character is taken as it stands
+      {" A\r\n  B\rC,D;", {"ABC", "D"}},  // blanks inside an alias are dropped
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    loadCountryText(t, "X:1:1:EU:0:0:0:XX:" + c.list + "\n", tempDir("cty-edges"));
+    std::vector<std::string> got;
+    for (int k = 0; k < t.s().numberofctydatcalls; ++k)
+      got.emplace_back(t.s().startofctypfx[k].alias.view());
+    EXPECT_EQ(got, c.aliases) << c.list;
+  }
 }
 
 TEST(CountryFile, CapsTheTableAtTheLastAlias) {
