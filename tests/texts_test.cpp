@@ -25,6 +25,25 @@ TEST(FixedText, TakesEveryLengthAndCutsAtItsCapacity) {
   }
 }
 
+TEST(FixedText, SameTextSeesADifferenceAtEveryPosition) {
+  const std::string a = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (std::size_t n = 0; n <= a.size(); ++n) {
+    std::string b = a;
+    ASSERT_TRUE(sameText(a.data(), b.data(), n)) << n;
+    for (std::size_t at = 0; at < n; ++at) {
+      b = a;
+      b[at] = 'x';
+      ASSERT_FALSE(sameText(a.data(), b.data(), n)) << n << " " << at;
+    }
+  }
+  FixedText<12> text;
+  text.set("CQ-WW-CW");
+  EXPECT_TRUE(text.beginsWith("CQ-WW"));
+  EXPECT_FALSE(text.beginsWith("CQ-WW-CW-X"));
+  EXPECT_TRUE(text == "CQ-WW-CW");
+  EXPECT_FALSE(text == "CQ-WW-C");
+}
+
 TEST(FixedText, TakesAPartOfItselfAsMemmoveWould) {
   for (std::size_t from = 0; from < 20; ++from) {
     for (std::size_t n = 0; from + n <= 20; ++n) {

@@ -78,7 +78,7 @@ int findCall(Store& s, std::string_view call, std::uint32_t* slot) {
     }
     const char* stored = reinterpret_cast<const char*>(dupesheetEntry(s, entry));
     // A call holds no NUL, so equal bytes and a NUL after them mean the same call.
-    if (std::memcmp(stored, call.data(), call.size()) == 0 && stored[call.size()] == '\0') {
+    if (sameText(stored, call.data(), call.size()) && stored[call.size()] == '\0') {
       return entry;
     }
   }

@@ -34,6 +34,29 @@ inline void copyText(char* to, const char* from, std::size_t n) {
   }
 }
 
+// True when the n characters at a and at b are the same; compared as copyText copies them.
+template <typename Word>
+bool samePair(const char* a, const char* b, std::size_t n) {
+  Word a1, a2, b1, b2;
+  std::memcpy(&a1, a, sizeof a1);
+  std::memcpy(&b1, b, sizeof b1);
+  std::memcpy(&a2, a + n - sizeof a2, sizeof a2);
+  std::memcpy(&b2, b + n - sizeof b2, sizeof b2);
+  return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+}
+
+inline bool sameText(const char* a, const char* b, std::size_t n) {
+  if (n >= 8 && n <= 16) return samePair<std::uint64_t>(a, b, n);
+  if (n >= 4 && n < 8) return samePair<std::uint32_t>(a, b, n);
+  if (n >= 2 && n < 4) return samePair<std::uint16_t>(a, b, n);
+  if (n == 1) return a[0] == b[0];
+  return n == 0 || std::memcmp(a, b, n) == 0;
+}
+
+inline bool sameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && sameText(a.data(), b.data(), b.size());  // b: often a literal
+}
+
 template <std::size_t N>
 class FixedText {
   static_assert(N >= 2 && N <= 65535);
@@ -63,14 +86,14 @@ class FixedText {
   std::string_view view() const { return std::string_view(b_, len_); }
   char operator[](std::size_t i) const { return i < len_ ? b_[i] : '\0'; }
 
-  bool operator==(std::string_view s) const { return view() == s; }
+  bool operator==(std::string_view s) const { return sameText(view(), s); }
   template <std::size_t M>
   bool operator==(const FixedText<M>& o) const {
-    return view() == o.view();
+    return sameText(view(), o.view());
   }
   // The first characters equal keyword over its full length (a shorter text fails).
   bool beginsWith(std::string_view keyword) const {
-    return view().substr(0, keyword.size()) == keyword;
+    return len_ >= keyword.size() && sameText(b_, keyword.data(), keyword.size());
   }
   bool contains(std::string_view part) const { return view().find(part) != std::string_view::npos; }
 
