@@ -19,7 +19,9 @@ bool beginsLikeUsCall(std::string_view call) {
 
 void getRxCallPfx(Store& s) {
   std::string_view call = s.rxcall.view();
-  std::size_t slash = call.find('/');
+  std::size_t slash = 0;  // calls are short: a plain walk finds the "/" soonest
+  while (slash < call.size() && call[slash] != '/') ++slash;
+  if (slash == call.size()) slash = std::string_view::npos;
   if (slash == std::string_view::npos || slash + 1 == call.size()) {
     s.rxcallpfx.set(call);  // no portable designator (or a lone "/" at the end)
     return;
