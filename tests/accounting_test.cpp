@@ -20,6 +20,7 @@ int logQso(TestRun& t, const char* call, int band, int mode, unsigned minute = 0
   s.mode = mode;
   s.thistxtimeint = minute;
   s.txfreq.set("14000");
+  s.nfreq = 14000;
   UpdateDupesheet(*t.run);
   return s.notadupe;
 }

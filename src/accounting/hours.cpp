@@ -2,8 +2,6 @@
 // hour it cannot place goes to the overflow slot, which the totals count and no row prints.
 #include "accounting/hours.h"
 
-#include "reader/qso.h"
-
 namespace qvn {
 
 namespace {
@@ -23,7 +21,7 @@ void placeInHourSlot(Store& s) {
 }
 
 void countBandChange(Store& s) {
-  s.itxfreq = static_cast<int>(leadingNumber(s.txfreq.c_str()));
+  s.itxfreq = s.nfreq;  // the number of this record's frequency, read with its fields
   if (s.singleop == 0) return;
   s.itxfreq3 = s.itxfreq2;
   s.itxfreq2 = s.itxfreq1;
