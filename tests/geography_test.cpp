@@ -2,9 +2,8 @@
 // proven against plain scans of the prefix table in file order.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <random>
+#include <vector>
 
 #include "geography/callarea.h"
 #include "geography/lookup.h"
@@ -71,8 +70,8 @@ TEST(CountryFile, AliasListEdges) {
   const Case cases[] = {
       {" ABCDEFGHIJKLM,ABCDEFGHIJKLMN,B;", {"ABCDEFGHIJKLM", "B"}},  // 13 kept, 14 skipped
       {std::string(" A\0B,C;", 8), {"A", "C"}},                      // a NUL ends the text
-      {" A(1,B[2];", {"A", "B"}},           // an override runs to the next separator
-      {" ;A,B;", {";A", "B"}},              // the first character is taken as it stands
+      {" A(1,B[2];", {"A", "B"}},         // an override runs to the next separator
+      {" ;A,B;", {";A", "B"}},            // the first character is taken as it stands
       {" A\r\n  B\rC,D;", {"ABC", "D"}},  // blanks inside an alias are dropped
   };
   for (const Case& c : cases) {

@@ -1,10 +1,11 @@
 // The field scanner's wide scans give the columns of the character-at-a-time scans, for every
 // copy rule, from every column up to the record's NUL, on records of every length.
+#include "reader/scanner.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "reader/scanner.h"
 #include "run/store.h"
 
 namespace qvn {
@@ -23,8 +24,8 @@ TEST(FieldScanner, WideScansMeetThePlainScans) {
     const int end = static_cast<int>(std::char_traits<char>::length(p));
     for (int col = 0; col <= end; ++col) {
       ASSERT_EQ(scan::skipSpaces(p, col), scan::plainSkipSpaces(p, col)) << round << " " << col;
-      for (CopyRule rule : {CopyRule::kDigitRun, CopyRule::kWord, CopyRule::kLineWord,
-                            CopyRule::kLineWordCR}) {
+      for (CopyRule rule :
+           {CopyRule::kDigitRun, CopyRule::kWord, CopyRule::kLineWord, CopyRule::kLineWordCR}) {
         ASSERT_EQ(scan::fieldEnd(p, col, rule), scan::plainFieldEnd(p, col, rule))
             << round << " " << col << " " << static_cast<int>(rule);
       }

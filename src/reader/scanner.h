@@ -130,7 +130,8 @@ inline int fieldEnd(const char* p, int col, CopyRule rule) {
     const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + col));
     __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(chars, _mm_set1_epi8(' ')),
                                 _mm_cmpeq_epi8(chars, _mm_setzero_si128()));
-    if (rule != CopyRule::kWord) stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chars, _mm_set1_epi8('\n')));
+    if (rule != CopyRule::kWord)
+      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chars, _mm_set1_epi8('\n')));
     if (rule == CopyRule::kLineWordCR)
       stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chars, _mm_set1_epi8('\r')));
     if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(stop)))
@@ -170,7 +171,7 @@ inline void skipField(Store& s, CopyRule rule) {
 
 template <std::size_t N>
 [[gnu::always_inline]] inline bool readField(Run& run, FixedText<N>& dest, const FieldRules& rules,
-                                           std::size_t* stored) {
+                                             std::size_t* stored) {
   FieldSpan span;
   if (!scanField(run, rules, &span)) return false;
   // What does not fit the text (or the cap of 4) is dropped; the scan went to the field's end.

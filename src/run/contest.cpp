@@ -117,20 +117,7 @@ void refreshRecordDecisions(const Store& s) {
   d.mixed = s.category.contains("MIXED");
 }
 
-namespace {
-// The decisions of the record being read, refreshed at its start.
-const RecordDecisions& decide(const Store& s) { return s.decisions; }
-}  // namespace
-
 Layout exchangeLayout(const Store& s) { return layoutOfName(s.contestname); }
-bool hasRttyExtraFields(const Store& s) { return decide(s).cqww && s.mode == 3; }
-bool padsOneDigitExchange(const Store& s) { return decide(s).padsOneDigit; }
-bool tallyExchangeAsMult(const Store& s) { return decide(s).exchangeMult; }
-bool looksUpCountry(const Store& s) { return decide(s).countryContest && s.ctydatfound == 1; }
-bool tallyLowBandMult(const Store& s) { return decide(s).lowBandMult; }
-bool tallyIaruMult(const Store& s) { return decide(s).iaruMult; }
-bool tallyArrlDxMult(const Store& s) { return decide(s).arrlDxMult; }
-bool tallyStateProvMult(const Store& s) { return decide(s).stateProvMult; }
 bool isMixedCategory(const Store& s) { return s.category.contains("MIXED"); }
 
 void setHourWindow(Store& s) {

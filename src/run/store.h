@@ -28,13 +28,13 @@ constexpr int kMultSlots = 399;  // Multprefixes key slots 1..399; slot 400 alwa
 constexpr int kNameSlots = 500;  // Names slots 1..500
 
 // Dupe sheet geometry.
-constexpr int qsomemrequired = 19;     // bytes per entry: 13 of call, 6 band markers
-constexpr int callsinds = 3447;        // entries per chunk
-constexpr int bytesavail = 524288;     // the whole sheet's budget
+constexpr int qsomemrequired = 19;         // bytes per entry: 13 of call, 6 band markers
+constexpr int callsinds = 3447;            // entries per chunk
+constexpr int bytesavail = 524288;         // the whole sheet's budget
 constexpr std::size_t kRecordBytes = 256;  // a piece of the log: at most 254 characters
-constexpr int kChunkSlots = 10;        // dsptr slots; chunks in 1..numdsptrs
-constexpr int kCallBytes = 13;         // call text of an entry: 12 characters and NUL
-constexpr int kStoredCallLength = 12;  // characters of a call kept and compared
+constexpr int kChunkSlots = 10;            // dsptr slots; chunks in 1..numdsptrs
+constexpr int kCallBytes = 13;             // call text of an entry: 12 characters and NUL
+constexpr int kStoredCallLength = 12;      // characters of a call kept and compared
 
 // Prefix table geometry.
 constexpr int kPrefixEntries = 5500;
@@ -219,13 +219,13 @@ struct Store {
 
   // ---- dupe sheet
   int numdsptrs = 0;
-  ZeroBlock dupesheet;                     // one block holding every chunk
+  ZeroBlock dupesheet;                    // one block holding every chunk
   std::uint8_t* dsptr[kChunkSlots] = {};  // chunks in slots 1..numdsptrs, within the block
-  ZeroBlock band0marks;          // hidden band-0 marker per entry
+  ZeroBlock band0marks;                   // hidden band-0 marker per entry
   int maxqsos = 0, maxq1 = 0, maxq2 = 0;
   int currentdsptr = 0;
-  int ds = 0;                                    // cursor entry (1-based)
-  int startofds = 0;                             // first entry
+  int ds = 0;         // cursor entry (1-based)
+  int startofds = 0;  // first entry
   // Index beside the sheet: an open-addressed table of entry numbers (0 = free), found by a
   // hash of the stored call; twice the sheet's capacity, so a search ends at a free slot soon.
   ZeroBlock dsindex;
