@@ -9,8 +9,10 @@ namespace qvn {
 
 long leadingNumber(const char* text) {
   long v = 0;
-  for (const char* p = text; *p >= '0' && *p <= '9'; ++p) {
-    v = v * 10 + (*p - '0');
+  for (const char* p = text;; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9) break;
+    v = v * 10 + static_cast<long>(digit);
     if (v > 100000000L) break;  // no stored field has more digits than that
   }
   return v;
