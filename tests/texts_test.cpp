@@ -118,10 +118,9 @@ TEST(TextMap, AgreesWithAPlainMapOverManyTexts) {
 TEST(TextMap, ACutKeyIsTheKeyOfTheShorterText) {
   const std::string text = "ABCDEFGHIJKLMNO";  // 15 characters, the longest key
   for (std::size_t len = 0; len <= text.size(); ++len) {
-    const TextMap::Key whole = TextMap::keyOf(std::string_view(text).substr(0, len));
+    const TextKey whole = TextKey::of(std::string_view(text).substr(0, len));
     for (std::size_t n = 0; n <= len; ++n) {
-      ASSERT_EQ(TextMap::cut(whole, n), TextMap::keyOf(std::string_view(text).substr(0, n)))
-          << len << " " << n;
+      ASSERT_EQ(whole.cut(n), TextKey::of(std::string_view(text).substr(0, n))) << len << " " << n;
     }
   }
 }

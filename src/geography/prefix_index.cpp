@@ -11,23 +11,21 @@ std::size_t pairOf(std::string_view t) {
 }  // namespace
 
 void PrefixIndex::clear() {
-  whole_.clear();
-  prefix_.clear();
+  texts_.clear();
   longest_ = 0;
   firstChar_.reset();
   firstPair_.reset();
 }
 
 void PrefixIndex::add(std::string_view alias, int entry) {
-  if (!alias.empty() && alias[0] == '=') {
-    alias.remove_prefix(1);
-    if (!alias.empty()) whole_.emplace(alias, entry);
-    return;
-  }
-  if (alias.empty()) return;  // an empty alias never matches a call
-  whole_.emplace(alias, entry);
-  prefix_.emplace(alias, entry);
-  if (alias.size() > TextMap::kMaxText) return;  // see add() in the header: never the case
+  const bool wholeCall = !alias.empty() && alias[0] == '=';
+  if (wholeCall) alias.remove_prefix(1);
+  if (alias.empty()) return;                     // an empty alias never matches a call
+  if (alias.size() > TextKey::kMaxText) return;  // see add() in the header: never the case
+  Entries& e = texts_.at(TextKey::of(alias));
+  if (e.whole == 0) e.whole = entry;
+  if (wholeCall) return;
+  if (e.plain == 0) e.plain = entry;
   if (alias.size() > longest_) longest_ = alias.size();
   if (alias.size() == 1) firstChar_.set(static_cast<unsigned char>(alias[0]));
   if (alias.size() >= 2) firstPair_.set(pairOf(alias));
@@ -36,17 +34,16 @@ void PrefixIndex::add(std::string_view alias, int entry) {
 int PrefixIndex::find(std::string_view text) const {
   if (text.empty()) return 0;
   // No alias is longer than a key, so a longer text can only match by a prefix.
-  const bool keyed = text.size() <= TextMap::kMaxText;
-  const TextMap::Key head = TextMap::keyOf(text.substr(0, TextMap::kMaxText));
-  if (keyed) {
-    if (int hit = whole_.find(head)) return hit;
+  const TextKey head = TextKey::of(text);
+  if (text.size() <= TextKey::kMaxText) {
+    if (const Entries* e = texts_.find(head); e && e->whole != 0) return e->whole;
   }
   std::size_t n = text.size() - 1;
   if (n > longest_) n = longest_;
   if (n >= 2 && !firstPair_.test(pairOf(text))) n = 1;  // no alias of 2 or more can match
   if (n == 1 && !firstChar_.test(static_cast<unsigned char>(text[0]))) return 0;
   for (; n >= 1; --n) {
-    if (int hit = prefix_.find(TextMap::cut(head, n))) return hit;
+    if (const Entries* e = texts_.find(head.cut(n)); e && e->plain != 0) return e->plain;
   }
   return 0;
 }

@@ -12,8 +12,7 @@ namespace qvn {
 class PrefixIndex {
  public:
   void clear();
-  // Every alias is a whole text; the plain prefixes, fewer, grow their map as they come.
-  void reserve(std::size_t entries) { whole_.reserve(entries); }
+  void reserve(std::size_t entries) { texts_.reserve(entries); }
 
   // Adds the alias of entry number `entry`; aliases must be added in file order. An alias
   // beginning with "=" is a whole call: it matches only the whole text after the "=".
@@ -27,9 +26,13 @@ class PrefixIndex {
   int find(std::string_view text) const;
 
  private:
-  TextMap whole_;   // text -> first entry that matches it whole
-  TextMap prefix_;  // plain alias -> its first entry
-  std::size_t longest_ = 0;                      // longest plain alias
+  // For each alias text, the first entry that matches it whole (a whole call or a plain
+  // alias) and the first plain alias, which the prefix pass takes: one key for both.
+  struct Entries {
+    int whole = 0, plain = 0;
+  };
+  FlatTextMap<Entries> texts_;
+  std::size_t longest_ = 0;  // longest plain alias
   // Which first characters and first pairs of characters begin some plain alias: most calls
   // of an unknown country are told apart without trying each length.
   std::bitset<256> firstChar_;
