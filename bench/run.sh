@@ -68,25 +68,36 @@ fi
 # ---- 1. build: qvn in Release, and the floor
 say "building qvn (Release) and the floor in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQVN_BENCH=ON -DQVN_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target qvn qvn-floor >/dev/null
+cmake --build "$build" -j "$(nproc)" --target qvn qvn-floor qvn-cty >/dev/null
 qvn=$build/qvn
 floor=$build/bench/qvn-floor
+qvncty=$build/tools/qvn-cty/qvn-cty
 
 # ---- 2. logs
 work=$build/bench-run
 rm -rf "$work"
-mkdir -p "$work/cty" "$work/nocty" "$work/cg"
+mkdir -p "$work/cty" "$work/fitted" "$work/nocty" "$work/cg"
 big=$(mktemp -d "${TMPDIR:-/tmp}/qvn-bench.XXXXXX")
 trap 'rm -rf "$big"' EXIT
 trap 'exit 130' INT TERM
 cty=/usr/share/hamradio-files/cty.dat
-if [ -f "$cty" ]; then cp "$cty" "$work/cty/CTY.DAT"; cp "$cty" "$big/CTY.DAT"; fi
+if [ -f "$cty" ]; then
+  cp "$cty" "$work/cty/CTY.DAT"
+  cp "$cty" "$big/CTY.DAT"
+  # The same file fitted to the prefix table by qvn-cty, as the README advises: most calls
+  # then have a country, and the report holds no unknown-prefix notes.
+  scp=/usr/share/hamradio-files/MASTER.SCP
+  "$qvncty" "$cty" "$work/fitted/CTY.DAT" $([ -f "$scp" ] && echo "$scp") >"$work/fitted/qvn-cty.txt"
+fi
 
 # name, series, contest, run folder, QSOs, distinct calls ("" = the contest's usual share)
 logs=()
 add() { logs+=("$1|$2|$3|$4|$5|$6"); }
 # Each series begins with a 1-QSO log: the fixed cost of a run, left out of the net cost per QSO.
 for n in 1 1000 10000 40000; do add "cqww-$n" CQ-WW cqww cty "$n" ""; done
+if [ -f "$cty" ]; then
+  for n in 1 40000; do add "fitted-$n" fitted cqww fitted "$n" ""; done
+fi
 for n in 1 1000 10000 40000; do add "ss-$n" ARRL-SS ss nocty "$n" ""; done
 for n in 1 1000 10000 40000; do add "naqp-$n" NAQP naqp nocty "$n" ""; done
 # The dupe-sheet series: CQ-WPX, no country file; every call once, half of them again on a

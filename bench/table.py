@@ -31,8 +31,8 @@ def main(path):
                   "qvn_ir", "floor_ir"):
             r[k] = num(r[k])
     by = {r["name"]: r for r in rows}
-    base_of = {"CQ-WW": "cqww-1", "ARRL-SS": "ss-1", "NAQP": "naqp-1", "sheet": "sheet-1",
-               "capacity": "sheet-1", "large": "cqww-1"}
+    base_of = {"CQ-WW": "cqww-1", "fitted": "fitted-1", "ARRL-SS": "ss-1", "NAQP": "naqp-1",
+               "sheet": "sheet-1", "capacity": "sheet-1", "large": "cqww-1"}
 
     def per_qso(r, key, net):
         if r[key] is None or not r["qsos"] or r["qsos"] <= 1:
@@ -93,6 +93,12 @@ def main(path):
         print("  wall time %s x floor %s; instructions %s x floor %s"
               % (fmt(w, ".1f"), "" if w is None else verdict(w <= 5),
                  fmt(i, ".1f"), "" if i is None else verdict(i <= 5)))
+
+    r = by.get("fitted-40000")
+    if r:
+        w, i = ratio(r["qvn_us"], r["floor_us"]), ratio(r["qvn_ir"], r["floor_ir"])
+        print(" the same log with the country file fitted by qvn-cty (for comparison):")
+        print("  wall time %s x floor; instructions %s x floor" % (fmt(w, ".1f"), fmt(i, ".1f")))
 
     top = max(rows, key=lambda x: x["qvn_kib"] or 0)
     print(" peak memory under 16 MiB on every log: highest %.1f MiB (%s) %s"
