@@ -27,6 +27,7 @@ constexpr std::array<CharClass, 256> kAliasClasses = [] {
   t['('] = t['['] = kOverride;
   return t;
 }();
+CharClass classOf(char c) { return kAliasClasses[static_cast<unsigned char>(c)]; }
 
 // Reads one record's alias list, starting with the character c that begins the first alias.
 // Returns false at the end of the file (the alias in progress is dropped). The list is scanned
@@ -41,20 +42,20 @@ bool readAliasList(TextFile& f, int c, int record, bool keep, const CtyReader& r
     const char* const end = p + window.size();
     while (p < end) {
       if (inOverride) {
-        while (p < end && *p != ',' && *p != ';') ++p;
+        while (p < end && classOf(*p) != kSeparator && classOf(*p) != kEnd) ++p;
         if (p == end) break;
         inOverride = false;
       }
       // A run of characters that go into the alias, copied as far as 13 are kept.
       const char* run = p;
-      while (p < end && kAliasClasses[static_cast<unsigned char>(*p)] == kTake) ++p;
+      while (p < end && classOf(*p) == kTake) ++p;
       if (p > run) {
         const std::size_t n = static_cast<std::size_t>(p - run);
         if (length < kMaxAlias) copyText(alias + length, run, std::min(n, kMaxAlias - length));
         length += n;  // more than 13 characters: the alias is skipped
         if (p == end) break;
       }
-      const CharClass kind = kAliasClasses[static_cast<unsigned char>(*p++)];
+      const CharClass kind = classOf(*p++);
       if (kind == kOverride) {
         inOverride = true;
       } else if (kind != kBlank) {  // a comma or the semicolon completes the alias

@@ -87,9 +87,9 @@ constexpr StopTable stopsOf(CopyRule rule) {
   }
   return t;
 }
-constexpr std::array<StopTable, 4> kStops = {stopsOf(CopyRule::kDigitRun), stopsOf(CopyRule::kWord),
-                                             stopsOf(CopyRule::kLineWord),
-                                             stopsOf(CopyRule::kLineWordCR)};
+inline constexpr std::array<StopTable, 4> kStops = {
+    stopsOf(CopyRule::kDigitRun), stopsOf(CopyRule::kWord), stopsOf(CopyRule::kLineWord),
+    stopsOf(CopyRule::kLineWordCR)};
 
 }  // namespace scan
 

@@ -27,26 +27,25 @@ void setDupeFlags(Store& s);
 void refreshRecordDecisions(const Store& s);
 Layout exchangeLayout(const Store& s);
 // The decisions of the record being read, inline: every record asks for them.
-inline bool hasRttyExtraFields(const Store& s) {  // CQ-WW in RY: one more field on each side
-  return s.decisions.cqww && s.mode == 3;
-}
+// CQ-WW in RY: one more field on each side.
+inline bool hasRttyExtraFields(const Store& s) { return s.decisions.cqww && s.mode == 3; }
 inline bool padsOneDigitExchange(const Store& s) { return s.decisions.padsOneDigit; }
 
 // Tally steps of the signal-report contests.
-inline bool tallyExchangeAsMult(const Store& s) {  // S2: CQ-WW, CA-QSO-PARTY
-  return s.decisions.exchangeMult;
-}
-inline bool looksUpCountry(const Store& s) {  // S3: the seven contests with a country file
+// S2: CQ-WW, CA-QSO-PARTY.
+inline bool tallyExchangeAsMult(const Store& s) { return s.decisions.exchangeMult; }
+// S3: the seven contests with a country file.
+inline bool looksUpCountry(const Store& s) {
   return s.decisions.countryContest && s.ctydatfound == 1;
 }
-inline bool tallyLowBandMult(const Store& s) {
-  return s.decisions.lowBandMult;
-}  // S4: CQ-160, ARRL-160
-inline bool tallyIaruMult(const Store& s) { return s.decisions.iaruMult; }      // S6
-inline bool tallyArrlDxMult(const Store& s) { return s.decisions.arrlDxMult; }  // S8
-inline bool tallyStateProvMult(const Store& s) {  // S9: ARRL-RTTY, ARRL-10
-  return s.decisions.stateProvMult;
-}
+// S4: CQ-160, ARRL-160.
+inline bool tallyLowBandMult(const Store& s) { return s.decisions.lowBandMult; }
+// S6.
+inline bool tallyIaruMult(const Store& s) { return s.decisions.iaruMult; }
+// S8.
+inline bool tallyArrlDxMult(const Store& s) { return s.decisions.arrlDxMult; }
+// S9: ARRL-RTTY, ARRL-10.
+inline bool tallyStateProvMult(const Store& s) { return s.decisions.stateProvMult; }
 bool isMixedCategory(const Store& s);
 
 // Report.

@@ -24,17 +24,18 @@ constexpr int kOverflowSlot = 54;   // QSOs whose hour was not found; counted, n
 constexpr int kMinuteCells = 4401;  // minute index 0..4400
 constexpr int kMaxMinute = 4400;
 
+constexpr std::size_t kRecordBytes = 256;  // a piece of the log: at most 254 characters
+
 constexpr int kMultSlots = 399;  // Multprefixes key slots 1..399; slot 400 always empty
 constexpr int kNameSlots = 500;  // Names slots 1..500
 
 // Dupe sheet geometry.
-constexpr int qsomemrequired = 19;         // bytes per entry: 13 of call, 6 band markers
-constexpr int callsinds = 3447;            // entries per chunk
-constexpr int bytesavail = 524288;         // the whole sheet's budget
-constexpr std::size_t kRecordBytes = 256;  // a piece of the log: at most 254 characters
-constexpr int kChunkSlots = 10;            // dsptr slots; chunks in 1..numdsptrs
-constexpr int kCallBytes = 13;             // call text of an entry: 12 characters and NUL
-constexpr int kStoredCallLength = 12;      // characters of a call kept and compared
+constexpr int qsomemrequired = 19;     // bytes per entry: 13 of call, 6 band markers
+constexpr int callsinds = 3447;        // entries per chunk
+constexpr int bytesavail = 524288;     // the whole sheet's budget
+constexpr int kChunkSlots = 10;        // dsptr slots; chunks in 1..numdsptrs
+constexpr int kCallBytes = 13;         // call text of an entry: 12 characters and NUL
+constexpr int kStoredCallLength = 12;  // characters of a call kept and compared
 
 // Prefix table geometry.
 constexpr int kPrefixEntries = 5500;

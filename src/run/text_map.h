@@ -134,23 +134,24 @@ class TextMap {
   std::size_t size() const { return map_.size(); }
 
   int find(std::string_view text) const {
-    if (text.empty() || text.size() > kMaxText) return 0;
+    if (!storable(text)) return 0;
     const int* v = map_.find(TextKey::of(text));
     return v ? *v : 0;
   }
   // Stores value for text unless it holds text already (the first one stays); value > 0.
   void emplace(std::string_view text, int value) {
-    if (text.empty() || text.size() > kMaxText || value == 0) return;
+    if (!storable(text) || value == 0) return;
     int& v = map_.at(TextKey::of(text));
     if (v == 0) v = value;
   }
   // Stores value for text, replacing what it held; value > 0.
   void assign(std::string_view text, int value) {
-    if (text.empty() || text.size() > kMaxText || value == 0) return;
+    if (!storable(text) || value == 0) return;
     map_.at(TextKey::of(text)) = value;
   }
 
  private:
+  static bool storable(std::string_view text) { return !text.empty() && text.size() <= kMaxText; }
   FlatTextMap<int> map_;
 };
 
