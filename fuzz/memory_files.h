@@ -38,7 +38,7 @@ class MemoryFiles : public FileSystem {
     return nullptr;
   }
 
-  std::FILE* openWrite(const std::string&) override {
+  std::FILE* openWrite(const std::string&, bool) override {
     written_.push_back(Written{});
     return open_memstream(&written_.back().data, &written_.back().size);
   }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "run/files.h"
+
 namespace qvn {
 
 void Sink::out(const char* format, ...) {
@@ -51,6 +53,7 @@ void FileSink::write(const char* data, std::size_t size) {
 
 void FileSink::close() {
   flush();
+  if (f_ && held_) cutToWritten(f_);
   if (f_) std::fclose(f_);
   f_ = nullptr;
 }

@@ -26,14 +26,22 @@ class Sink {
 };
 
 // Writes to a C stream (standard output, or the report file). A held sink gathers the many
-// short texts of a report and writes them in large blocks.
+// short texts of a report and writes them in large blocks. It owns a file that it writes from
+// its start (possibly over an older text), and closing it cuts the file where its text ends.
 class FileSink : public Sink {
  public:
   explicit FileSink(std::FILE* f, bool held = false) : f_(f), held_(held) {}
-  ~FileSink() override { flush(); }
+  ~FileSink() override {
+    if (held_) {
+      close();
+    } else {
+      flush();
+    }
+  }
   void write(const char* data, std::size_t size) override;
   void flush() override;
-  // Flushes and closes the stream; the sink writes nothing afterwards.
+  // Flushes and closes the stream (a held sink's file cut to its text first); the sink writes
+  // nothing afterwards.
   void close();
 
  private:

@@ -28,6 +28,15 @@ bool sameFile(Run& run, const std::string& log, const std::string& report) {
   return log == report || run.fs.sameFile(resolvePath(run, log), resolvePath(run, report));
 }
 
+// True when the report name names an existing country file of the working folder. The
+// country file is read after the report is opened, so that report must be emptied at once, as
+// any report is when opened; every other report is rewritten in place and cut at the end.
+bool namesCountryFile(Run& run, const std::string& report) {
+  const std::string path = resolvePath(run, report);
+  return run.fs.sameFile(path, resolvePath(run, "CTY.DAT")) ||
+         run.fs.sameFile(path, resolvePath(run, "cty.dat"));
+}
+
 std::optional<std::string> askName(Run& run, const char* prompt) {
   run.con().out("%s", prompt);
   run.con().flush();  // the prompt has no line end; it must show before the answer is read
@@ -92,7 +101,7 @@ constexpr const char* kUsage =
     "Usage: qvn LOGFILE REPORTFILE\n"
     "\n"
     "Reads the Cabrillo contest log LOGFILE, checks every QSO line and writes the statistics\n"
-    "report to REPORTFILE (created, or emptied first; it may not be the log). With any other\n"
+    "report to REPORTFILE (created, or replaced; it may not be the log). With any other\n"
     "number of arguments both names are asked for.\n"
     "\n"
     "Country and continent statistics need the country file CTY.DAT (or cty.dat) in the\n"
@@ -150,7 +159,8 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
       run->con().out("\nUse a different output Filename.");
     }
   }
-  std::FILE* reportFile = files.openWrite(resolvePath(*run, s.outfilename));
+  std::FILE* reportFile = files.openWrite(resolvePath(*run, s.outfilename),
+                                          namesCountryFile(*run, s.outfilename));
   if (!reportFile) {
     run->con().out("\nError: Can't open %s.\n", s.outfilename.c_str());
     return kStatusNoFile;
