@@ -72,6 +72,7 @@ TEST(DupeSheet, WalkCrossesIntoTheSecondChunk) {
   const Store& s = t.s();
   ASSERT_EQ(s.totaldscalls, callsinds + 2);
   EXPECT_STREQ(reinterpret_cast<const char*>(s.dsptr[2]), "C3448");
+  EXPECT_EQ(dupesheetEntry(s, callsinds + 1), s.dsptr[2]);  // the chunks follow each other
   int visited = 0;
   walkDupesheet(s, [&](const std::uint8_t* e) {
     ++visited;

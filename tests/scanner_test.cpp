@@ -1,11 +1,14 @@
 // The field scanner's wide scans give the columns of the character-at-a-time scans, for every
-// copy rule, from every column up to the record's NUL, on records of every length.
+// copy rule, from every column up to the record's NUL, on records of every length. The number
+// of a time or frequency read as one word equals the number read a character at a time.
 #include "reader/scanner.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
+#include "reader/qso.h"
 #include "run/store.h"
 
 namespace qvn {
@@ -30,6 +33,26 @@ TEST(FieldScanner, WideScansMeetThePlainScans) {
             << round << " " << col << " " << static_cast<int>(rule);
       }
     }
+  }
+}
+
+TEST(LeadingNumber, WordFormEqualsTheCharacterForm) {
+  // Digits, the bytes next to them and the bytes whose sums carry or borrow into the next.
+  const char chars[] = {'0', '1', '5', '9', '/', ':', ' ', 'A', '\x01', '\x7f', '\x80', '\xaf',
+                        '\xb0', '\xb9', '\xba', '\xff'};
+  std::mt19937 rng(5);
+  FixedText<8> text;
+  for (int round = 0; round < 200000; ++round) {
+    char b[8];
+    const std::size_t n = rng() % 8;
+    for (std::size_t i = 0; i < n; ++i) b[i] = chars[rng() % sizeof chars];
+    if (round % 3 == 0) text.set("8888888");  // stale digits behind the NUL of a shorter text
+    text.set(std::string_view(b, n));
+    ASSERT_EQ(leadingNumber(text), leadingNumber(text.c_str())) << text.c_str();
+  }
+  for (const char* s : {"", "0", "0000000", "9999999", "1200", "14025", "2359x", "07", "1/2"}) {
+    text.set(s);
+    EXPECT_EQ(leadingNumber(text), std::strtol(s, nullptr, 10)) << s;
   }
 }
 

@@ -40,16 +40,6 @@ void setUpDupesheet(Store& s) {
   s.ds = s.startofds;
 }
 
-std::uint8_t* dupesheetEntry(Store& s, int k) {
-  return s.dsptr[(k - 1) / callsinds + 1] +
-         static_cast<std::size_t>((k - 1) % callsinds) * qsomemrequired;
-}
-
-const std::uint8_t* dupesheetEntry(const Store& s, int k) {
-  return s.dsptr[(k - 1) / callsinds + 1] +
-         static_cast<std::size_t>((k - 1) % callsinds) * qsomemrequired;
-}
-
 namespace {
 
 // The band marker of the current QSO: bytes 13..18 for bands 1..6; a QSO with no band yet

@@ -16,9 +16,14 @@ void setUpDupesheet(Store& s);
 void UpdateDupesheet(Run& run);
 
 // Entry k (1-based) of the sheet, as laid out in its chunk: 13 bytes of call, then the band
-// markers of bands 1..6 at bytes 13..18.
-std::uint8_t* dupesheetEntry(Store& s, int k);
-const std::uint8_t* dupesheetEntry(const Store& s, int k);
+// markers of bands 1..6 at bytes 13..18. The chunks lie one after another in one block, so
+// entry k of chunk dsptr[(k - 1) / callsinds + 1] is also the k-th entry of the block.
+inline std::uint8_t* dupesheetEntry(Store& s, int k) {
+  return s.dupesheet.get() + static_cast<std::size_t>(k - 1) * qsomemrequired;
+}
+inline const std::uint8_t* dupesheetEntry(const Store& s, int k) {
+  return s.dupesheet.get() + static_cast<std::size_t>(k - 1) * qsomemrequired;
+}
 
 // The sheet walk: calls visit(entry) for entries 1..totaldscalls in order, across the chunks.
 template <typename Visit>

@@ -9,6 +9,11 @@ namespace qvn {
 void isolateKeyword(Store& s) {
   // The keyword is the text up to and with the first ':' within the first 31 characters.
   const char* line = s.cabrecord;
+  if (std::memcmp(line, "QSO:", 4) == 0) {  // most lines of a log: the first ':' is the fourth
+    s.thiscabheader.set("QSO:");
+    s.j = 4;
+    return;
+  }
   int i = 0;
   while (i < 31 && line[i] != '\0' && line[i] != ':') ++i;
   if (i < 31 && line[i] == ':') {

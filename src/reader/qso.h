@@ -18,5 +18,7 @@ RecordOutcome readFieldDayExchange(Run& run);
 
 // The decimal value of the leading digits of a text (0 when it begins with no digit).
 long leadingNumber(const char* text);
+// The same for a text of at most 7 characters (the time and the frequency), read as one word.
+long leadingNumber(const FixedText<8>& text);
 
 }  // namespace qvn

@@ -98,9 +98,8 @@ Layout layoutOfName(const FixedText<64>& n) {
 
 }  // namespace
 
-void refreshRecordDecisions(const Store& s) {
+void workOutRecordDecisions(const Store& s) {
   RecordDecisions& d = s.decisions;
-  if (d.valid && d.name == s.contestname && d.category == s.category) return;
   const FixedText<64>& n = s.contestname;
   d.name = n;
   d.category = s.category;

@@ -24,7 +24,12 @@ void setDupeFlags(Store& s);
 
 // Reading. The decisions that every record asks for are made once per record, when it begins:
 // refreshRecordDecisions works them out again if the contest name or category has changed.
-void refreshRecordDecisions(const Store& s);
+void workOutRecordDecisions(const Store& s);
+inline void refreshRecordDecisions(const Store& s) {
+  const RecordDecisions& d = s.decisions;
+  if (!d.valid || !(d.name == s.contestname) || !(d.category == s.category))
+    workOutRecordDecisions(s);
+}
 Layout exchangeLayout(const Store& s);
 // The decisions of the record being read, inline: every record asks for them.
 // CQ-WW in RY: one more field on each side.
