@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 
+#include "run/wide_scan.h"
+
 namespace qvn {
 
 namespace {
@@ -31,7 +33,8 @@ CharClass classOf(char c) { return kAliasClasses[static_cast<unsigned char>(c)];
 
 // Reads one record's alias list, starting with the character c that begins the first alias.
 // Returns false at the end of the file (the alias in progress is dropped). The list is scanned
-// in the file's buffer: blanks are skipped, so a carriage return needs no rule of its own.
+// in the file's buffer (which has room for the wide scans past its end): blanks are skipped,
+// so a carriage return needs no rule of its own.
 bool readAliasList(TextFile& f, int c, int record, bool keep, const CtyReader& reader) {
   char alias[kMaxAlias];
   std::size_t length = 0;   // characters of the alias so far, also those past the 13 kept
@@ -42,7 +45,7 @@ bool readAliasList(TextFile& f, int c, int record, bool keep, const CtyReader& r
     const char* const end = p + window.size();
     while (p < end) {
       if (inOverride) {
-        while (p < end && classOf(*p) != kSeparator && classOf(*p) != kEnd) ++p;
+        p += firstOf<',', ';'>(p, static_cast<std::size_t>(end - p));
         if (p == end) break;
         inOverride = false;
       }
@@ -71,6 +74,14 @@ bool readAliasList(TextFile& f, int c, int record, bool keep, const CtyReader& r
     f.skip(static_cast<std::size_t>(p - window.data()));
   }
   return false;
+}
+
+// The text up to its first NUL: a NUL read from the file ends a text, as in every text of the
+// table. Aliases are short, so a plain walk is soonest.
+std::string_view uptoNul(std::string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && text[n] != '\0') ++n;
+  return text.substr(0, n);
 }
 
 }  // namespace
@@ -135,6 +146,7 @@ void loadCountryFile(Run& run) {
   s.ctypfx = 1;
   bool warned = false;
 
+  CtyEntry record;  // the country and continent of the record being read, for its aliases
   CtyReader reader;
   reader.onRecord = [&](const CtyRecord& rec) {
     if (s.numberofctyprefixes >= kMaxCountryRecords) {
@@ -152,22 +164,31 @@ void loadCountryFile(Run& run) {
     s.nameindex.built = false;
     s.ctydatcountryprefix.set(rec.country.c_str());
     s.continent.set(rec.continent.c_str());
+    record.country.set(s.ctydatcountryprefix.view());
+    record.continent = s.continent;
     return true;
   };
   // From the 5,500th alias on, each one replaces the last entry: only the last of them is
-  // kept aside and written when the file has been read.
+  // kept aside and written when the file has been read. Its alias is cut at a NUL then.
   CtyEntry last;
   reader.onAlias = [&](std::string_view alias, int) {
     ++s.numberofctydatcalls;
-    CtyEntry& e = s.numberofctydatcalls < kPrefixEntries ? s.startofctypfx[s.ctypfx - 1] : last;
-    e.alias.set(alias.substr(0, strnlen(alias.data(), alias.size())));  // a NUL ends the text
-    e.country.set(s.ctydatcountryprefix.view());
-    e.continent = s.continent;
-    if (s.numberofctydatcalls <= kPrefixEntries - 1) ++s.ctypfx;
+    if (s.numberofctydatcalls >= kPrefixEntries) {
+      last = record;
+      last.alias.set(alias);
+      return;
+    }
+    CtyEntry& e = s.startofctypfx[s.ctypfx - 1];
+    e = record;
+    e.alias.set(uptoNul(alias));
+    ++s.ctypfx;
   };
   readCountryFile(f, reader);
   f.close();
-  if (s.numberofctydatcalls >= kPrefixEntries) s.startofctypfx[kPrefixEntries - 1] = last;
+  if (s.numberofctydatcalls >= kPrefixEntries) {
+    last.alias.set(uptoNul(last.alias.view()));
+    s.startofctypfx[kPrefixEntries - 1] = last;
+  }
 
   if (s.numberofctydatcalls > kPrefixEntries) {
     run.con().out(

@@ -2,41 +2,11 @@
 // to its next line feed or carriage return, so a long log costs little more than its bytes.
 #include "run/text_file.h"
 
-#include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "run/wide_scan.h"
 
 namespace qvn {
-
-namespace {
-
-// The first line feed or carriage return among the n characters at from, or n.
-std::size_t lineBreakIn(const unsigned char* from, std::size_t n) {
-#if defined(__SSE2__)
-  // 16 characters at a time; the buffer has room for the 16 read from its last character on.
-  for (std::size_t i = 0; i < n; i += 16) {
-    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(chars, _mm_set1_epi8('\n')),
-                                        _mm_cmpeq_epi8(chars, _mm_set1_epi8('\r')));
-    if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(breaks))) {
-      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(bits));
-      return at < n ? at : n;
-    }
-  }
-  return n;
-#else
-  std::size_t run = n;
-  if (const void* lf = std::memchr(from, '\n', n))
-    run = static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - from);
-  if (const void* cr = std::memchr(from, '\r', run))
-    run = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - from);
-  return run;
-#endif
-}
-
-}  // namespace
 
 // The buffer starts zeroed and has 16 bytes of room past its end for the wide scan.
 TextFile::TextFile() : buf_(std::make_unique<unsigned char[]>(kBufferSize + 16)) {}
@@ -75,7 +45,7 @@ bool TextFile::readPiece(char* out, int size) {
     const unsigned char* from = buf_.get() + pos_;
     std::size_t span = len_ - pos_;
     if (span > limit - n) span = limit - n;
-    const std::size_t run = lineBreakIn(from, span);
+    const std::size_t run = firstOf<'\n', '\r'>(reinterpret_cast<const char*>(from), span);
     std::memcpy(out + n, from, run);
     n += run;
     pos_ += run;
