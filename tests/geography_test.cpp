@@ -97,6 +97,25 @@ TEST(CountryFile, CapsTheTableAtTheLastAlias) {
   }
 }
 
+// Past the capacity the last alias read takes the last entry, with its own record's country
+// and continent (not those of a later record whose aliases were all skipped), cut at a NUL.
+TEST(CountryFile, LastAliasPastTheCapacityKeepsItsOwnRecord) {
+  std::string text = "Somewhere:  1:  1:  EU:  0:  0:  0:  XX:\n";
+  for (int i = 1; i <= 5500; ++i) text += "A" + std::to_string(i) + (i == 5500 ? ";\n" : ",");
+  text += "Elsewhere:  2:  2:  AS:  0:  0:  0:  YY:\n B1,";
+  text += std::string("B\0Z;\n", 5);
+  text += "Nowhere:  3:  3:  OC:  0:  0:  0:  ZZ:\n ABCDEFGHIJKLMN;\n";
+  TestRun t;
+  loadCountryText(t, text, tempDir("cty-last"));
+  const CtyEntry& last = t.s().startofctypfx[5499];
+  EXPECT_EQ(last.alias.view(), "B");
+  EXPECT_EQ(last.country.view(), "YY");
+  EXPECT_EQ(last.continent.view(), "AS");
+  EXPECT_EQ(t.s().startofctypfx[5498].country.view(), "XX");
+  EXPECT_NE(t.consoleText.text.find("contains 5502 prefixes"), std::string::npos)
+      << t.consoleText.text;
+}
+
 TEST(CountryFile, EndsInsideARecordKeepingWhatWasComplete) {
   TestRun t;
   loadCountryText(t, "A:1:1:EU:0:0:0:AA:\n AA,AB,AC", tempDir("cty-cut"));
