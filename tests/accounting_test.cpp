@@ -142,8 +142,10 @@ TEST(KeySearch, IndexGivesTheSlotOfTheWalkWithGapsAndRepeats) {
       reference[slot].set(key);
     }
     s.nameindex.built = false;
+    std::string key;
     for (int q = 0; q < 200; ++q) {
-      std::string key = rng() % 20 == 0 ? "" : "P" + std::to_string(rng() % 60);
+      // The same key again now and then, as the calls of one country often come in a row.
+      if (rng() % 3 != 0) key = rng() % 20 == 0 ? "" : "P" + std::to_string(rng() % 60);
       ASSERT_EQ(searchOrAppendName(*t.run, key), walkSearch(reference, key)) << key;
     }
     for (int slot = 1; slot <= kNameSlots; ++slot)

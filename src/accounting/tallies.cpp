@@ -28,18 +28,23 @@ int searchOrAppend(FixedText<N>* table, int slots, KeyIndex& index, std::string_
     }
     index.firstEmpty = nextEmpty(1);
     index.built = true;
+    index.lastSlot = 0;
   }
   const int empty = index.firstEmpty;
-  if (!key.empty()) {
-    int hit = index.first.find(key);
-    if (hit != 0 && hit < empty) return hit;
+  if (key.empty()) return empty <= slots ? empty : 0;  // counted in the empty slot, unwritten
+  const TextKey k = TextKey::of(key);  // a slot's text is shorter than a key's
+  if (index.lastSlot != 0 && k == index.lastKey) return index.lastSlot;
+  int slot = index.first.find(k);
+  if (slot == 0 || slot > empty) {
+    if (empty > slots) return 0;
+    slot = empty;
+    table[slot].set(key);
+    index.first.assign(key, slot);  // an earlier slot than any it held before
+    index.firstEmpty = nextEmpty(slot + 1);
   }
-  if (empty > slots) return 0;
-  if (key.empty()) return empty;  // equals the empty slot and is counted there, unwritten
-  table[empty].set(key);
-  index.first.assign(key, empty);  // an earlier slot than any it held before
-  index.firstEmpty = nextEmpty(empty + 1);
-  return empty;
+  index.lastKey = k;
+  index.lastSlot = slot;
+  return slot;
 }
 
 void countInBandRow(int (*table)[kBandColumns], int row, int band) {

@@ -135,7 +135,10 @@ class TextMap {
 
   int find(std::string_view text) const {
     if (!storable(text)) return 0;
-    const int* v = map_.find(TextKey::of(text));
+    return find(TextKey::of(text));
+  }
+  int find(const TextKey& key) const {
+    const int* v = map_.find(key);
     return v ? *v : 0;
   }
   // Stores value for text unless it holds text already (the first one stays); value > 0.
