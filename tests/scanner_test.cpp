@@ -1,5 +1,6 @@
-// The field scanner's wide scans give the columns of the character-at-a-time scans, for every
-// copy rule, from every column up to the record's NUL, on records of every length. The number
+// The field scanner's wide scans, and a whole field read, give the columns of the
+// character-at-a-time scans, for every copy rule, from every column up to the record's NUL, on
+// records of every length. The number
 // of a time or frequency read as one word equals the number read a character at a time.
 #include "reader/scanner.h"
 
@@ -10,6 +11,7 @@
 
 #include "reader/qso.h"
 #include "run/store.h"
+#include "test_support.h"
 
 namespace qvn {
 namespace {
@@ -31,6 +33,40 @@ TEST(FieldScanner, WideScansMeetThePlainScans) {
            {CopyRule::kDigitRun, CopyRule::kWord, CopyRule::kLineWord, CopyRule::kLineWordCR}) {
         ASSERT_EQ(scan::fieldEnd(p, col, rule), scan::plainFieldEnd(p, col, rule))
             << round << " " << col << " " << static_cast<int>(rule);
+      }
+    }
+  }
+}
+
+// A whole field read (spaces skipped, then the field) ends where the plain scans end, whether
+// the spaces and the field lie within 16 characters of the start or run past them.
+TEST(FieldScanner, FieldReadMeetsThePlainScans) {
+  std::mt19937 rng(12);
+  const char chars[] = {' ', ' ', ' ', ' ', ' ', 'A', '1', '\n', '\r', '\0', '\x80'};
+  testing_support::TestRun t;
+  Store& s = t.s();
+  char* p = s.cabrecord;
+  for (int round = 0; round < 3000; ++round) {
+    for (std::size_t i = 0; i < sizeof s.cabrecord; ++i) p[i] = chars[rng() % sizeof chars];
+    // Long runs of spaces and of field characters, so that both cross the first 16.
+    for (int k = 0; k < 4; ++k) {
+      const std::size_t at = rng() % kRecordBytes, n = rng() % 40;
+      const char c = k % 2 == 0 ? ' ' : 'B';
+      for (std::size_t i = at; i < at + n && i < kRecordBytes; ++i) p[i] = c;
+    }
+    p[rng() % kRecordBytes] = '\0';
+    const int end = static_cast<int>(std::char_traits<char>::length(p));
+    for (int col = 0; col <= end; ++col) {
+      for (CopyRule rule :
+           {CopyRule::kDigitRun, CopyRule::kWord, CopyRule::kLineWord, CopyRule::kLineWordCR}) {
+        s.col = col;
+        FieldSpan span;
+        ASSERT_TRUE(scanField(*t.run, {FirstChar::kNone, rule}, &span));
+        const int start = scan::plainSkipSpaces(p, col);
+        ASSERT_EQ(static_cast<int>(span.start), start) << round << " " << col;
+        ASSERT_EQ(s.col, scan::plainFieldEnd(p, start, rule))
+            << round << " " << col << " " << static_cast<int>(rule);
+        ASSERT_EQ(static_cast<int>(span.length), s.col - start);
       }
     }
   }

@@ -151,13 +151,41 @@ inline int fieldEnd(const char* p, int col, CopyRule rule) { return plainFieldEn
 inline bool scanField(Run& run, const FieldRules& rules, FieldSpan* span) {
   Store& s = run.s;
   const char* p = s.cabrecord;
-  const int col = scan::skipSpaces(p, s.col);
+  const int from = s.col;
+  int col = 0, end = 0;
+#if defined(__SSE2__)
+  // Most fields, with the spaces before them, lie within the 16 characters from col: one read
+  // gives where the field begins and, mostly, where it ends.
+  const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+  const unsigned spaces =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, _mm_set1_epi8(' '))));
+  const int skip = std::countr_zero(~spaces);  // 16 when all 16 are spaces
+  col = skip < 16 ? from + skip : scan::skipSpaces(p, from + 16);
+#else
+  col = scan::skipSpaces(p, from);
+#endif
   s.col = col;
   if (!scan::passes(rules.test, p[col])) {
     fieldError(run, rules);
     return false;
   }
-  const int end = scan::fieldEnd(p, col, rules.rule);
+#if defined(__SSE2__)
+  if (rules.rule != CopyRule::kDigitRun && skip < 16) {
+    __m128i stop = _mm_cmpeq_epi8(chars, _mm_setzero_si128());
+    if (rules.rule != CopyRule::kWord)
+      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chars, _mm_set1_epi8('\n')));
+    if (rules.rule == CopyRule::kLineWordCR)
+      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chars, _mm_set1_epi8('\r')));
+    // Bit 0 is now column col; nothing from col to the 16th column stops the field when none
+    // is left, and the scan goes on from there.
+    const unsigned stops = (spaces | static_cast<unsigned>(_mm_movemask_epi8(stop))) >> skip;
+    end = stops != 0 ? col + std::countr_zero(stops) : scan::fieldEnd(p, from + 16, rules.rule);
+  } else {
+    end = scan::fieldEnd(p, col, rules.rule);
+  }
+#else
+  end = scan::fieldEnd(p, col, rules.rule);
+#endif
   span->start = static_cast<std::size_t>(col);
   span->length = static_cast<std::size_t>(end - col);
   s.col = end;
@@ -178,8 +206,15 @@ template <std::size_t N>
   std::size_t n = span.length;
   if (rules.capFour && n > 4) n = 4;
   if (n > FixedText<N>::kCapacity) n = FixedText<N>::kCapacity;
-  // An empty field leaves the previous record's text in place.
-  if (n > 0) dest.set(std::string_view(run.s.cabrecord + span.start, n));
+  // An empty field leaves the previous record's text in place. A short text is copied whole
+  // from the record, which has room for that past its end.
+  if (n > 0) {
+    if constexpr (N <= 16) {
+      dest.setFrom(run.s.cabrecord + span.start, n);
+    } else {
+      dest.set(std::string_view(run.s.cabrecord + span.start, n));
+    }
+  }
   if (stored) *stored = n;
   return true;
 }

@@ -74,6 +74,13 @@ class FixedText {
     b_[n] = '\0';
     len_ = static_cast<std::uint16_t>(n);
   }
+  // Replaces the text with the n characters at from (n at most the capacity), copying all N
+  // bytes at from in one go: from must have N bytes to read.
+  void setFrom(const char* from, std::size_t n) {
+    std::memcpy(b_, from, N);
+    b_[n] = '\0';
+    len_ = static_cast<std::uint16_t>(n);
+  }
   void clear() {
     b_[0] = '\0';
     len_ = 0;

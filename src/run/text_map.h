@@ -63,6 +63,10 @@ struct TextKey {
 };
 
 // Texts of 1 to 15 characters to values; a value starts as Value{} when its text is added.
+// Beside the slots lies a byte per slot: 0 for a free slot, else its key's tag (the high bit
+// and 7 bits of the hash that the slot's position does not give). A search runs over these
+// bytes, which lie together, and reads a slot's key only where the tag matches: a text the map
+// does not hold mostly costs no read of a slot at all.
 template <typename Value>
 class FlatTextMap {
  public:
@@ -74,6 +78,7 @@ class FlatTextMap {
   }
   void clear() {
     std::fill(slots_.begin(), slots_.end(), Slot{});
+    std::fill(tags_.begin(), tags_.end(), std::uint8_t{0});
     count_ = 0;
   }
   std::size_t size() const { return count_; }
@@ -81,8 +86,10 @@ class FlatTextMap {
   // The value stored for the text of k, or nullptr when the map holds none.
   const Value* find(const TextKey& k) const {
     if (slots_.empty()) return nullptr;
-    for (std::size_t i = k.hash() & mask(); !free(slots_[i]); i = (i + 1) & mask()) {
-      if (slots_[i].key == k) return &slots_[i].value;
+    const std::size_t h = k.hash();
+    const std::uint8_t tag = tagOf(h);
+    for (std::size_t i = h & mask(); tags_[i] != 0; i = (i + 1) & mask()) {
+      if (tags_[i] == tag && slots_[i].key == k) return &slots_[i].value;
     }
     return nullptr;
   }
@@ -92,10 +99,13 @@ class FlatTextMap {
   Value& at(const TextKey& k) {
     // At most 70 % full, so that a search soon meets a free slot.
     if ((count_ + 1) * 10 > slots_.size() * 7) rehash(slots_.empty() ? 16 : slots_.size() * 2);
-    std::size_t i = k.hash() & mask();
-    for (; !free(slots_[i]); i = (i + 1) & mask()) {
-      if (slots_[i].key == k) return slots_[i].value;
+    const std::size_t h = k.hash();
+    const std::uint8_t tag = tagOf(h);
+    std::size_t i = h & mask();
+    for (; tags_[i] != 0; i = (i + 1) & mask()) {
+      if (tags_[i] == tag && slots_[i].key == k) return slots_[i].value;
     }
+    tags_[i] = tag;
     slots_[i].key = k;
     ++count_;
     return slots_[i].value;
@@ -103,24 +113,30 @@ class FlatTextMap {
 
  private:
   struct Slot {
-    TextKey key;  // all zero: a free slot (the empty text is never stored)
+    TextKey key;
     Value value{};
   };
-  static bool free(const Slot& s) { return s.key.hi == 0; }  // length 0
+  static std::uint8_t tagOf(std::size_t h) {
+    return static_cast<std::uint8_t>(0x80u | (static_cast<std::uint64_t>(h) >> 57));
+  }
   std::size_t mask() const { return slots_.size() - 1; }
 
   void rehash(std::size_t slots) {
     std::vector<Slot> old(slots, Slot{});
+    std::vector<std::uint8_t> oldTags(slots, 0);
     old.swap(slots_);
-    for (const Slot& s : old) {
-      if (free(s)) continue;
-      std::size_t i = s.key.hash() & mask();
-      while (!free(slots_[i])) i = (i + 1) & mask();
-      slots_[i] = s;
+    oldTags.swap(tags_);
+    for (std::size_t j = 0; j < old.size(); ++j) {
+      if (oldTags[j] == 0) continue;
+      std::size_t i = old[j].key.hash() & mask();
+      while (tags_[i] != 0) i = (i + 1) & mask();
+      tags_[i] = oldTags[j];
+      slots_[i] = old[j];
     }
   }
 
   std::vector<Slot> slots_;
+  std::vector<std::uint8_t> tags_;
   std::size_t count_ = 0;
 };
 
