@@ -78,7 +78,7 @@ TEST(TextFile, PiecesAreTheCharacterReadersAcrossBufferEnds) {
     TextFile pieces, characters;
     pieces.open(fmemopen(data.data(), data.size(), "r"));
     characters.open(fmemopen(data.data(), data.size(), "r"));
-    char buf[256];
+    char buf[255 + 16];  // the reader's room past the piece
     std::string expected;
     for (int k = 0;; ++k) {
       bool more = pieces.readPiece(buf, 255);

@@ -2,6 +2,12 @@
 // the unknown-prefix notes and the country and continent tallies.
 #include "geography/lookup.h"
 
+#include <bit>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "accounting/tallies.h"
 
 namespace qvn {
@@ -15,13 +21,25 @@ bool beginsLikeUsCall(std::string_view call) {
   return c == 'A' && call.size() > 1 && call[1] >= 'A' && call[1] <= 'L';
 }
 
+// The first "/" of the call, or npos. The call's 16 bytes are searched at once; bits past its
+// length (the NUL and what an older call left behind it) are dropped.
+std::size_t slashIn(const FixedText<16>& call) {
+#if defined(__SSE2__)
+  const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(call.c_str()));
+  const unsigned hits =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, _mm_set1_epi8('/')))) &
+      ((1u << call.size()) - 1);
+  return hits != 0 ? static_cast<std::size_t>(std::countr_zero(hits)) : std::string_view::npos;
+#else
+  return call.view().find('/');
+#endif
+}
+
 }  // namespace
 
 void getRxCallPfx(Store& s) {
   std::string_view call = s.rxcall.view();
-  std::size_t slash = 0;  // calls are short: a plain walk finds the "/" soonest
-  while (slash < call.size() && call[slash] != '/') ++slash;
-  if (slash == call.size()) slash = std::string_view::npos;
+  const std::size_t slash = slashIn(s.rxcall);
   if (slash == std::string_view::npos || slash + 1 == call.size()) {
     s.rxcallpfx.set(call);  // no portable designator (or a lone "/" at the end)
     return;
@@ -86,12 +104,12 @@ void countryLookup(Run& run) {
     }
     // One write for the note: a log of a country file that lacks prefixes holds thousands.
     constexpr std::string_view kBefore = "\n--> ", kAfter = " has an unknown country prefix.";
-    char note[kBefore.size() + sizeof s.rxcall + kAfter.size()];
-    std::string_view call = s.rxcall.view();
-    std::size_t n = kBefore.copy(note, kBefore.size());
-    n += call.copy(note + n, call.size());
-    n += kAfter.copy(note + n, kAfter.size());
-    run.rep().text(std::string_view(note, n));
+    constexpr std::size_t kRxCallBytes = decltype(s.rxcall)::kCapacity + 1;
+    char note[kBefore.size() + kRxCallBytes + kAfter.size()];
+    std::memcpy(note, kBefore.data(), kBefore.size());
+    std::memcpy(note + kBefore.size(), s.rxcall.c_str(), kRxCallBytes);  // the call, and more
+    std::memcpy(note + kBefore.size() + s.rxcall.size(), kAfter.data(), kAfter.size());
+    run.rep().text(std::string_view(note, kBefore.size() + s.rxcall.size() + kAfter.size()));
   }
   s.icty = searchOrAppendName(run, lookupCountryText(s));
   if (s.icty != 0) {

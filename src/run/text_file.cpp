@@ -2,8 +2,6 @@
 // to its next line feed or carriage return, so a long log costs little more than its bytes.
 #include "run/text_file.h"
 
-#include <cstring>
-
 #include "run/wide_scan.h"
 
 namespace qvn {
@@ -42,11 +40,10 @@ bool TextFile::readPiece(char* out, int size) {
       break;
     }
     // Copy up to the next line feed or carriage return within what the piece can take.
-    const unsigned char* from = buf_.get() + pos_;
+    const char* from = reinterpret_cast<const char*>(buf_.get()) + pos_;
     std::size_t span = len_ - pos_;
     if (span > limit - n) span = limit - n;
-    const std::size_t run = firstOf<'\n', '\r'>(reinterpret_cast<const char*>(from), span);
-    std::memcpy(out + n, from, run);
+    const std::size_t run = copyUpTo<'\n', '\r'>(out + n, from, span);
     n += run;
     pos_ += run;
     if (run == span) continue;  // the piece is full, or the buffer needs refilling

@@ -29,7 +29,8 @@ class TextFile {
 
   // Reads one piece of a line into buf (size bytes, NUL-terminated): at most size - 1
   // characters, ending after a line feed. Returns false when the end of the file or a read
-  // error was met during this read; the piece then holds what was read before it.
+  // error was met during this read; the piece then holds what was read before it. The piece is
+  // copied 16 characters at a time: buf must have 16 bytes of room past its size.
   bool readPiece(char* buf, int size);
 
   // The characters buffered and not read yet, as they are in the file (no carriage-return
