@@ -32,7 +32,7 @@ int searchOrAppend(FixedText<N>* table, int slots, KeyIndex& index, std::string_
   }
   const int empty = index.firstEmpty;
   if (key.empty()) return empty <= slots ? empty : 0;  // counted in the empty slot, unwritten
-  const TextKey k = TextKey::of(key);  // a slot's text is shorter than a key's
+  const TextKey k = TextKey::of(key);                  // a slot's text is shorter than a key's
   if (index.lastSlot != 0 && k == index.lastKey) return index.lastSlot;
   int slot = index.first.find(k);
   if (slot == 0 || slot > empty) {

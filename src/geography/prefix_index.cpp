@@ -2,6 +2,8 @@
 // a later entry with the same text can never be the first match of either pass.
 #include "geography/prefix_index.h"
 
+#include <bit>
+
 namespace qvn {
 
 namespace {
@@ -12,8 +14,7 @@ std::size_t pairOf(std::string_view t) {
 
 void PrefixIndex::clear() {
   texts_.clear();
-  longest_ = 0;
-  firstChar_.reset();
+  lengthsFrom_.fill(0);
   firstPair_.reset();
 }
 
@@ -26,8 +27,8 @@ void PrefixIndex::add(std::string_view alias, int entry) {
   if (e.whole == 0) e.whole = entry;
   if (wholeCall) return;
   if (e.plain == 0) e.plain = entry;
-  if (alias.size() > longest_) longest_ = alias.size();
-  if (alias.size() == 1) firstChar_.set(static_cast<unsigned char>(alias[0]));
+  lengthsFrom_[static_cast<unsigned char>(alias[0])] |=
+      static_cast<std::uint16_t>(1u << alias.size());
   if (alias.size() >= 2) firstPair_.set(pairOf(alias));
 }
 
@@ -38,12 +39,16 @@ int PrefixIndex::find(std::string_view text) const {
   if (text.size() <= TextKey::kMaxText) {
     if (const Entries* e = texts_.find(head); e && e->whole != 0) return e->whole;
   }
-  std::size_t n = text.size() - 1;
-  if (n > longest_) n = longest_;
-  if (n >= 2 && !firstPair_.test(pairOf(text))) n = 1;  // no alias of 2 or more can match
-  if (n == 1 && !firstChar_.test(static_cast<unsigned char>(text[0]))) return 0;
-  for (; n >= 1; --n) {
+  // The lengths to try, from text's length minus 1 down to 1: only those of some plain alias
+  // with text's first character, and only 1 when no alias of 2 or more begins with its pair.
+  const std::size_t below =
+      text.size() - 1 < TextKey::kMaxText ? text.size() - 1 : TextKey::kMaxText;
+  unsigned lengths = lengthsFrom_[static_cast<unsigned char>(text[0])] & ((2u << below) - 2u);
+  if (lengths > 2u && !firstPair_.test(pairOf(text))) lengths &= 2u;
+  while (lengths != 0) {
+    const std::size_t n = static_cast<std::size_t>(std::bit_width(lengths) - 1);
     if (const Entries* e = texts_.find(head.cut(n)); e && e->plain != 0) return e->plain;
+    lengths &= ~(1u << n);
   }
   return 0;
 }

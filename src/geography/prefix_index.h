@@ -2,7 +2,9 @@
 // the table in file order would give (the whole match first, then the longest prefix).
 #pragma once
 
+#include <array>
 #include <bitset>
+#include <cstdint>
 #include <string_view>
 
 #include "run/text_map.h"
@@ -32,10 +34,10 @@ class PrefixIndex {
     int whole = 0, plain = 0;
   };
   FlatTextMap<Entries> texts_;
-  std::size_t longest_ = 0;  // longest plain alias
-  // Which first characters and first pairs of characters begin some plain alias: most calls
-  // of an unknown country are told apart without trying each length.
-  std::bitset<256> firstChar_;
+  // For each first character, the lengths of the plain aliases that begin with it (bit n for
+  // length n), and which first pairs of characters begin some plain alias of 2 or more: most
+  // calls of an unknown country are told apart without trying each length.
+  std::array<std::uint16_t, 256> lengthsFrom_{};
   std::bitset<65536> firstPair_;
 };
 
