@@ -51,16 +51,19 @@ std::uint8_t& bandMarker(Store& s, int entry) {
 
 IndexSlot* indexSlots(Store& s) { return reinterpret_cast<IndexSlot*>(s.dsindex.get()); }
 
-std::uint32_t hashOfCall(std::string_view call) {
-  std::uint32_t h = 2166136261u;  // FNV-1a
-  for (unsigned char c : call) h = (h ^ c) * 16777619u;
-  return h;
+// The index's hash of the call's first 12 characters: the text read as two words with the
+// bytes past it masked off, each multiplied by a constant of its own. The top 16 bits of a
+// product depend on every byte of its word, so they are the hash.
+std::uint32_t hashOfCall(const TextKey& key) {
+  const std::uint64_t h = key.lo * 0x9E3779B97F4A7C15ull ^ key.hi * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<std::uint32_t>(h >> 48);
 }
 
 // The entry holding call, or 0; *slot is where the search ended (the free slot for a new call).
 int findCall(Store& s, std::string_view call, std::uint32_t* slot) {
   const IndexSlot* slots = indexSlots(s);
-  for (std::uint32_t i = hashOfCall(call) & s.dsindexmask;; i = (i + 1) & s.dsindexmask) {
+  const std::uint32_t hash = hashOfCall(TextKey::of(call));
+  for (std::uint32_t i = hash & s.dsindexmask;; i = (i + 1) & s.dsindexmask) {
     int entry = slots[i];
     if (entry == 0) {
       *slot = i;
