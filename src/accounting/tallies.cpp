@@ -32,9 +32,7 @@ int searchOrAppend(FixedText<N>* table, int slots, KeyIndex& index, std::string_
   }
   const int empty = index.firstEmpty;
   if (key.empty()) return empty <= slots ? empty : 0;  // counted in the empty slot, unwritten
-  const TextKey k = TextKey::of(key);                  // a slot's text is shorter than a key's
-  if (index.lastSlot != 0 && k == index.lastKey) return index.lastSlot;
-  int slot = index.first.find(k);
+  int slot = index.first.find(key);
   if (slot == 0 || slot > empty) {
     if (empty > slots) return 0;
     slot = empty;
@@ -42,7 +40,7 @@ int searchOrAppend(FixedText<N>* table, int slots, KeyIndex& index, std::string_
     index.first.assign(key, slot);  // an earlier slot than any it held before
     index.firstEmpty = nextEmpty(slot + 1);
   }
-  index.lastKey = k;
+  index.lastKey.set(key);
   index.lastSlot = slot;
   return slot;
 }
@@ -54,7 +52,7 @@ void countInBandRow(int (*table)[kBandColumns], int row, int band) {
 
 }  // namespace
 
-int searchOrAppendMult(Run& run, std::string_view key) {
+int searchMultTable(Run& run, std::string_view key) {
   Store& s = run.s;
   s.imult = searchOrAppend(s.Multprefixes, kMultSlots, s.multindex, key);
   if (s.imult == 0 && !s.multfullwarned) {
@@ -65,7 +63,7 @@ int searchOrAppendMult(Run& run, std::string_view key) {
   return s.imult;
 }
 
-int searchOrAppendName(Run& run, std::string_view key) {
+int searchNameTable(Run& run, std::string_view key) {
   Store& s = run.s;
   int slot = searchOrAppend(s.Names, kNameSlots, s.nameindex, key);
   if (slot == 0 && !s.namesfullwarned) {
@@ -115,6 +113,16 @@ void callAreaCount(Run& run) {
 
 namespace {
 
+// The same right after the country lookup, which has set rxcallpfx from this call already.
+void callAreaCountAfterLookup(Run& run) {
+  callAreaOfPrefix(run.s);
+  ++run.s.callareatot[run.s.callarea];
+}
+
+}  // namespace
+
+namespace {
+
 bool allDigits(const FixedText<8>& t) {
   for (char c : t.view()) {
     if (c < '0' || c > '9') return false;
@@ -138,7 +146,7 @@ void signalReportTallies(Run& run) {
   if (counted && tallyExchangeAsMult(s)) multiplierTally(run, s.rxexch.view());  // S2
   if (counted && looksUpCountry(s)) {                                            // S3
     countryLookup(run);
-    callAreaCount(run);
+    callAreaCountAfterLookup(run);
   }
   if (counted && tallyLowBandMult(s)) multiplierTally(run, s.rxexch.view());  // S4
   if (counted && s.ctydatfound == 0) callAreaCount(run);                      // S5

@@ -7,8 +7,11 @@
 namespace qvn {
 
 void getcallarea(Run& run) {
-  Store& s = run.s;
-  getRxCallPfx(s);
+  getRxCallPfx(run.s);
+  callAreaOfPrefix(run.s);
+}
+
+void callAreaOfPrefix(Store& s) {
   std::string_view pfx = s.rxcallpfx.view();
   bool us;
   if (s.ctydatfound) {

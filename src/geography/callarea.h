@@ -7,5 +7,7 @@ namespace qvn {
 
 // Sets rxcallpfx again and callarea: 0..9 for a U.S. call with an area digit, 10 otherwise.
 void getcallarea(Run& run);
+// The same from rxcallpfx as getRxCallPfx has just set it from the received call.
+void callAreaOfPrefix(Store& s);
 
 }  // namespace qvn

@@ -66,9 +66,10 @@ struct KeyIndex {
   TextMap first;
   int firstEmpty = 1;
   bool built = false;  // false whenever the table was written around the search
-  // The last key searched and its slot (0: none). A slot once found for a key stays its slot:
-  // slots are only filled, so no earlier slot can come to hold the key or stand empty.
-  TextKey lastKey;
+  // The last key searched, as cut to the table's texts, and its slot (0: none). A slot once
+  // found for a key stays its slot while the index stands: slots are only filled, so no earlier
+  // slot can come to hold the key or stand empty.
+  FixedText<16> lastKey;
   int lastSlot = 0;
 };
 
