@@ -63,81 +63,82 @@ struct TextKey {
 };
 
 // Texts of 1 to 15 characters to values; a value starts as Value{} when its text is added.
-// Beside the slots lies a byte per slot: 0 for a free slot, else its key's tag (the high bit
-// and 7 bits of the hash that the slot's position does not give). A search runs over these
-// bytes, which lie together, and reads a slot's key only where the tag matches: a text the map
-// does not hold mostly costs no read of a slot at all.
+// The texts and their values lie in a dense array in the order they were added; the search
+// runs over a table at most half full of 32-bit slots beside it. A slot is 0 when free, else
+// the text's tag (8 bits of its hash that the slot's position does not give, the high one set)
+// and its place in the array: a text the map does not hold mostly costs no read of the array.
 template <typename Value>
 class FlatTextMap {
  public:
   // Makes room for `texts` texts without growing on the way; a map grows by itself otherwise.
   void reserve(std::size_t texts) {
+    entries_.reserve(texts);
     std::size_t want = 16;
-    while (want * 7 < texts * 10) want *= 2;
+    while (want < texts * 2) want *= 2;
     if (want > slots_.size()) rehash(want);
   }
   void clear() {
-    std::fill(slots_.begin(), slots_.end(), Slot{});
-    std::fill(tags_.begin(), tags_.end(), std::uint8_t{0});
-    count_ = 0;
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), std::uint32_t{0});
   }
-  std::size_t size() const { return count_; }
+  std::size_t size() const { return entries_.size(); }
 
   // The value stored for the text of k, or nullptr when the map holds none.
   const Value* find(const TextKey& k) const {
     if (slots_.empty()) return nullptr;
     const std::size_t h = k.hash();
-    const std::uint8_t tag = tagOf(h);
-    for (std::size_t i = h & mask(); tags_[i] != 0; i = (i + 1) & mask()) {
-      if (tags_[i] == tag && slots_[i].key == k) return &slots_[i].value;
+    const std::uint32_t tag = tagOf(h);
+    for (std::size_t i = h & mask(); slots_[i] != 0; i = (i + 1) & mask()) {
+      if ((slots_[i] & kTagBits) == tag) {
+        const Entry& e = entries_[slots_[i] & kPlaceBits];
+        if (e.key == k) return &e.value;
+      }
     }
     return nullptr;
   }
 
   // The value stored for the text of k, added as Value{} when the map holds none. The key is
-  // of a text of 1 to 15 characters.
+  // of a text of 1 to 15 characters. The value stays in place until the next text is added.
   Value& at(const TextKey& k) {
-    // At most 70 % full, so that a search soon meets a free slot.
-    if ((count_ + 1) * 10 > slots_.size() * 7) rehash(slots_.empty() ? 16 : slots_.size() * 2);
+    if ((entries_.size() + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 16 : slots_.size() * 2);
     const std::size_t h = k.hash();
-    const std::uint8_t tag = tagOf(h);
+    const std::uint32_t tag = tagOf(h);
     std::size_t i = h & mask();
-    for (; tags_[i] != 0; i = (i + 1) & mask()) {
-      if (tags_[i] == tag && slots_[i].key == k) return slots_[i].value;
+    for (; slots_[i] != 0; i = (i + 1) & mask()) {
+      if ((slots_[i] & kTagBits) == tag) {
+        Entry& e = entries_[slots_[i] & kPlaceBits];
+        if (e.key == k) return e.value;
+      }
     }
-    tags_[i] = tag;
-    slots_[i].key = k;
-    ++count_;
-    return slots_[i].value;
+    slots_[i] = tag | static_cast<std::uint32_t>(entries_.size());
+    entries_.push_back(Entry{k, Value{}});
+    return entries_.back().value;
   }
 
  private:
-  struct Slot {
+  struct Entry {
     TextKey key;
     Value value{};
   };
-  static std::uint8_t tagOf(std::size_t h) {
-    return static_cast<std::uint8_t>(0x80u | (static_cast<std::uint64_t>(h) >> 57));
+  static constexpr std::uint32_t kTagBits = 0xFF000000u, kPlaceBits = 0x00FFFFFFu;
+  static std::uint32_t tagOf(std::size_t h) {
+    return (0x80u | static_cast<std::uint32_t>(static_cast<std::uint64_t>(h) >> 57)) << 24;
   }
   std::size_t mask() const { return slots_.size() - 1; }
 
+  // A new table for the texts held, each at the first free slot from its hash on.
   void rehash(std::size_t slots) {
-    std::vector<Slot> old(slots, Slot{});
-    std::vector<std::uint8_t> oldTags(slots, 0);
-    old.swap(slots_);
-    oldTags.swap(tags_);
-    for (std::size_t j = 0; j < old.size(); ++j) {
-      if (oldTags[j] == 0) continue;
-      std::size_t i = old[j].key.hash() & mask();
-      while (tags_[i] != 0) i = (i + 1) & mask();
-      tags_[i] = oldTags[j];
-      slots_[i] = old[j];
+    slots_.assign(slots, 0);
+    for (std::size_t place = 0; place < entries_.size(); ++place) {
+      const std::size_t h = entries_[place].key.hash();
+      std::size_t i = h & mask();
+      while (slots_[i] != 0) i = (i + 1) & mask();
+      slots_[i] = tagOf(h) | static_cast<std::uint32_t>(place);
     }
   }
 
-  std::vector<Slot> slots_;
-  std::vector<std::uint8_t> tags_;
-  std::size_t count_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;
 };
 
 // Texts to numbers, never 0: find gives 0 for a text the map does not hold.
