@@ -2,7 +2,9 @@
 // text map agrees with a plain map and tells apart texts that differ only in length or at the end.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -122,6 +124,25 @@ TEST(TextMap, ACutKeyIsTheKeyOfTheShorterText) {
     for (std::size_t n = 0; n <= len; ++n) {
       ASSERT_EQ(whole.cut(n), TextKey::of(std::string_view(text).substr(0, n))) << len << " " << n;
     }
+  }
+}
+
+// A key holds the text's characters zero-filled to 15 bytes and its length in the 16th,
+// whatever the length and wherever the text lies (read from the end of a buffer too).
+TEST(TextMap, AKeyIsTheZeroFilledTextAndItsLength) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 2000; ++round) {
+    const std::size_t len = rng() % 20;
+    auto text = std::make_unique<char[]>(len);  // exactly its length, so reads past it show
+    for (std::size_t i = 0; i < len; ++i) text[i] = static_cast<char>(rng() % 256);
+    unsigned char b[16] = {};
+    const std::size_t n = len < 15 ? len : 15;
+    std::memcpy(b, text.get(), n);
+    b[15] = static_cast<unsigned char>(n);
+    TextKey expected;
+    std::memcpy(&expected.lo, b, 8);
+    std::memcpy(&expected.hi, b + 8, 8);
+    ASSERT_EQ(TextKey::of(std::string_view(text.get(), len)), expected) << len;
   }
 }
 

@@ -20,15 +20,38 @@ struct TextKey {
   std::uint64_t lo = 0, hi = 0;
   bool operator==(const TextKey&) const = default;
 
-  // The key of text, cut to kMaxText characters.
+  // The key of text, cut to kMaxText characters. The characters go straight into the two
+  // words, in overlapping loads, so that no byte-wise copy has to be read back as a word.
   static TextKey of(std::string_view text) {
     const std::size_t n = text.size() < kMaxText ? text.size() : kMaxText;
-    unsigned char b[16] = {};
-    copyText(reinterpret_cast<char*>(b), text.data(), n);
-    b[15] = static_cast<unsigned char>(n);
+    const char* p = text.data();
     TextKey k;
-    std::memcpy(&k.lo, b, 8);
-    std::memcpy(&k.hi, b + 8, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      if (n >= 8) {
+        std::memcpy(&k.lo, p, 8);
+        if (n > 8) {  // the last 8 characters, shifted down to the ones past the first 8
+          std::uint64_t w;
+          std::memcpy(&w, p + n - 8, 8);
+          k.hi = w >> (8 * (16 - n));
+        }
+      } else if (n >= 4) {  // the first 4 and the last 4 characters, overlapping
+        std::uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        k.lo = a | (std::uint64_t{b} << (8 * (n - 4)));
+      } else if (n > 0) {
+        k.lo = std::uint64_t{static_cast<unsigned char>(p[0])} |
+               std::uint64_t{static_cast<unsigned char>(p[n / 2])} << (8 * (n / 2)) |
+               std::uint64_t{static_cast<unsigned char>(p[n - 1])} << (8 * (n - 1));
+      }
+      k.hi |= std::uint64_t{n} << 56;
+    } else {
+      unsigned char b[16] = {};
+      copyText(reinterpret_cast<char*>(b), p, n);
+      b[15] = static_cast<unsigned char>(n);
+      std::memcpy(&k.lo, b, 8);
+      std::memcpy(&k.hi, b + 8, 8);
+    }
     return k;
   }
 
