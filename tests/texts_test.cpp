@@ -59,6 +59,33 @@ TEST(FixedText, TakesAPartOfItselfAsMemmoveWould) {
 }
 
 // A piece as the character reader gives it: up to size - 1 characters, ending after a line feed.
+// A text copied whole from a wider buffer holds the same text, ended by its NUL, as one set
+// from the characters alone, over an older and longer text.
+template <std::size_t N>
+void checkSetFrom(std::mt19937& rng) {
+  for (std::size_t n = 0; n < N; ++n) {
+    char from[N];
+    for (char& c : from) c = static_cast<char>(1 + rng() % 255);
+    FixedText<N> wide, plain;
+    wide.set(std::string(N - 1, 'x'));
+    wide.setFrom(from, n);
+    plain.set(std::string_view(from, n));
+    ASSERT_EQ(wide.view(), plain.view()) << N << " " << n;
+    ASSERT_EQ(wide.size(), n);
+    ASSERT_EQ(wide.c_str()[n], '\0') << N << " " << n;
+  }
+}
+
+TEST(FixedText, SetFromAWiderBufferEqualsSet) {
+  std::mt19937 rng(9);
+  for (int round = 0; round < 50; ++round) {
+    checkSetFrom<4>(rng);
+    checkSetFrom<8>(rng);
+    checkSetFrom<12>(rng);
+    checkSetFrom<16>(rng);
+  }
+}
+
 bool pieceByCharacters(TextFile& f, std::string& piece, int size) {
   piece.clear();
   while (piece.size() < static_cast<std::size_t>(size - 1)) {

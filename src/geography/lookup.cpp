@@ -41,7 +41,8 @@ void getRxCallPfx(Store& s) {
   std::string_view call = s.rxcall.view();
   const std::size_t slash = slashIn(s.rxcall);
   if (slash == std::string_view::npos || slash + 1 == call.size()) {
-    s.rxcallpfx.set(call);  // no portable designator (or a lone "/" at the end)
+    // No portable designator (or a lone "/" at the end): the whole call, copied in one go.
+    s.rxcallpfx.setFrom(s.rxcall.c_str(), call.size());
     return;
   }
   std::string_view before = call.substr(0, slash);

@@ -2,10 +2,14 @@
 // Every write into a store text goes through it, so no copy can run past a field.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qvn {
 
@@ -75,10 +79,27 @@ class FixedText {
     len_ = static_cast<std::uint16_t>(n);
   }
   // Replaces the text with the n characters at from (n at most the capacity), copying all N
-  // bytes at from in one go: from must have N bytes to read.
+  // bytes at from in one go: from must have N bytes to read. A text of 8 or 16 bytes is put
+  // together in a register, its NUL and the zeros after it included, and stored at once, so
+  // that a word read of it soon after is served from that one store.
   void setFrom(const char* from, std::size_t n) {
-    std::memcpy(b_, from, N);
-    b_[n] = '\0';
+    if constexpr (N == 8 && std::endian::native == std::endian::little) {
+      std::uint64_t w;
+      std::memcpy(&w, from, 8);
+      w &= (std::uint64_t{1} << (8 * n)) - 1;  // n is at most 7
+      std::memcpy(b_, &w, 8);
+#if defined(__SSE2__)
+    } else if constexpr (N == 16) {
+      const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      const __m128i kept = _mm_cmplt_epi8(
+          _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+          _mm_set1_epi8(static_cast<char>(n)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(b_), _mm_and_si128(chars, kept));
+#endif
+    } else {
+      std::memcpy(b_, from, N);
+      b_[n] = '\0';
+    }
     len_ = static_cast<std::uint16_t>(n);
   }
   void clear() {
