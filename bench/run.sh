@@ -12,7 +12,7 @@
 #   QVN_BENCH_BIG      bytes of the large log; 0 skips it (default: 1000000000)
 #   QVN_BENCH_ROUNDS   rounds over all the logs          (default: 5)
 #   QVN_BENCH_RUNS     back-to-back runs of a log in each round (default: 6); the wall time is
-#                      the best of all of them; the large logs have one run each
+#                      the best of all of them; the large logs get the best of 3 runs each
 set -euo pipefail
 export LC_ALL=C
 
@@ -160,17 +160,30 @@ for entry in "${logs[@]}"; do
   read -r qkib status qus < <(peak "$qvn" "$name.log" "$name.report")
   read -r fkib _ fus < <(peak "$floor" "$name.log" "$name.floor")
   echo "$qkib $status $fkib" >"$work/times/$name.peak"
-  if [ "$series" = large ]; then  # one run: it is the timed run of the large logs
+  if [ "$series" = large ]; then  # the first of the large logs' timed runs
     echo "$qus" >"$work/times/$name.qvn"
     echo "$fus" >"$work/times/$name.floor"
   fi
 done
 cd "$root"
 
+# The large logs: two more runs of each, the two logs in turn, so that a slow moment of the
+# machine does not decide their ratio; the best of the three counts.
+for ((i = 0; i < 2; i++)); do
+  for entry in "${logs[@]}"; do
+    IFS='|' read -r name series contest dir n d <<<"$entry"
+    [ "$series" = large ] || continue
+    cd "$(folder "$dir")"
+    once "$qvn" "$name.log" "$name.report" >>"$work/times/$name.qvn"
+    once "$floor" "$name.log" "$name.floor" >>"$work/times/$name.floor"
+  done
+done
+cd "$root"
+
 # Wall time: the best of rounds x runs. Each round runs every log: qvn $runs times back to back
 # (warm caches, as in any repeated measurement), then the floor as often; the rounds spread a
 # burst of load elsewhere on the machine over all the logs instead of one.
-say "wall time (best of $rounds rounds x $runs runs; the large logs: the one run above)"
+say "wall time (best of $rounds rounds x $runs runs; the large logs: the best of their 3 runs)"
 for ((round = 0; round < rounds; round++)); do
   for entry in "${logs[@]}"; do
     IFS='|' read -r name series contest dir n d <<<"$entry"

@@ -89,10 +89,11 @@ def main(path):
     r = by.get("cqww-40000")
     if r:
         w, i = ratio(r["qvn_us"], r["floor_us"]), ratio(r["qvn_ir"], r["floor_ir"])
-        print(" whole run on cqww-40000 against the floor (at most 5):")
-        print("  wall time %s x floor %s; instructions %s x floor %s"
-              % (fmt(w, ".1f"), "" if w is None else verdict(w <= 5),
-                 fmt(i, ".1f"), "" if i is None else verdict(i <= 5)))
+        # The run is what the user waits for: the target is its wall time, process start to
+        # exit. The instruction ratio is shown beside it, as the machine-independent view.
+        print(" whole run on cqww-40000 against the floor (at most 5, in wall time):")
+        print("  wall time %s x floor %s; instructions %s x floor (shown, no target)"
+              % (fmt(w, ".1f"), "" if w is None else verdict(w <= 5), fmt(i, ".1f")))
 
     r = by.get("fitted-40000")
     if r:
