@@ -119,10 +119,6 @@ void callAreaCountAfterLookup(Run& run) {
   ++run.s.callareatot[run.s.callarea];
 }
 
-}  // namespace
-
-namespace {
-
 bool allDigits(const FixedText<8>& t) {
   for (char c : t.view()) {
     if (c < '0' || c > '9') return false;

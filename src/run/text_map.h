@@ -90,6 +90,7 @@ struct TextKey {
 // runs over a table at most half full of 32-bit slots beside it. A slot is 0 when free, else
 // the text's tag (8 bits of its hash that the slot's position does not give, the high one set)
 // and its place in the array: a text the map does not hold mostly costs no read of the array.
+// A place has 24 bits: far more texts than any table a map stands beside (a few thousand).
 template <typename Value>
 class FlatTextMap {
  public:
@@ -175,10 +176,7 @@ class TextMap {
 
   int find(std::string_view text) const {
     if (!storable(text)) return 0;
-    return find(TextKey::of(text));
-  }
-  int find(const TextKey& key) const {
-    const int* v = map_.find(key);
+    const int* v = map_.find(TextKey::of(text));
     return v ? *v : 0;
   }
   // Stores value for text unless it holds text already (the first one stays); value > 0.
