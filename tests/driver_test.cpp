@@ -71,9 +71,8 @@ TEST(ReportFile, AnOlderFileOfItsNameHoldsOnlyTheNewReport) {
     ASSERT_EQ(runProgram({c.log, "fresh.txt"}, con, dir), c.status);
     const std::string fresh = fileText(dir + "/fresh.txt");
     ASSERT_GT(fresh.size(), 100u);
-    for (const std::string& old :
-         {std::string(200000, 'x'), std::string(fresh.size() + 1, 'y'), std::string("z"),
-          std::string()}) {
+    for (const std::string& old : {std::string(200000, 'x'), std::string(fresh.size() + 1, 'y'),
+                                   std::string("z"), std::string()}) {
       writeFile(dir + "/old.txt", old);
       EXPECT_EQ(runProgram({c.log, "old.txt"}, con, dir), c.status);
       EXPECT_EQ(fileText(dir + "/old.txt"), fresh) << c.log << " over " << old.size();

@@ -74,8 +74,8 @@ TEST(FieldScanner, FieldReadMeetsThePlainScans) {
 
 TEST(LeadingNumber, WordFormEqualsTheCharacterForm) {
   // Digits, the bytes next to them and the bytes whose sums carry or borrow into the next.
-  const char chars[] = {'0', '1', '5', '9', '/', ':', ' ', 'A', '\x01', '\x7f', '\x80', '\xaf',
-                        '\xb0', '\xb9', '\xba', '\xff'};
+  const char chars[] = {'0',    '1',    '5',    '9',    '/',    ':',    ' ',    'A',
+                        '\x01', '\x7f', '\x80', '\xaf', '\xb0', '\xb9', '\xba', '\xff'};
   std::mt19937 rng(5);
   FixedText<8> text;
   for (int round = 0; round < 200000; ++round) {

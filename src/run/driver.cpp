@@ -159,8 +159,8 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
       run->con().out("\nUse a different output Filename.");
     }
   }
-  std::FILE* reportFile = files.openWrite(resolvePath(*run, s.outfilename),
-                                          namesCountryFile(*run, s.outfilename));
+  std::FILE* reportFile =
+      files.openWrite(resolvePath(*run, s.outfilename), namesCountryFile(*run, s.outfilename));
   if (!reportFile) {
     run->con().out("\nError: Can't open %s.\n", s.outfilename.c_str());
     return kStatusNoFile;

@@ -91,9 +91,9 @@ class FixedText {
 #if defined(__SSE2__)
     } else if constexpr (N == 16) {
       const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-      const __m128i kept = _mm_cmplt_epi8(
-          _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-          _mm_set1_epi8(static_cast<char>(n)));
+      const __m128i kept =
+          _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                         _mm_set1_epi8(static_cast<char>(n)));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(b_), _mm_and_si128(chars, kept));
 #endif
     } else {
