@@ -28,16 +28,7 @@ inline const std::uint8_t* dupesheetEntry(const Store& s, int k) {
 // The sheet walk: calls visit(entry) for entries 1..totaldscalls in order, across the chunks.
 template <typename Visit>
 void walkDupesheet(const Store& s, Visit visit) {
-  int chunk = 1, pos = 0;
-  for (int k = 1; k <= s.totaldscalls; ++k) {
-    visit(s.dsptr[chunk] + static_cast<std::size_t>(pos) * qsomemrequired);
-    if (k % callsinds == 0) {
-      chunk = k / callsinds + 1;
-      pos = 0;
-    } else {
-      ++pos;
-    }
-  }
+  for (int k = 1; k <= s.totaldscalls; ++k) visit(dupesheetEntry(s, k));
 }
 
 }  // namespace qvn

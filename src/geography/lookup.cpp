@@ -2,13 +2,10 @@
 // the unknown-prefix notes and the country and continent tallies.
 #include "geography/lookup.h"
 
-#include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "accounting/tallies.h"
+#include "run/wide_scan.h"
 
 namespace qvn {
 
@@ -21,18 +18,10 @@ bool beginsLikeUsCall(std::string_view call) {
   return c == 'A' && call.size() > 1 && call[1] >= 'A' && call[1] <= 'L';
 }
 
-// The first "/" of the call, or npos. The call's 16 bytes are searched at once; bits past its
-// length (the NUL and what an older call left behind it) are dropped.
+// The first "/" of the call, or npos. The call's buffer holds 16 bytes, read at once.
 std::size_t slashIn(const FixedText<16>& call) {
-#if defined(__SSE2__)
-  const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(call.c_str()));
-  const unsigned hits =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, _mm_set1_epi8('/')))) &
-      ((1u << call.size()) - 1);
-  return hits != 0 ? static_cast<std::size_t>(std::countr_zero(hits)) : std::string_view::npos;
-#else
-  return call.view().find('/');
-#endif
+  const std::size_t at = firstOf<'/'>(call.c_str(), call.size());
+  return at < call.size() ? at : std::string_view::npos;
 }
 
 }  // namespace

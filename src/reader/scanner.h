@@ -113,6 +113,17 @@ inline int plainFieldEnd(const char* p, int col, CopyRule rule) {
 }
 
 #if defined(__SSE2__)
+// The characters among 16 other than a space that end a field read with rule: the NUL, and
+// the line feed and carriage return where the rule stops at them.
+inline __m128i endsBesideSpaces(__m128i chars, CopyRule rule) {
+  __m128i stop = _mm_cmpeq_epi8(chars, _mm_setzero_si128());
+  if (rule != CopyRule::kWord)
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chars, _mm_set1_epi8('\n')));
+  if (rule == CopyRule::kLineWordCR)
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chars, _mm_set1_epi8('\r')));
+  return stop;
+}
+
 // The same, 16 characters at a time: a compare of each character gives one bit per column, and
 // the lowest bit left is the column sought. The record has room for the 16 characters read from
 // its last column on; its NUL ends every field, so nothing past it is ever taken.
@@ -128,12 +139,8 @@ inline int fieldEnd(const char* p, int col, CopyRule rule) {
   if (rule == CopyRule::kDigitRun) return plainFieldEnd(p, col, rule);
   for (;; col += 16) {
     const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + col));
-    __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(chars, _mm_set1_epi8(' ')),
-                                _mm_cmpeq_epi8(chars, _mm_setzero_si128()));
-    if (rule != CopyRule::kWord)
-      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chars, _mm_set1_epi8('\n')));
-    if (rule == CopyRule::kLineWordCR)
-      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chars, _mm_set1_epi8('\r')));
+    const __m128i stop =
+        _mm_or_si128(_mm_cmpeq_epi8(chars, _mm_set1_epi8(' ')), endsBesideSpaces(chars, rule));
     if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(stop)))
       return col + std::countr_zero(bits);
   }
@@ -171,14 +178,11 @@ inline bool scanField(Run& run, const FieldRules& rules, FieldSpan* span) {
   }
 #if defined(__SSE2__)
   if (rules.rule != CopyRule::kDigitRun && skip < 16) {
-    __m128i stop = _mm_cmpeq_epi8(chars, _mm_setzero_si128());
-    if (rules.rule != CopyRule::kWord)
-      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chars, _mm_set1_epi8('\n')));
-    if (rules.rule == CopyRule::kLineWordCR)
-      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chars, _mm_set1_epi8('\r')));
+    const unsigned ends =
+        static_cast<unsigned>(_mm_movemask_epi8(scan::endsBesideSpaces(chars, rules.rule)));
     // Bit 0 is now column col; nothing from col to the 16th column stops the field when none
     // is left, and the scan goes on from there.
-    const unsigned stops = (spaces | static_cast<unsigned>(_mm_movemask_epi8(stop))) >> skip;
+    const unsigned stops = (spaces | ends) >> skip;
     end = stops != 0 ? col + std::countr_zero(stops) : scan::fieldEnd(p, from + 16, rules.rule);
   } else {
     end = scan::fieldEnd(p, col, rules.rule);
