@@ -90,7 +90,7 @@ void checkRead(const qvn::cty::CountryFile& file) {
 
 void checkLoad(std::string_view text, const qvn::cty::CountryFile& file) {
   qvn::fuzz::MemoryFiles files;
-  files.readable.push_back({"CTY.DAT", text});
+  files.add("CTY.DAT", text);
   qvn::StringSink consoleText, reportText;
   std::istringstream input;
   qvn::Console console{consoleText, input, false};
@@ -101,7 +101,8 @@ void checkLoad(std::string_view text, const qvn::cty::CountryFile& file) {
   s.startofctypfx = std::make_unique<qvn::CtyEntry[]>(qvn::kPrefixEntries);
   s.ctypfx = 1;
   qvn::loadCountryFile(*run);
-  check(s.ctydatfound == 1);
+  check(s.ctydatfound == (file.records.empty() ? 0 : 1));  // a file of no record is not loaded
+  if (file.records.empty()) return;
 
   std::vector<const qvn::CtyAlias*> kept;
   for (const qvn::CtyAlias& a : file.aliases) {

@@ -98,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   log.append(logBytes);
 
   qvn::fuzz::MemoryFiles files;
-  files.readable.push_back({"log.cbr", log});
-  if (ctyMode != 0) files.readable.push_back({(flags & 4) ? "cty.dat" : "CTY.DAT", ctyBytes});
+  files.add("log.cbr", log);
+  if (ctyMode != 0) files.add((flags & 4) ? "cty.dat" : "CTY.DAT", ctyBytes);
 
   const bool typed = flags & 64;
   std::vector<std::string> args;
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& out = consoleText.text;
   if (out.size() < kDone.size() || out.compare(out.size() - kDone.size(), kDone.size(), kDone) != 0)
     __builtin_trap();
-  if (files.writtenCount() != 1 || files.writtenText(0).substr(0, 8) != "Quorvane")
-    __builtin_trap();
+  const std::string* report = files.written("report.txt");
+  if (files.writtenCount() != 1 || !report || report->substr(0, 8) != "Quorvane") __builtin_trap();
   return 0;
 }

@@ -9,8 +9,10 @@
 
 #include "run/console.h"
 #include "run/driver.h"
+#include "run/output_file.h"
 
 int main(int argc, char** argv) {
+  qvn::removeTemporariesOnSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
   qvn::FileSink out(stdout);
   qvn::Console console{out, std::cin, isatty(STDOUT_FILENO) == 1};

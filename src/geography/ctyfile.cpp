@@ -132,11 +132,15 @@ void indexPrefixTable(Store& s) {
 void loadCountryFile(Run& run) {
   Store& s = run.s;
   TextFile f;
-  if (!f.open(run.fs.openRead(resolvePath(run, "CTY.DAT"))) &&
-      !f.open(run.fs.openRead(resolvePath(run, "cty.dat")))) {
-    run.con().out("\n==> CTY.DAT not found.  Country Stats will not be produced.\n");
-    run.rep().out("\n==> CTY.DAT not found.  Country Stats will not be produced.\n");
-    return;
+  // A name that is not a regular readable file (a folder, a device) counts as absent.
+  const char* found = "CTY.DAT";
+  if (!f.open(run.fs.openRegular(resolvePath(run, found)))) {
+    found = "cty.dat";
+    if (!f.open(run.fs.openRegular(resolvePath(run, found)))) {
+      run.con().out("\n==> CTY.DAT not found.  Country Stats will not be produced.\n");
+      run.rep().out("\n==> CTY.DAT not found.  Country Stats will not be produced.\n");
+      return;
+    }
   }
   s.ctydatfound = 1;
   s.startofctypfx = std::make_unique<CtyEntry[]>(kPrefixEntries);
@@ -184,6 +188,13 @@ void loadCountryFile(Run& run) {
   };
   readCountryFile(f, reader);
   f.close();
+  if (s.numberofctyprefixes == 0) {
+    // An empty file, or one of other text: serving no country, it is not loaded at all.
+    s.ctydatfound = 0;
+    run.con().out("\n==> %s holds no country record.  Country Stats will not be produced.\n", found);
+    run.rep().out("\n==> %s holds no country record.  Country Stats will not be produced.\n", found);
+    return;
+  }
   if (s.numberofctydatcalls >= kPrefixEntries) {
     last.alias.set(uptoNul(last.alias.view()));
     s.startofctypfx[kPrefixEntries - 1] = last;

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "run/files.h"
-
 namespace qvn {
 
 void Sink::out(const char* format, ...) {
@@ -32,10 +30,13 @@ void Sink::out(const char* format, ...) {
   va_end(again);
 }
 
+void FileSink::put(const char* data, std::size_t size) {
+  if (size > 0 && std::fwrite(data, 1, size, f_) != size) failed_ = true;
+}
+
 void FileSink::write(const char* data, std::size_t size) {
-  // Results of writes are not tested: a failing write does not stop the report.
   if (!held_) {
-    if (size > 0) std::fwrite(data, 1, size, f_);
+    put(data, size);  // the console: what it does with the text is not checked
     return;
   }
   if (!f_) return;
@@ -43,7 +44,7 @@ void FileSink::write(const char* data, std::size_t size) {
   if (size > kBlock - used_) {
     flush();
     if (size >= kBlock) {  // a text as long as the block goes out whole
-      std::fwrite(data, 1, size, f_);
+      put(data, size);
       return;
     }
   }
@@ -51,32 +52,35 @@ void FileSink::write(const char* data, std::size_t size) {
   used_ += size;
 }
 
-void FileSink::close() {
-  flush();
-  if (f_ && held_) cutToWritten(f_);
-  if (f_) std::fclose(f_);
-  f_ = nullptr;
-}
-
 void FileSink::flush() {
   if (!f_) return;
-  if (used_ > 0) std::fwrite(pending_.get(), 1, used_, f_);
+  put(pending_.get(), used_);
   used_ = 0;
-  std::fflush(f_);
+  if (std::fflush(f_) != 0) failed_ = true;
 }
 
-std::optional<std::string> readTypedLine(std::istream& in) {
+TypedLine readTypedLine(std::istream& in) {
+  TypedLine typed;
   std::string line;
-  bool any = false;
+  bool any = false, lineEnd = false;
   char c;
   while (in.get(c)) {
     any = true;
-    if (c == '\n') break;
+    if (c == '\n') {
+      lineEnd = true;
+      break;
+    }
     line.push_back(c);
+    if (line.size() > kMaxTypedName + 1) break;  // one more may be the CR of the line end
   }
-  if (!any) return std::nullopt;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  if (!any) return typed;
+  if (lineEnd && !line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kMaxTypedName) {
+    typed.tooLong = true;
+    return typed;
+  }
+  typed.text = std::move(line);
+  return typed;
 }
 
 }  // namespace qvn

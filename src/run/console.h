@@ -26,28 +26,22 @@ class Sink {
 };
 
 // Writes to a C stream (standard output, or the report file). A held sink gathers the many
-// short texts of a report and writes them in large blocks. It owns a file that it writes from
-// its start (possibly over an older text), and closing it cuts the file where its text ends.
+// short texts of a report and writes them in large blocks. The stream stays its owner's.
 class FileSink : public Sink {
  public:
   explicit FileSink(std::FILE* f, bool held = false) : f_(f), held_(held) {}
-  ~FileSink() override {
-    if (held_) {
-      close();
-    } else {
-      flush();
-    }
-  }
+  ~FileSink() override { flush(); }
   void write(const char* data, std::size_t size) override;
   void flush() override;
-  // Flushes and closes the stream (a held sink's file cut to its text first); the sink writes
-  // nothing afterwards.
-  void close();
+  // True when every text so far has been passed on to the stream without an error.
+  bool intact() const { return !failed_; }
 
  private:
   static constexpr std::size_t kBlock = 1 << 16;
+  void put(const char* data, std::size_t size);
   std::FILE* f_;
   bool held_;
+  bool failed_ = false;
   std::unique_ptr<char[]> pending_;  // a held sink's block, allocated at its first write
   std::size_t used_ = 0;
 };
@@ -67,8 +61,16 @@ struct Console {
   bool terminal = false;
 };
 
-// Reads one typed line: the whole line without its line end (a CR before the LF is dropped
-// too). A last line without a line end that holds characters counts. Nothing at end of input.
-std::optional<std::string> readTypedLine(std::istream& in);
+// The longest file name that may be typed at a prompt.
+constexpr std::size_t kMaxTypedName = 4096;
+
+// One typed line: the whole line without its line end (a CR right before the LF is dropped
+// too, as the log's reading drops it). A last line without a line end that holds characters
+// counts. Nothing at end of input. Reading stops past kMaxTypedName characters: tooLong.
+struct TypedLine {
+  std::optional<std::string> text;
+  bool tooLong = false;
+};
+TypedLine readTypedLine(std::istream& in);
 
 }  // namespace qvn

@@ -3,6 +3,7 @@
 #include "run/driver.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "accounting/dupesheet.h"
@@ -28,21 +29,33 @@ bool sameFile(Run& run, const std::string& log, const std::string& report) {
   return log == report || run.fs.sameFile(resolvePath(run, log), resolvePath(run, report));
 }
 
-// True when the report name names an existing country file of the working folder. The
-// country file is read after the report is opened, so that report must be emptied at once, as
-// any report is when opened; every other report is rewritten in place and cut at the end.
+// True when the report name names the working folder's country file: CTY.DAT or cty.dat, as
+// written, spelled otherwise, or as the same existing file under another name.
 bool namesCountryFile(Run& run, const std::string& report) {
-  const std::string path = resolvePath(run, report);
-  return run.fs.sameFile(path, resolvePath(run, "CTY.DAT")) ||
-         run.fs.sameFile(path, resolvePath(run, "cty.dat"));
+  const std::filesystem::path path = std::filesystem::path(resolvePath(run, report)).lexically_normal();
+  for (const char* name : {"CTY.DAT", "cty.dat"}) {
+    if (sameFile(run, name, report) ||
+        path == std::filesystem::path(resolvePath(run, name)).lexically_normal())
+      return true;
+  }
+  return false;
+}
+
+// A report name may name neither the log nor the country file.
+bool refusedReportName(Run& run, const std::string& report) {
+  return sameFile(run, run.s.cabfilename, report) || namesCountryFile(run, report);
 }
 
 std::optional<std::string> askName(Run& run, const char* prompt) {
   run.con().out("%s", prompt);
   run.con().flush();  // the prompt has no line end; it must show before the answer is read
-  std::optional<std::string> name = readTypedLine(run.console.in);
-  if (!name) run.con().out("\nError: No filename was entered.\n");
-  return name;
+  TypedLine typed = readTypedLine(run.console.in);
+  if (typed.tooLong) {
+    run.con().out("\nError: The filename is too long.\n");
+  } else if (!typed.text) {
+    run.con().out("\nError: No filename was entered.\n");
+  }
+  return typed.text;
 }
 
 // The first-record checks: contest, country file, category, dupe-rule flags.
@@ -88,9 +101,15 @@ LoopEnd readLog(Run& run, TextFile& log) {
   }
 }
 
-int closingStep(Run& run, TextFile& log, FileSink& report, int status) {
+// Closes the log and puts the report in place: a report that could not be written whole leaves
+// any older report as it was, and the run fails.
+int closingStep(Run& run, TextFile& log, FileSink& report, OutputFile& file, int status) {
   log.close();
-  report.close();
+  report.flush();
+  if (!report.intact() || !file.commit()) {
+    run.con().out("\nError: Can't write %s.\n", run.s.outfilename.c_str());
+    return kStatusNoFile;
+  }
   run.con().out("\n\nDone\n");
   return status;
 }
@@ -144,7 +163,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
 
   if (fromArgs) {
     s.outfilename = args[1];
-    if (sameFile(*run, s.cabfilename, s.outfilename)) {
+    if (refusedReportName(*run, s.outfilename)) {
       run->con().out("\nUse a different output Filename.\n");
       return kStatusNoFile;
     }
@@ -152,20 +171,19 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
     for (;;) {
       auto name = askName(*run, "\nEnter the Filename to use for your Report File: ");
       if (!name) return kStatusNoFile;
-      if (!sameFile(*run, s.cabfilename, *name)) {
+      if (!refusedReportName(*run, *name)) {
         s.outfilename = *name;
         break;
       }
       run->con().out("\nUse a different output Filename.");
     }
   }
-  std::FILE* reportFile =
-      files.openWrite(resolvePath(*run, s.outfilename), namesCountryFile(*run, s.outfilename));
+  std::unique_ptr<OutputFile> reportFile = files.create(resolvePath(*run, s.outfilename));
   if (!reportFile) {
     run->con().out("\nError: Can't open %s.\n", s.outfilename.c_str());
     return kStatusNoFile;
   }
-  FileSink report(reportFile, true);
+  FileSink report(reportFile->stream(), true);
   run->report = &report;
 
   s.ctypfx = 1;
@@ -177,10 +195,10 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
 
   switch (readLog(*run, log)) {
     case LoopEnd::kFatal:
-      return closingStep(*run, log, report, kStatusLogError);
+      return closingStep(*run, log, report, *reportFile, kStatusLogError);
     case LoopEnd::kReadError:
       run->con().out("\nError: Can't read %s.\n", s.cabfilename.c_str());
-      return closingStep(*run, log, report, kStatusNoFile);
+      return closingStep(*run, log, report, *reportFile, kStatusNoFile);
     case LoopEnd::kLogRead:
       break;
   }
@@ -188,7 +206,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   writeRateAnalysis(*run);
   writeBreakdownSummaries(*run);
   writeContestSummaries(*run);
-  return closingStep(*run, log, report, kStatusDone);
+  return closingStep(*run, log, report, *reportFile, kStatusDone);
 }
 
 }  // namespace qvn

@@ -1,4 +1,5 @@
 // The real file system behind a run.
+// A country file is opened without waiting on a FIFO, and taken only when it is a regular file.
 #include "run/files.h"
 
 #include <fcntl.h>
@@ -9,23 +10,20 @@ namespace qvn {
 
 std::FILE* FileSystem::openRead(const std::string& path) { return std::fopen(path.c_str(), "r"); }
 
-std::FILE* FileSystem::openWrite(const std::string& path, bool emptyFirst) {
-  if (emptyFirst) return std::fopen(path.c_str(), "w");
-  // The permissions of a new file are those fopen gives: 0666 less the umask.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+std::FILE* FileSystem::openRegular(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  std::FILE* f = ::fdopen(fd, "w");  // "w" on a descriptor empties nothing
+  struct stat st;
+  std::FILE* f = nullptr;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+    f = ::fdopen(fd, "r");
   if (!f) ::close(fd);
   return f;
 }
 
-void cutToWritten(std::FILE* f) {
-  if (std::fflush(f) != 0) return;
-  const int fd = ::fileno(f);
-  struct stat st;
-  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
-  const off_t written = ::ftello(f);
-  if (written >= 0 && written < st.st_size) (void)::ftruncate(fd, written);
+std::unique_ptr<OutputFile> FileSystem::create(const std::string& path) {
+  return createOutputFile(path);
 }
 
 bool FileSystem::sameFile(const std::string& a, const std::string& b) {

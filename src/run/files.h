@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+
+#include "run/output_file.h"
 
 namespace qvn {
 
@@ -12,19 +15,15 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // Opens path for reading in text mode; nullptr when it cannot be opened.
   virtual std::FILE* openRead(const std::string& path);
-  // Opens path for writing from its start, creating it when it is missing; nullptr when it
-  // cannot be opened. With emptyFirst false, an existing file keeps its bytes past what has been
-  // written until the stream is closed through writtenLength(): rewriting pages in place costs a
-  // fraction of freeing them and allocating new ones. emptyFirst empties the file at once.
-  virtual std::FILE* openWrite(const std::string& path, bool emptyFirst);
+  // Opens path for reading only when it is a regular file that can be read (not a folder, a
+  // device or a FIFO); nullptr otherwise.
+  virtual std::FILE* openRegular(const std::string& path);
+  // Opens a replacement for the file at path, put in place only when it is committed;
+  // nullptr when it cannot be created.
+  virtual std::unique_ptr<OutputFile> create(const std::string& path);
   // True when both names are existing files and name the same one (same device and inode).
   virtual bool sameFile(const std::string& a, const std::string& b);
 };
-
-// Cuts a regular file written from its start to what has been written into it, so that a file
-// rewritten in place ends where the new text ends. Other streams (a device, a pipe, memory) are
-// left as they are.
-void cutToWritten(std::FILE* f);
 
 // The real file system.
 FileSystem& realFileSystem();
