@@ -201,11 +201,11 @@ class ReplacingFile : public OutputFile {
 
 // Opens the new file's descriptor: unnamed where the folder's file system allows it, else under
 // a hidden name, which is returned in temporary.
-int openNewFile(const std::string& target, mode_t mode, std::string& temporary) {
+int openNewFile(const std::string& target, mode_t mode, bool unnamed, std::string& temporary) {
   const std::string folder = folderOf(target);
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  int fd = unnamed ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
   if (fd >= 0) return fd;
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+  if (unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
   SignalsHeld held;  // until the name is held for the handler
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     std::string name = hiddenName(folder, baseOf(target), attempt);
@@ -221,7 +221,7 @@ int openNewFile(const std::string& target, mode_t mode, std::string& temporary) 
 
 }  // namespace
 
-std::unique_ptr<OutputFile> createOutputFile(const std::string& path) {
+std::unique_ptr<OutputFile> createOutputFile(const std::string& path, bool unnamed) {
   const std::string target = followLinks(path);
   if (target.empty()) return nullptr;
   struct stat st;
@@ -242,7 +242,7 @@ std::unique_ptr<OutputFile> createOutputFile(const std::string& path) {
   if (exists && ::access(target.c_str(), W_OK) != 0) return nullptr;
   const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~currentUmask());
   std::string temporary;
-  const int fd = openNewFile(target, mode, temporary);
+  const int fd = openNewFile(target, mode, unnamed, temporary);
   if (fd < 0) return nullptr;
   const int slot = temporary.empty() ? -1 : holdTemporary(temporary);
   // The mode given at creation is cut by the umask; an existing file's bits are set whole.

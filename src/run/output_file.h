@@ -30,7 +30,8 @@ class OutputFile {
 //   FIFO, a terminal) is written straight into.
 // Returns nullptr, with errno set, when the file cannot be created (a missing or read-only
 // folder, a folder given as the name, an existing file that may not be written).
-std::unique_ptr<OutputFile> createOutputFile(const std::string& path);
+// unnamed false writes under a hidden name even where an unnamed file could be had (tests).
+std::unique_ptr<OutputFile> createOutputFile(const std::string& path, bool unnamed = true);
 
 // Installs the program's handlers for SIGINT, SIGTERM, SIGHUP and SIGPIPE: each removes the
 // hidden temporary files of the output files not yet committed, then ends the program by the
