@@ -120,14 +120,18 @@ constexpr const char* kUsage =
     "Usage: qvn LOGFILE REPORTFILE\n"
     "\n"
     "Reads the Cabrillo contest log LOGFILE, checks every QSO line and writes the statistics\n"
-    "report to REPORTFILE (created, or replaced; it may not be the log). With any other\n"
-    "number of arguments both names are asked for.\n"
+    "report to REPORTFILE (created, or replaced; it may be neither the log nor the country\n"
+    "file). With any other number of arguments both names are asked for.\n"
     "\n"
     "Country and continent statistics need the country file CTY.DAT (or cty.dat) in the\n"
     "working folder.\n"
     "\n"
-    "Exit status: 0 the report is complete; 1 a file could not be opened or read, or no name\n"
-    "was given; 2 the log stopped the run early, and the report holds what came before.\n";
+    "The report is replaced only when the new one is written whole: a run that fails to write\n"
+    "it, or is stopped, leaves an older report as it was.\n"
+    "\n"
+    "Exit status: 0 the report is complete; 1 a file could not be opened, read or written, or\n"
+    "no name was given; 2 the log stopped the run early, and the report holds what came\n"
+    "before; 128 + N when signal N stopped the run.\n";
 
 int runProgram(const std::vector<std::string>& args, Console& console, const std::string& workdir,
                FileSystem& files) {
