@@ -7,27 +7,39 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <string>
 
 #include "cty_fit.h"
+#include "run/output_file.h"
+#include "run/store.h"
 
 namespace {
 
-int usage() {
-  std::fprintf(stderr,
+void usage(std::FILE* to) {
+  std::fprintf(to,
                "usage: qvn-cty IN OUT [CALLS]\n"
+               "       qvn-cty --help | --version\n"
                "  IN     a country file (CTY.DAT layout)\n"
-               "  OUT    the fitted country file to write; it may not be IN\n"
+               "  OUT    the fitted country file to write; it may be neither IN nor CALLS\n"
                "  CALLS  optional list of calls, one a line ('#' lines ignored), whose\n"
                "         whole-call entries go first when room runs short\n");
-  return 2;
 }
 
+// The same name, or names of one existing file (another spelling, a link).
 bool sameFile(const std::string& a, const std::string& b) {
   if (a == b) return true;
   struct stat sa, sb;
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
+}
+
+// True when path names the file that standard output goes to (/dev/stdout, or the file that
+// the shell sent it to): the summary goes to standard error then, so that OUT comes out whole.
+bool isStandardOutput(const std::string& path) {
+  struct stat so, sp;
+  return fstat(STDOUT_FILENO, &so) == 0 && stat(path.c_str(), &sp) == 0 && so.st_dev == sp.st_dev &&
+         so.st_ino == sp.st_ino;
 }
 
 bool readCalls(const std::string& path, std::vector<std::string>& calls) {
@@ -42,74 +54,58 @@ bool readCalls(const std::string& path, std::vector<std::string>& calls) {
   return !in.bad();
 }
 
-// Writes text to a temporary file beside path, then renames it over path, so that an
-// existing file is never left half-written.
-bool writeAtomically(const std::string& path, const std::string& text) {
-  std::string dir = ".";
-  std::size_t slash = path.rfind('/');
-  if (slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
-  std::string tmpl = dir + "/.qvn-cty-XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t w = write(fd, text.data() + done, text.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) break;
-    done += static_cast<std::size_t>(w);
-  }
-  bool ok = done == text.size() && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = std::rename(name.data(), path.c_str()) == 0;
-  if (!ok) unlink(name.data());
-  return ok;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
+int fitFile(const std::string& inPath, const std::string& outPath, const char* callsPath) {
   using namespace qvn::cty;
-  if (argc < 3 || argc > 4) return usage();
-  const std::string inPath = argv[1], outPath = argv[2];
-  if (sameFile(inPath, outPath)) {
-    std::fprintf(stderr, "qvn-cty: OUT may not be IN\n");
-    return 2;
+  // OUT is opened first, so that a folder that cannot take it is told before the work.
+  std::unique_ptr<qvn::OutputFile> out = qvn::createOutputFile(outPath);
+  if (!out) {
+    std::fprintf(stderr, "qvn-cty: cannot write %s: %s\n", outPath.c_str(), std::strerror(errno));
+    return 1;
   }
   CountryFile in;
   if (!readCountryFileAt(inPath, in)) {
     std::fprintf(stderr, "qvn-cty: cannot read %s\n", inPath.c_str());
     return 1;
   }
-  if (in.records.empty()) {
+  if (in.recordCount == 0) {
     std::fprintf(stderr, "qvn-cty: %s holds no country record\n", inPath.c_str());
     return 1;
   }
   std::vector<std::string> calls;
-  if (argc == 4 && !readCalls(argv[3], calls)) {
-    std::fprintf(stderr, "qvn-cty: cannot read %s\n", argv[3]);
+  if (callsPath && !readCalls(callsPath, calls)) {
+    std::fprintf(stderr, "qvn-cty: cannot read %s\n", callsPath);
     return 1;
   }
   std::unordered_set<std::string> favoured;
   for (const std::string& c : calls) favoured.insert(prefixOfCall(c));
 
   FitResult r = fit(in, favoured);
-  const std::string text = writeCountryText(r.out);
+  if (!r.fits) {
+    std::fprintf(stderr,
+                 "qvn-cty: %s needs %lld entries even when fitted, more than the %d of the "
+                 "prefix table; %s is not written\n",
+                 inPath.c_str(), r.entriesNeeded, kRoom, outPath.c_str());
+    return 1;
+  }
+  const std::string text = writeCountryText(in.records, r.aliases);
   // What the analyzer will load: read the written text back with its own rules.
   CountryFile loaded = parseCountryText(text);
-  if (!writeAtomically(outPath, text)) {
-    std::fprintf(stderr, "qvn-cty: cannot write %s: %s\n", outPath.c_str(), std::strerror(errno));
+  errno = 0;
+  std::fwrite(text.data(), 1, text.size(), out->stream());
+  if (!out->commit()) {
+    std::fprintf(stderr, "qvn-cty: cannot write %s: %s\n", outPath.c_str(),
+                 std::strerror(errno != 0 ? errno : EIO));
     return 1;
   }
 
-  std::printf("records:                  %zu\n", in.records.size());
-  std::printf("aliases read:             %zu\n", in.aliases.size());
-  std::printf("plain prefixes kept:      %d (left out: %d)\n", r.plainKept, r.plainLeftOut);
-  std::printf("whole calls kept:         %d (left out as not needed: %d, for room: %d)\n",
-              r.wholeKept, r.wholeUnneeded, r.wholeLeftOutForRoom);
-  std::printf("aliases written:          %zu of %d%s\n", loaded.aliases.size(), kRoom,
-              r.fits ? "" : "  (the needed prefixes alone exceed the room)");
+  std::FILE* summary = isStandardOutput(outPath) ? stderr : stdout;
+  std::fprintf(summary, "records:                  %zu\n", in.recordCount);
+  std::fprintf(summary, "aliases read:             %zu\n", in.aliasesRead);
+  std::fprintf(summary, "plain prefixes kept:      %d (left out: %d)\n", r.plainKept,
+               r.plainLeftOut);
+  std::fprintf(summary, "whole calls kept:         %d (left out as not needed: %d, for room: %d)\n",
+               r.wholeKept, r.wholeUnneeded, r.wholeLeftOutForRoom);
+  std::fprintf(summary, "aliases written:          %zu of %d\n", loaded.aliasesRead, kRoom);
   if (!calls.empty()) {
     const Lookup full(in), fitted(loaded);
     std::size_t differ = 0;
@@ -122,9 +118,44 @@ int main(int argc, char** argv) {
       };
       if (key(in, a) != key(loaded, b)) ++differ;
     }
-    std::printf(
+    std::fprintf(
+        summary,
         "calls checked:            %zu; another country than with all of IN: %zu (%.3f%%)\n",
-        calls.size(), differ, calls.empty() ? 0.0 : 100.0 * differ / calls.size());
+        calls.size(), differ, 100.0 * differ / calls.size());
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qvn::removeTemporariesOnSignals();
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    usage(stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("%s\n", qvn::version);
+    return 0;
+  }
+  if (argc < 3 || argc > 4) {
+    usage(stderr);
+    return 2;
+  }
+  const std::string inPath = argv[1], outPath = argv[2];
+  const char* callsPath = argc == 4 ? argv[3] : nullptr;
+  if (sameFile(inPath, outPath)) {
+    std::fprintf(stderr, "qvn-cty: OUT may not be IN\n");
+    return 2;
+  }
+  if (callsPath && sameFile(callsPath, outPath)) {
+    std::fprintf(stderr, "qvn-cty: OUT may not be CALLS\n");
+    return 2;
+  }
+  try {
+    return fitFile(inPath, outPath, callsPath);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "qvn-cty: out of memory\n");
+    return 1;
+  }
 }
