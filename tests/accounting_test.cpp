@@ -71,12 +71,12 @@ TEST(DupeSheet, WalkCrossesIntoTheSecondChunk) {
   for (int i = 1; i <= callsinds + 2; ++i) logQso(t, ("C" + std::to_string(i)).c_str(), 4, 1);
   const Store& s = t.s();
   ASSERT_EQ(s.totaldscalls, callsinds + 2);
-  EXPECT_STREQ(reinterpret_cast<const char*>(s.dsptr[2]), "C3448");
+  EXPECT_STREQ(entryCall(*s.dsptr[2]), "C3448");
   EXPECT_EQ(dupesheetEntry(s, callsinds + 1), s.dsptr[2]);  // the chunks follow each other
   int visited = 0;
-  walkDupesheet(s, [&](const std::uint8_t* e) {
+  walkDupesheet(s, [&](const DupeEntry& e) {
     ++visited;
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(e)), "C" + std::to_string(visited));
+    EXPECT_EQ(std::string(entryCall(e)), "C" + std::to_string(visited));
   });
   EXPECT_EQ(visited, callsinds + 2);
 }
@@ -87,8 +87,24 @@ TEST(DupeSheet, BandZeroQsosDupeAmongThemselvesOnly) {
   EXPECT_EQ(logQso(t, "K1ABC", 0, 1), 1);
   EXPECT_EQ(logQso(t, "K1ABC", 0, 1), 0);
   EXPECT_EQ(logQso(t, "K1ABC", 4, 1), 1);
-  const std::uint8_t* e = dupesheetEntry(t.s(), 1);
-  for (int b = 1; b <= 6; ++b) EXPECT_EQ(e[12 + b], b == 4 ? 1 : 0);
+  const DupeEntry& e = *dupesheetEntry(t.s(), 1);
+  for (int b = 1; b <= 6; ++b) EXPECT_EQ(bandMarked(e, b), b == 4) << b;
+  EXPECT_EQ(bandsWorked(e), 1);
+}
+
+// The sprint's three-band list takes a call worked on each of 80, 40 and 20 m, in any mode.
+TEST(DupeSheet, SprintBandsAreEightyFortyAndTwenty) {
+  TestRun t;
+  t.s().multiband = 1;
+  for (int band : {2, 3, 4}) logQso(t, "K1ABC", band, 1);
+  for (int band : {2, 3, 5}) logQso(t, "W2XYZ", band, 1);
+  for (int band : {1, 2, 3, 4, 5, 6}) logQso(t, "N3ALL", band, band % 2 == 0 ? 1 : 3);
+  const Store& s = t.s();
+  EXPECT_TRUE(workedAllSprintBands(*dupesheetEntry(s, 1)));
+  EXPECT_FALSE(workedAllSprintBands(*dupesheetEntry(s, 2)));
+  EXPECT_TRUE(workedAllSprintBands(*dupesheetEntry(s, 3)));
+  EXPECT_EQ(bandsWorked(*dupesheetEntry(s, 2)), 3);
+  EXPECT_EQ(bandsWorked(*dupesheetEntry(s, 3)), 6);
 }
 
 TEST(HourSlots, SearchMovesForwardAndOverflowsAtTheEnd) {

@@ -1,11 +1,115 @@
-// The contest profiles as one table: for each name, every first-record and reading decision.
+// The contest table: every question reads the row a name fits, each contest's answers, the
+// operator classes, and a whole run of each accepted contest stopped by a CHECKLOG category.
 #include "run/contest.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "run/driver.h"
+#include "run/memory_files.h"
+
 namespace qvn {
 namespace {
 
+std::string testName(std::string_view text) {
+  std::string n(text);
+  for (char& c : n) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return n;
+}
+
+// A name that fits the row: the whole name, or one that begins with the keyword.
+std::string nameFitting(const ContestRow& row) {
+  if (row.keyword.empty()) return "OTHER-CONTEST";
+  return std::string(row.keyword) + (row.match == Match::kBegins ? "-CW" : "");
+}
+
+class ContestTableRow : public testing::TestWithParam<const ContestRow*> {};
+
+// Every question, asked with a name of the row's form, answers what the row says: the name
+// takes this row and no earlier one, and each question reads its own column.
+TEST_P(ContestTableRow, EveryQuestionReadsTheRow) {
+  const ContestRow& row = *GetParam();
+  Store s;
+  resetStore(s);
+  s.contestname.set(nameFitting(row));
+  ASSERT_EQ(&contestRow(s.contestname), &row) << s.contestname.c_str();
+
+  EXPECT_EQ(supportedContest(s), row.accepted);
+  EXPECT_EQ(usesCountryFile(s), row.countryFile);
+  s.multiband = s.multimode = 7;
+  setDupeFlags(s);
+  const std::pair<int, int> flags[] = {{7, 7}, {0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  EXPECT_EQ(std::make_pair(s.multiband, s.multimode), flags[static_cast<int>(row.dupes)]);
+
+  refreshRecordDecisions(s);
+  EXPECT_EQ(s.decisions.layout, row.layout);
+  s.mode = 3;
+  EXPECT_EQ(hasRttyExtraFields(s), row.rttyExtraFields);
+  s.mode = 1;
+  EXPECT_FALSE(hasRttyExtraFields(s));
+  EXPECT_EQ(padsOneDigitExchange(s), row.padsOneDigit);
+  EXPECT_EQ(tallyExchangeAsMult(s), row.exchangeMult);
+  EXPECT_FALSE(looksUpCountry(s));
+  s.ctydatfound = 1;
+  EXPECT_EQ(looksUpCountry(s), row.countryFile);
+  EXPECT_EQ(tallyLowBandMult(s), row.lowBandMult);
+  EXPECT_EQ(tallyIaruMult(s), row.iaruMult);
+  EXPECT_EQ(tallyArrlDxMult(s), row.arrlDxMult);
+  EXPECT_EQ(tallyStateProvMult(s), row.stateProvMult);
+
+  setHourWindow(s);
+  EXPECT_EQ(s.hourstart, row.hourStart);
+  EXPECT_EQ(s.hourend, row.hourEnd);
+  EXPECT_EQ(showsCountrySummary(s), row.countrySummary);
+  s.ctydatfound = 0;
+  EXPECT_FALSE(showsCountrySummary(s));
+  s.singleop = 1;
+  EXPECT_EQ(showsBandChangeLine(s), row.bandChangeLine);
+  s.singleop = 0;
+  EXPECT_FALSE(showsBandChangeLine(s));
+  EXPECT_EQ(showsMultiplierSummary(s), row.multiplierSummary);
+  EXPECT_EQ(showsExchangeSummary(s), row.exchangeSummary);
+  EXPECT_EQ(showsSweepstakesSummaries(s), row.sweepstakesSummaries);
+  s.arrlsectionisdx = 0;
+  EXPECT_EQ(showsCallAreas(s), row.callAreas == CallAreas::kYes);
+  s.arrlsectionisdx = 1;
+  EXPECT_EQ(showsCallAreas(s), row.callAreas != CallAreas::kNo);
+  EXPECT_EQ(showsBandSummaries(s), row.bandSummaries);
+  EXPECT_EQ(showsThreeBandList(s), row.threeBandList);
+
+  // A whole name fits only as it is; and no name fits in lower case (the header reader
+  // upper-cases every value before it is stored).
+  if (row.match == Match::kExact) {
+    s.contestname.set(std::string(row.keyword) + "-CW");
+    EXPECT_FALSE(supportedContest(s)) << s.contestname.c_str();
+  }
+  std::string lower = nameFitting(row);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  s.contestname.set(lower);
+  EXPECT_EQ(&contestRow(s.contestname), &contestTable().back()) << lower;
+}
+
+std::vector<const ContestRow*> tableRows() {
+  std::vector<const ContestRow*> rows;
+  for (const ContestRow& r : contestTable()) rows.push_back(&r);
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ContestTableRow, testing::ValuesIn(tableRows()),
+                         [](const testing::TestParamInfo<const ContestRow*>& p) {
+                           const ContestRow& r = *p.param;
+                           if (r.keyword.empty()) return std::string("any_other_name");
+                           return testName(r.keyword) + (r.accepted ? "" : "_and_more_refused");
+                         });
+
+// Each contest's answers, for its names and for the names that only begin like it.
 struct Profile {
   const char* name;
   bool supported;
@@ -14,6 +118,8 @@ struct Profile {
   Layout layout;
   int hourstart, hourend;
 };
+
+void PrintTo(const Profile& p, std::ostream* os) { *os << '"' << p.name << '"'; }
 
 class ContestProfile : public testing::TestWithParam<Profile> {};
 
@@ -27,7 +133,7 @@ TEST_P(ContestProfile, DecisionsFollowTheName) {
   setDupeFlags(s);
   EXPECT_EQ(s.multiband, p.multiband);
   EXPECT_EQ(s.multimode, p.multimode);
-  EXPECT_EQ(exchangeLayout(s), p.layout);
+  EXPECT_EQ(contestRow(s.contestname).layout, p.layout);
   setHourWindow(s);
   EXPECT_EQ(s.hourstart, p.hourstart);
   EXPECT_EQ(s.hourend, p.hourend);
@@ -51,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Profile{"FIELD-DAY", true, false, 1, 1, L::kFieldDay, 21, 48},
                     Profile{"STEW-PERRY", true, false, 0, 0, L::kSignalReport, 3, 50},
                     // Names that only begin like a contest accepted as a whole name: refused, but
-                    // the later decisions still read them with their own forms.
+                    // the later decisions still read them with that contest's longer-name row.
                     Profile{"ARRL-10-M", false, true, 0, 1, L::kNone, 3, 50},
                     Profile{"ARRL-160-CW", false, true, 0, 0, L::kNone, 3, 50},
                     Profile{"IARU-HF-CW", false, false, 1, 1, L::kNone, 3, 50},
@@ -60,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Profile{"STEW-PERRY ", false, false, 0, 0, L::kNone, 3, 50},
                     Profile{"", false, false, 0, 0, L::kNone, 3, 50},
                     Profile{"CQ-W", false, false, 0, 0, L::kNone, 3, 50}),
-    [](const testing::TestParamInfo<Profile>& p) { return "row" + std::to_string(p.index); });
+    [](const testing::TestParamInfo<Profile>& p) {
+      return p.param.name[0] == '\0' ? std::string("empty_name") : testName(p.param.name);
+    });
 
 TEST(CategoryTest, AcceptsTheOperatorClassesOnly) {
   Store s;
@@ -75,6 +183,61 @@ TEST(CategoryTest, AcceptsTheOperatorClassesOnly) {
     EXPECT_FALSE(validCategory(s)) << bad;
   }
 }
+
+// A whole run of each accepted contest whose log has the CHECKLOG category: the name is
+// accepted (stored upper-cased, as every header value), a contest with a country file says
+// first that none is there, and then the category stops the run with status 2 before the QSO:
+// record is read. The report holds the header lines as far as they were read.
+struct AcceptedRun {
+  const char* name;  // as the log writes it
+  bool countryFile;
+};
+
+void PrintTo(const AcceptedRun& run, std::ostream* os) { *os << run.name; }
+
+class AcceptedContest : public testing::TestWithParam<AcceptedRun> {};
+
+TEST_P(AcceptedContest, IsReadUpToTheCategoryTest) {
+  const AcceptedRun& c = GetParam();
+  std::string shown = c.name;
+  for (char& ch : shown) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const std::string log = "START-OF-LOG: 3.0\nCONTEST: " + std::string(c.name) +
+                          "\nCALLSIGN: K1ABC\nCATEGORY: CHECKLOG\n"
+                          "QSO: 14025 CW 2023-12-09 0000 K1ABC 599 MA DL1ABC 599 0001\n"
+                          "END-OF-LOG:\n";
+  const std::string banner = "Quorvane           (Version " + std::string(version) +
+                             ")           by Zelvoric\nhttps://quorvane.org\n\n";
+  const std::string header = "CONTEST: " + shown + "\nCALLSIGN: K1ABC\nCATEGORY: CHECKLOG";
+  const std::string noCountryFile =
+      c.countryFile ? "\n==> CTY.DAT not found.  Country Stats will not be produced.\n" : "";
+
+  MemoryFiles files;
+  files.add("log.cbr", log);
+  StringSink out;
+  std::istringstream in;
+  Console con{out, in, false};
+  EXPECT_EQ(runProgram({"log.cbr", "report.txt"}, con, ".", files), kStatusLogError);
+  EXPECT_EQ(out.text, banner +
+                          "The input Cabrillo filename is: log.cbr.\n\n"
+                          "This PC has capacity for 27,576 unique callsigns.\n\n" +
+                          header + noCountryFile + "\n" +
+                          "This Cabrillo File does not contain a valid CATEGORY: statement.\n"
+                          "\n\nDone\n");
+  const std::string* report = files.written("report.txt");
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(*report, banner + header + noCountryFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contests, AcceptedContest,
+    testing::Values(AcceptedRun{"ARRL-DX-CW", true}, AcceptedRun{"ARRL-RTTY", true},
+                    AcceptedRun{"ARRL-10", true}, AcceptedRun{"ARRL-SS-SSB", false},
+                    AcceptedRun{"ARRL-160", true}, AcceptedRun{"CA-QSO-PARTY", true},
+                    AcceptedRun{"CQ-WW-RTTY", true}, AcceptedRun{"CQ-160-CW", true},
+                    AcceptedRun{"CQ-WPX-SSB", false}, AcceptedRun{"NAQP-CW", false},
+                    AcceptedRun{"NA-SPRINT-RTTY", false}, AcceptedRun{"iaru-hf", false},
+                    AcceptedRun{"FIELD-DAY", false}, AcceptedRun{"STEW-PERRY", false}),
+    [](const testing::TestParamInfo<AcceptedRun>& p) { return testName(p.param.name); });
 
 }  // namespace
 }  // namespace qvn

@@ -176,11 +176,12 @@ TEST(KeyTables, LongKeysAreCutToTheirSlot) {
 
 TEST(Counters, ChecksCallAreasAndLengthsStayInTheirCells) {
   TestRun t;
-  const char* line = "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W9ABCDEFGH%d 15 B %s CT\n";
   char record[200];
   int n = 0;
   for (const char* check : {"99", "100", "99999"}) {
-    std::snprintf(record, sizeof record, line, ++n, check);
+    std::snprintf(record, sizeof record,
+                  "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W9ABCDEFGH%d 15 B %s CT\n", ++n,
+                  check);
     readRecord(t, "ARRL-SS-CW", record);
   }
   EXPECT_EQ(t.s().sschecktot[99], 1);

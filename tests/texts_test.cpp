@@ -1,4 +1,6 @@
-// The store's texts: a fixed text takes every length and a source that overlaps it; the flat
+// The store's texts and the wide and word reads under them: each wide or word form meets its
+// plain form within buffers of exactly the room its contract names (an over-read shows under
+// AddressSanitizer); a fixed text takes every length and a source that overlaps it; the flat
 // text map agrees with a plain map and tells apart texts that differ only in length or at the end.
 #include <gtest/gtest.h>
 
@@ -8,12 +10,122 @@
 #include <random>
 #include <string>
 
+#include "base/wide.h"
+#include "base/words.h"
 #include "run/fixed_text.h"
 #include "run/text_file.h"
 #include "run/text_map.h"
 
 namespace qvn {
 namespace {
+
+// A buffer of exactly `size` bytes on the heap, filled with characters drawn from `chars`.
+std::unique_ptr<char[]> drawn(std::mt19937& rng, std::string_view chars, std::size_t size) {
+  auto b = std::make_unique<char[]>(size);
+  for (std::size_t i = 0; i < size; ++i) b[i] = chars[rng() % chars.size()];
+  return b;
+}
+
+constexpr std::string_view kScanChars = "AAA,;\n\r /\0\x80";
+
+// The bounded scans read whole blocks of 16 up to the n-th character: n bytes and 15 of room.
+TEST(WideReads, BoundedScansMeetThePlainScans) {
+  std::mt19937 rng(21);
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t n = rng() % 70;
+    const std::size_t size = n + wide::kRoom - 1;
+    auto from = drawn(rng, kScanChars, size);
+    ASSERT_EQ((wide::firstOf<',', ';'>(from.get(), n)),
+              (wide::plain::firstOf<',', ';'>(from.get(), n)))
+        << n;
+    ASSERT_EQ(wide::firstOf<'/'>(from.get(), n), wide::plain::firstOf<'/'>(from.get(), n)) << n;
+    auto to = std::make_unique<char[]>(size);
+    std::string plainTo(n, '\0');
+    const std::size_t copied = wide::copyUpTo<'\n', '\r'>(to.get(), from.get(), n);
+    ASSERT_EQ(copied, (wide::plain::copyUpTo<'\n', '\r'>(plainTo.data(), from.get(), n))) << n;
+    ASSERT_EQ(std::string_view(to.get(), copied), std::string_view(plainTo.data(), copied)) << n;
+  }
+}
+
+// The unbounded scans need their stop within the buffer and 15 bytes of room behind it.
+TEST(WideReads, UnboundedScansMeetThePlainScans) {
+  std::mt19937 rng(22);
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t stop = rng() % 70;
+    auto p = drawn(rng, "AAAA    \n\r", stop + wide::kRoom);
+    p[stop] = '\0';
+    ASSERT_EQ((wide::runTo<' ', '\0'>(p.get())), (wide::plain::runTo<' ', '\0'>(p.get())));
+    ASSERT_EQ((wide::runTo<'\0', '\n', '\r'>(p.get())),
+              (wide::plain::runTo<'\0', '\n', '\r'>(p.get())));
+    for (std::size_t i = 0; i < stop; ++i) p[i] = rng() % 4 == 0 ? 'A' : ' ';
+    ASSERT_EQ(wide::runPast<' '>(p.get()), wide::plain::runPast<' '>(p.get())) << stop;
+  }
+}
+
+// A masked copy takes the n characters and zero-fills the rest of its 8 or 16 bytes, reading
+// and writing those bytes only, for every n up to the whole width.
+template <std::size_t W>
+void checkMaskedCopy(std::mt19937& rng) {
+  for (std::size_t n = 0; n <= W; ++n) {
+    auto from = drawn(rng, "ABC\xff\x01", W);
+    auto to = drawn(rng, "xyz", W);
+    wide::maskedCopy<W>(to.get(), from.get(), n);
+    ASSERT_EQ(std::string_view(to.get(), n), std::string_view(from.get(), n)) << W << " " << n;
+    for (std::size_t i = n; i < W; ++i) ASSERT_EQ(to[i], '\0') << W << " " << n << " " << i;
+  }
+}
+
+TEST(WideReads, MaskedCopyKeepsTheTextAndZeroFillsTheRest) {
+  std::mt19937 rng(23);
+  for (int round = 0; round < 20; ++round) {
+    checkMaskedCopy<8>(rng);
+    checkMaskedCopy<16>(rng);
+  }
+}
+
+TEST(WordReads, LowBytesMaskEveryCountUpToTheWholeWord) {
+  for (std::size_t n = 0; n <= 8; ++n) {
+    std::uint64_t expected = 0;
+    for (std::size_t i = 0; i < n; ++i) expected |= std::uint64_t{0xFF} << (8 * i);
+    EXPECT_EQ(words::lowBytes(n), expected) << n;
+  }
+}
+
+// The number of a text read as one word equals the number read a character at a time, from 8
+// bytes exactly: digits, the bytes next to them and those whose sums carry or borrow.
+TEST(WordReads, LeadingNumberOfAWordIsTheCharacterForm) {
+  std::mt19937 rng(24);
+  const std::string_view chars("0159/: A\x01\x7f\x80\xaf\xb0\xb9\xba\xff\0", 17);
+  for (int round = 0; round < 100000; ++round) {
+    auto p = drawn(rng, round % 2 == 0 ? chars : std::string_view("0123456789x"), 8);
+    ASSERT_EQ(words::leadingNumber8(p.get()), words::plain::leadingNumber8(p.get()))
+        << std::string_view(p.get(), 8);
+  }
+  for (const char* digits : {"99999999", "00000000", "12345678", "1234567x"}) {
+    auto p = std::make_unique<char[]>(8);
+    std::memcpy(p.get(), digits, 8);
+    EXPECT_EQ(words::leadingNumber8(p.get()),
+              std::strtol(std::string(digits, 8).c_str(), nullptr, 10))
+        << digits;
+  }
+}
+
+TEST(WordReads, JoinPutsTheTextBetweenHeadAndTail) {
+  const char call[16] = "K1ABC\0stale!!!";
+  char out[4 + 16 + 6];
+  const std::size_t n = words::joinFixed<16>(out, "--> ", call, 5, " note.");
+  EXPECT_EQ(std::string_view(out, n), "--> K1ABC note.");
+  EXPECT_EQ(words::joinFixed<16>(out, "", call, 0, "x"), 1u);
+  EXPECT_EQ(out[0], 'x');
+}
+
+TEST(FixedText, IsZeroFilledPastItsText) {
+  const FixedText<16> fresh;
+  for (std::size_t i = 0; i < 16; ++i) ASSERT_EQ(fresh.c_str()[i], '\0') << i;
+  FixedText<16> text;
+  text.set("K1ABC");
+  for (std::size_t i = 5; i < 16; ++i) ASSERT_EQ(text.c_str()[i], '\0') << i;
+}
 
 TEST(FixedText, TakesEveryLengthAndCutsAtItsCapacity) {
   const std::string source = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij";  // 46 characters
@@ -107,13 +219,13 @@ TEST(TextFile, PiecesAreTheCharacterReadersAcrossBufferEnds) {
     TextFile pieces, characters;
     pieces.open(fmemopen(data.data(), data.size(), "r"));
     characters.open(fmemopen(data.data(), data.size(), "r"));
-    char buf[255 + 16];  // the reader's room past the piece
+    wide::Padded<255> buf;
     std::string expected;
     for (int k = 0;; ++k) {
       bool more = pieces.readPiece(buf, 255);
       bool expectedMore = pieceByCharacters(characters, expected, 255);
       ASSERT_EQ(more, expectedMore) << round << " " << k;
-      ASSERT_EQ(std::string(buf, expected.size()), expected) << round << " " << k;
+      ASSERT_EQ(std::string(buf.data(), expected.size()), expected) << round << " " << k;
       ASSERT_EQ(buf[expected.size()], '\0');
       if (!more) break;
     }
@@ -155,7 +267,8 @@ TEST(TextMap, ACutKeyIsTheKeyOfTheShorterText) {
 }
 
 // A key holds the text's characters zero-filled to 15 bytes and its length in the 16th,
-// whatever the length and wherever the text lies (read from the end of a buffer too).
+// whatever the length and wherever the text lies (read from the end of a buffer too), as the
+// key put together a character at a time does.
 TEST(TextMap, AKeyIsTheZeroFilledTextAndItsLength) {
   std::mt19937 rng(3);
   for (int round = 0; round < 2000; ++round) {
@@ -170,6 +283,7 @@ TEST(TextMap, AKeyIsTheZeroFilledTextAndItsLength) {
     std::memcpy(&expected.lo, b, 8);
     std::memcpy(&expected.hi, b + 8, 8);
     ASSERT_EQ(TextKey::of(std::string_view(text.get(), len)), expected) << len;
+    ASSERT_EQ(words::keyOf(text.get(), n), words::plain::keyOf(text.get(), n)) << len;
   }
 }
 

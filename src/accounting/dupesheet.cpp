@@ -9,47 +9,43 @@
 
 namespace qvn {
 
-namespace {
 // Entry numbers of the index fit 16 bits, which keeps the index small enough to stay in cache.
-using IndexSlot = std::uint16_t;
-static_assert((kChunkSlots - 1) * callsinds < 65536);
-}  // namespace
+static_assert((kChunkSlots - 1) * callsinds < 65536 && sizeof(DupeIndexSlot) == 2);
 
 void setUpDupesheet(Store& s) {
   s.numdsptrs = bytesavail / (callsinds * qsomemrequired);
   const std::size_t chunkBytes = static_cast<std::size_t>(callsinds) * qsomemrequired;
+  const std::size_t chunkEntries = static_cast<std::size_t>(callsinds);
   int chunks = 0;
   if (chunkBytes <= 524287) chunks = s.numdsptrs < kChunkSlots - 1 ? s.numdsptrs : kChunkSlots - 1;
   // The chunks lie in one block, so that the pages of the sheet a log never reaches are never
   // touched. When memory is short, fewer chunks are had and the capacity shown is smaller.
-  while (chunks > 0 && !(s.dupesheet = zeroBlock(chunkBytes * static_cast<std::size_t>(chunks))))
+  while (chunks > 0 &&
+         !(s.dupesheet = zeroArray<DupeEntry>(chunkEntries * static_cast<std::size_t>(chunks))))
     --chunks;
   int i = 1;
   for (; i <= chunks; ++i)
-    s.dsptr[i] = s.dupesheet.get() + chunkBytes * static_cast<std::size_t>(i - 1);
+    s.dsptr[i] = s.dupesheet.get() + chunkEntries * static_cast<std::size_t>(i - 1);
   s.maxqsos = (i - 1) * callsinds;
   s.maxq1 = s.maxqsos / 1000;
   s.maxq2 = s.maxqsos - 1000 * s.maxq1;
   s.band0marks = zeroBlock(static_cast<std::size_t>(s.maxqsos) + 1);
   std::uint32_t slots = 1;
   while (slots < 2u * static_cast<std::uint32_t>(s.maxqsos) + 2u) slots <<= 1;
-  s.dsindex = zeroBlock(slots * sizeof(IndexSlot));
+  s.dsindex = zeroArray<DupeIndexSlot>(slots);
   s.dsindexmask = slots - 1;
-  s.currentdsptr = 1;
   s.startofds = 1;
   s.ds = s.startofds;
 }
 
 namespace {
 
-// The band marker of the current QSO: bytes 13..18 for bands 1..6; a QSO with no band yet
-// uses a hidden seventh marker kept apart, so band walks never see it.
-std::uint8_t& bandMarker(Store& s, int entry) {
-  if (s.band >= 1 && s.band <= 6) return dupesheetEntry(s, entry)[12 + s.band];
+// The band marker of the current QSO: the entry's marker of bands 1..6; a QSO with no band
+// yet uses a hidden seventh marker kept apart, so band walks never see it.
+std::uint8_t& currentMarker(Store& s, int entry) {
+  if (s.band >= 1 && s.band <= 6) return bandMarker(*dupesheetEntry(s, entry), s.band);
   return s.band0marks[entry];
 }
-
-IndexSlot* indexSlots(Store& s) { return reinterpret_cast<IndexSlot*>(s.dsindex.get()); }
 
 // The index's hash of the call's first 12 characters: the text read as two words with the
 // bytes past it masked off, each multiplied by a constant of its own. The top 16 bits of a
@@ -61,7 +57,7 @@ std::uint32_t hashOfCall(const TextKey& key) {
 
 // The entry holding call, or 0; *slot is where the search ended (the free slot for a new call).
 int findCall(Store& s, std::string_view call, std::uint32_t* slot) {
-  const IndexSlot* slots = indexSlots(s);
+  const DupeIndexSlot* slots = s.dsindex.get();
   const std::uint32_t hash = hashOfCall(TextKey::of(call));
   for (std::uint32_t i = hash & s.dsindexmask;; i = (i + 1) & s.dsindexmask) {
     int entry = slots[i];
@@ -69,7 +65,7 @@ int findCall(Store& s, std::string_view call, std::uint32_t* slot) {
       *slot = i;
       return 0;
     }
-    const char* stored = reinterpret_cast<const char*>(dupesheetEntry(s, entry));
+    const char* stored = entryCall(*dupesheetEntry(s, entry));
     // A call holds no NUL, so equal bytes and a NUL after them mean the same call.
     if (sameText(stored, call.data(), call.size()) && stored[call.size()] == '\0') {
       return entry;
@@ -94,7 +90,7 @@ void UpdateDupesheet(Run& run) {
   std::uint32_t slot = 0;
   if (int found = findCall(s, call, &slot); found != 0) {
     s.ds = found;
-    std::uint8_t& marker = bandMarker(s, s.ds);
+    std::uint8_t& marker = currentMarker(s, s.ds);
     bool dupe = (s.multiband == 0 && s.multimode == 0) || (marker & bit) != 0;
     if (dupe) {
       ++s.totaldupes;
@@ -116,9 +112,9 @@ void UpdateDupesheet(Run& run) {
   ++s.totaldscalls;
   countLength(s);
   s.ds = s.totaldscalls;
-  std::memcpy(dupesheetEntry(s, s.ds), call.data(), call.size());
-  indexSlots(s)[slot] = static_cast<IndexSlot>(s.ds);
-  bandMarker(s, s.ds) |= bit;
+  std::memcpy(dupesheetEntry(s, s.ds)->call, call.data(), call.size());
+  s.dsindex[slot] = static_cast<DupeIndexSlot>(s.ds);
+  currentMarker(s, s.ds) |= bit;
 }
 
 }  // namespace qvn

@@ -2,6 +2,7 @@
 // and modes it was counted on, in fixed chunks; an index beside it finds a call's entry at once.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 #include "run/run.h"
@@ -15,20 +16,44 @@ void setUpDupesheet(Store& s);
 // QSO that counts runs updatehourtotals. Sets notadupe.
 void UpdateDupesheet(Run& run);
 
-// Entry k (1-based) of the sheet, as laid out in its chunk: 13 bytes of call, then the band
-// markers of bands 1..6 at bytes 13..18. The chunks lie one after another in one block, so
-// entry k of chunk dsptr[(k - 1) / callsinds + 1] is also the k-th entry of the block.
-inline std::uint8_t* dupesheetEntry(Store& s, int k) {
-  return s.dupesheet.get() + static_cast<std::size_t>(k - 1) * qsomemrequired;
+// Entry k (1-based) of the sheet. The chunks lie one after another in one block, so entry k
+// of chunk dsptr[(k - 1) / callsinds + 1] is also the k-th entry of the block.
+inline DupeEntry* dupesheetEntry(Store& s, int k) { return s.dupesheet.get() + (k - 1); }
+inline const DupeEntry* dupesheetEntry(const Store& s, int k) {
+  return s.dupesheet.get() + (k - 1);
 }
-inline const std::uint8_t* dupesheetEntry(const Store& s, int k) {
-  return s.dupesheet.get() + static_cast<std::size_t>(k - 1) * qsomemrequired;
+
+// The call of an entry: its first 12 characters, NUL-terminated.
+inline const char* entryCall(const DupeEntry& e) { return e.call; }
+
+// The marker of band 1..6 of an entry: a bit for each mode that the call was counted on there.
+inline std::uint8_t& bandMarker(DupeEntry& e, int band) {
+  assert(band >= 1 && band <= 6);
+  return e.bands[band - 1];
+}
+// True when the call was counted on band 1..6, in any mode.
+inline bool bandMarked(const DupeEntry& e, int band) {
+  assert(band >= 1 && band <= 6);
+  return e.bands[band - 1] != 0;
+}
+// The number of bands 1..6 that the call was counted on.
+inline int bandsWorked(const DupeEntry& e) {
+  int n = 0;
+  for (int b = 1; b <= 6; ++b) n += bandMarked(e, b);
+  return n;
+}
+
+// The bands of the sprint's three-band list: 80, 40 and 20 m.
+constexpr int kSprintBand80 = 2, kSprintBand40 = 3, kSprintBand20 = 4;
+inline bool workedAllSprintBands(const DupeEntry& e) {
+  return bandMarked(e, kSprintBand80) && bandMarked(e, kSprintBand40) &&
+         bandMarked(e, kSprintBand20);
 }
 
 // The sheet walk: calls visit(entry) for entries 1..totaldscalls in order, across the chunks.
 template <typename Visit>
 void walkDupesheet(const Store& s, Visit visit) {
-  for (int k = 1; k <= s.totaldscalls; ++k) visit(dupesheetEntry(s, k));
+  for (int k = 1; k <= s.totaldscalls; ++k) visit(*dupesheetEntry(s, k));
 }
 
 }  // namespace qvn

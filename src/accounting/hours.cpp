@@ -2,6 +2,8 @@
 // hour it cannot place goes to the overflow slot, which the totals count and no row prints.
 #include "accounting/hours.h"
 
+#include "accounting/band_table.h"
+
 namespace qvn {
 
 namespace {
@@ -50,9 +52,7 @@ void placeOnTimeline(Store& s) {
 void updatehourtotals(Run& run) {
   Store& s = run.s;
   placeInHourSlot(s);
-  s.HourBandTotals[s.qsoslot][s.band] += 1;
-  s.HourBandTotals[0][s.band] += 1;
-  s.HourBandTotals[s.qsoslot][kTotalColumn] += 1;
+  countInBandTable(s.HourBandTotals, s.qsoslot, s.band);
   countBandChange(s);
   placeOnTimeline(s);
 }

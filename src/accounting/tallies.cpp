@@ -2,6 +2,7 @@
 // search; a full table counts no new key and says so once on the console.
 #include "accounting/tallies.h"
 
+#include "accounting/band_table.h"
 #include "geography/callarea.h"
 #include "geography/lookup.h"
 #include "reader/qso.h"
@@ -45,11 +46,6 @@ int searchOrAppend(FixedText<N>* table, int slots, KeyIndex& index, std::string_
   return slot;
 }
 
-void countInBandRow(int (*table)[kBandColumns], int row, int band) {
-  table[row][band] += 1;
-  table[row][kTotalColumn] += 1;
-}
-
 }  // namespace
 
 int searchMultTable(Run& run, std::string_view key) {
@@ -77,14 +73,14 @@ void multiplierTally(Run& run, std::string_view key) {
   Store& s = run.s;
   int slot = searchOrAppendMult(run, key);
   if (slot == 0) return;
-  countInBandRow(s.Multtotals, slot, s.band);
-  s.Multtotals[0][s.band] += 1;
+  countInBandTable(s.Multtotals, slot, s.band);
 }
 
 void nameTally(Run& run, std::string_view key) {
   Store& s = run.s;
   int slot = searchOrAppendName(run, key);
   if (slot == 0) return;
+  // Row 0 is not counted: the exchange summary of the names prints no totals row.
   countInBandRow(s.Nametotals, slot, s.band);
 }
 
@@ -95,13 +91,11 @@ void split(Run& run, std::string_view value, bool counting) {
   if (s.tx1.empty() && !(s.tx0 == value)) s.tx1.set(value);
   if (!counting) return;
   if (s.tx0 == value) {
-    countInBandRow(s.tx0HourBandTotals, s.qsoslot, s.band);
-    s.tx0HourBandTotals[0][s.band] += 1;
+    countInBandTable(s.tx0HourBandTotals, s.qsoslot, s.band);
     ++s.tx0totalnetq;
   }
   if (s.tx1 == value) {
-    countInBandRow(s.tx1HourBandTotals, s.qsoslot, s.band);
-    s.tx1HourBandTotals[0][s.band] += 1;
+    countInBandTable(s.tx1HourBandTotals, s.qsoslot, s.band);
     ++s.tx1totalnetq;
   }
 }
@@ -130,6 +124,13 @@ void readTransmitterField(Run& run) {
   readField(run, run.s.txxmtr, {FirstChar::kNone, CopyRule::kLineWord});
 }
 
+// The tallies of a counted NAQP or NA-SPRINT QSO: call area, received name, received QTH.
+void nameAndQthTallies(Run& run) {
+  callAreaCount(run);
+  nameTally(run, run.s.rxname.view());
+  multiplierTally(run, run.s.rxqth.view());
+}
+
 }  // namespace
 
 void signalReportTallies(Run& run) {
@@ -147,7 +148,7 @@ void signalReportTallies(Run& run) {
   if (counted && tallyLowBandMult(s)) multiplierTally(run, s.rxexch.view());  // S4
   if (counted && s.ctydatfound == 0) callAreaCount(run);                      // S5
   if (counted && tallyIaruMult(s)) multiplierTally(run, s.rxexch.view());     // S6
-  if (s.decisions.mixed) split(run, s.txmode.view(), counted);                // S7
+  if (isMixedCategory(s)) split(run, s.txmode.view(), counted);               // S7
   if (counted && tallyArrlDxMult(s)) {                                        // S8
     if (s.arrlsectionisdx == 1) {
       multiplierTally(run, s.rxexch.view());
@@ -204,18 +205,11 @@ void naqpTallies(Run& run) {
     readTransmitterField(run);
     split(run, s.txxmtr.view(), counted);
   }
-  if (!counted) return;
-  callAreaCount(run);
-  nameTally(run, s.rxname.view());
-  multiplierTally(run, s.rxqth.view());
+  if (counted) nameAndQthTallies(run);
 }
 
 void naSprintTallies(Run& run) {
-  Store& s = run.s;
-  if (s.notadupe != 1) return;
-  callAreaCount(run);
-  nameTally(run, s.rxname.view());
-  multiplierTally(run, s.rxqth.view());
+  if (run.s.notadupe == 1) nameAndQthTallies(run);
 }
 
 void fieldDayTallies(Run& run) {

@@ -1,10 +1,17 @@
-// getcallarea. With the country file a U.S. call is one whose country is "K"; without it,
-// one whose prefix begins with K, N, W or A followed by A to L.
+// The U.S.-call rule by a call's letters, and getcallarea: with the country file a U.S. call is
+// one whose country is "K"; without it, one whose prefix begins like a U.S. call.
 #include "geography/callarea.h"
 
 #include "geography/lookup.h"
 
 namespace qvn {
+
+bool beginsLikeUsCall(std::string_view call) {
+  if (call.empty()) return false;
+  const char c = call[0];
+  if (c == 'K' || c == 'N' || c == 'W') return true;
+  return c == 'A' && call.size() > 1 && call[1] >= 'A' && call[1] <= 'L';
+}
 
 void getcallarea(Run& run) {
   getRxCallPfx(run.s);
@@ -12,14 +19,8 @@ void getcallarea(Run& run) {
 }
 
 void callAreaOfPrefix(Store& s) {
-  std::string_view pfx = s.rxcallpfx.view();
-  bool us;
-  if (s.ctydatfound) {
-    us = lookupCountryText(s) == "K";
-  } else {
-    us = !pfx.empty() && (pfx[0] == 'K' || pfx[0] == 'N' || pfx[0] == 'W' ||
-                          (pfx[0] == 'A' && pfx.size() > 1 && pfx[1] >= 'A' && pfx[1] <= 'L'));
-  }
+  const std::string_view pfx = s.rxcallpfx.view();
+  const bool us = s.ctydatfound ? lookupCountryText(s) == "K" : beginsLikeUsCall(pfx);
   s.callarea = 10;
   if (!us) return;
   for (char c : pfx) {

@@ -1,11 +1,12 @@
-// Reading the country file literally, one character at a time: eight colon-ended header
-// fields, then an alias list up to ';' in which blanks and line ends are skipped.
+// Reading the country file: eight colon-ended fields (the eighth the primary prefix) a character
+// at a time, then the alias list up to ';' in runs within the file's buffer; and its loading.
 #include "geography/ctyfile.h"
 
 #include <algorithm>
 #include <array>
 
-#include "run/wide_scan.h"
+#include "base/wide.h"
+#include "base/words.h"
 
 namespace qvn {
 
@@ -32,8 +33,8 @@ CharClass classOf(char c) { return kAliasClasses[static_cast<unsigned char>(c)];
 
 // Reads one record's alias list, starting with the character c that begins the first alias.
 // Returns false at the end of the file (the alias in progress is dropped). The list is scanned
-// in the file's buffer (which has room for the wide scans past its end): blanks are skipped,
-// so a carriage return needs no rule of its own.
+// in the file's window, which is padded for the wide scans: blanks are skipped, so a carriage
+// return needs no rule of its own.
 bool readAliasList(TextFile& f, int c, int record, bool keep, const CtyReader& reader) {
   char alias[kMaxAlias];
   std::size_t length = 0;   // characters of the alias so far, also those past the 13 kept
@@ -44,7 +45,7 @@ bool readAliasList(TextFile& f, int c, int record, bool keep, const CtyReader& r
     const char* const end = p + window.size();
     while (p < end) {
       if (inOverride) {
-        p += firstOf<',', ';'>(p, static_cast<std::size_t>(end - p));
+        p += wide::firstOf<',', ';'>(p, static_cast<std::size_t>(end - p));
         if (p == end) break;
         inOverride = false;
       }
@@ -53,7 +54,8 @@ bool readAliasList(TextFile& f, int c, int record, bool keep, const CtyReader& r
       while (p < end && classOf(*p) == kTake) ++p;
       if (p > run) {
         const std::size_t n = static_cast<std::size_t>(p - run);
-        if (length < kMaxAlias) copyText(alias + length, run, std::min(n, kMaxAlias - length));
+        if (length < kMaxAlias)
+          words::copyText(alias + length, run, std::min(n, kMaxAlias - length));
         length += n;  // more than 13 characters: the alias is skipped
         if (p == end) break;
       }

@@ -24,14 +24,17 @@ struct CtyRecord {
   std::string continent;    // continent code as read, at most 2 characters
 };
 
-// Reads a country file with the analyzer's reading rules, without its capacity: every record
-// and every alias it would read, in file order. onRecord is called once a record's primary
-// prefix is read, onAlias for every completed alias that fits an entry (13 characters).
-// Returns false when the file cannot be opened.
+// What readCountryFile hands on; either may be empty (every record kept, no alias seen).
 struct CtyReader {
   std::function<bool(const CtyRecord&)> onRecord;  // false: the record's aliases are ignored
   std::function<void(std::string_view alias, int record)> onAlias;
 };
+
+// Reads a country file, already open, with the analyzer's reading rules, without its capacity:
+// every record and every alias it would read, in file order. onRecord is called once a record's
+// primary prefix is read, onAlias for every completed alias that fits an entry (13 characters).
+// Reading goes on to the end of the file: a record that the end cuts short before its primary
+// prefix is complete is not handed on, nor is an alias that the end cuts short.
 void readCountryFile(TextFile& file, const CtyReader& reader);
 
 // Loads the country file for the run (at the first QSO: record of a contest that uses

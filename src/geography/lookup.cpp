@@ -2,25 +2,18 @@
 // the unknown-prefix notes and the country and continent tallies.
 #include "geography/lookup.h"
 
-#include <cstring>
-
 #include "accounting/tallies.h"
-#include "run/wide_scan.h"
+#include "base/wide.h"
+#include "base/words.h"
+#include "geography/callarea.h"
 
 namespace qvn {
 
 namespace {
 
-bool beginsLikeUsCall(std::string_view call) {
-  if (call.empty()) return false;
-  char c = call[0];
-  if (c == 'K' || c == 'N' || c == 'W') return true;
-  return c == 'A' && call.size() > 1 && call[1] >= 'A' && call[1] <= 'L';
-}
-
 // The first "/" of the call, or npos. The call's buffer holds 16 bytes, read at once.
 std::size_t slashIn(const FixedText<16>& call) {
-  const std::size_t at = firstOf<'/'>(call.c_str(), call.size());
+  const std::size_t at = wide::firstOf<'/'>(call.c_str(), call.size());
   return at < call.size() ? at : std::string_view::npos;
 }
 
@@ -96,10 +89,9 @@ void countryLookup(Run& run) {
     constexpr std::string_view kBefore = "\n--> ", kAfter = " has an unknown country prefix.";
     constexpr std::size_t kRxCallBytes = decltype(s.rxcall)::kCapacity + 1;
     char note[kBefore.size() + kRxCallBytes + kAfter.size()];
-    std::memcpy(note, kBefore.data(), kBefore.size());
-    std::memcpy(note + kBefore.size(), s.rxcall.c_str(), kRxCallBytes);  // the call, and more
-    std::memcpy(note + kBefore.size() + s.rxcall.size(), kAfter.data(), kAfter.size());
-    run.rep().text(std::string_view(note, kBefore.size() + s.rxcall.size() + kAfter.size()));
+    const std::size_t length =
+        words::joinFixed<kRxCallBytes>(note, kBefore, s.rxcall.c_str(), s.rxcall.size(), kAfter);
+    run.rep().text(std::string_view(note, length));
   }
   s.icty = searchOrAppendName(run, lookupCountryText(s));
   if (s.icty != 0) {

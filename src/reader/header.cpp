@@ -43,10 +43,11 @@ void readValue(const Store& s, FixedText<N>& field, std::size_t limit = FixedTex
   field.set(std::string_view(value, n));
 }
 
+// Echoes a stored header value after its keyword, to the report and then to the console.
 template <std::size_t N>
-void echo(Run& run, const char* format, const FixedText<N>& value) {
-  run.rep().out(format, value.c_str());
-  run.con().out(format, value.c_str());
+void echo(Run& run, const char* keyword, const FixedText<N>& value) {
+  run.rep().out("\n%s %s", keyword, value.c_str());
+  run.con().out("\n%s %s", keyword, value.c_str());
 }
 
 }  // namespace
@@ -56,33 +57,33 @@ void handleHeaderRecord(Run& run) {
   const FixedText<32>& k = s.thiscabheader;
   if (k == "CONTEST:") {
     readValue(s, s.contestname);
-    echo(run, "\nCONTEST: %s", s.contestname);
+    echo(run, "CONTEST:", s.contestname);
   } else if (k == "CATEGORY-OPERATOR:") {
     readValue(s, s.category);
     s.cabversion = 3;
     if (s.category.beginsWith("SINGLE-OP")) s.singleop = 1;
     if (s.category.beginsWith("MULTI-OP")) s.singleop = 0;
-    echo(run, "\nCATEGORY-OPERATOR: %s", s.category);
+    echo(run, "CATEGORY-OPERATOR:", s.category);
   } else if (k == "CATEGORY-TRANSMITTER:") {
     readValue(s, s.categoryTx);
     s.cabversion = 3;
     if (s.categoryTx.beginsWith("TWO")) s.multi2 = 1;
-    echo(run, "\nCATEGORY-TRANSMITTER: %s", s.categoryTx);
+    echo(run, "CATEGORY-TRANSMITTER:", s.categoryTx);
   } else if (k == "CATEGORY:") {
     if (s.cabversion == 3) return;  // a Cabrillo-3 header names the category otherwise
     readValue(s, s.category);
     if (s.category.beginsWith("SINGLE-OP")) s.singleop = 1;
     if (s.category.beginsWith("MULTI-TWO")) s.multi2 = 1;
-    echo(run, "\nCATEGORY: %s", s.category);
+    echo(run, "CATEGORY:", s.category);
   } else if (k == "ARRL-SECTION:") {
     readValue(s, s.buffer);
     if (s.buffer == "DX") s.arrlsectionisdx = 1;
   } else if (k == "CALLSIGN:") {
     readValue(s, s.callsign);
-    echo(run, "\nCALLSIGN: %s", s.callsign);
+    echo(run, "CALLSIGN:", s.callsign);
   } else if (k == "OPERATORS:") {
     readValue(s, s.operators, 98);
-    echo(run, "\nOPERATORS: %s", s.operators);
+    echo(run, "OPERATORS:", s.operators);
   }
 }
 

@@ -11,23 +11,34 @@ namespace {
 
 const FieldRules kWord{FirstChar::kNone, CopyRule::kWord};
 
-const FieldRules kSentName{FirstChar::kLetter, CopyRule::kWord, false,
-                           "Transmitted name was expected in position %i of the following QSO: "
-                           "record.\n"};
-const FieldRules kReceivedName{FirstChar::kLetter, CopyRule::kLineWordCR, false,
-                               "Received name was expected in position %i of the following QSO: "
-                               "record.\n"};
+const FieldRules kSentName{FirstChar::kLetter, CopyRule::kWord, false, "Transmitted name"};
+const FieldRules kReceivedName{FirstChar::kLetter, CopyRule::kLineWordCR, false, "Received name"};
+
+const FieldRules kSentSerial{FirstChar::kDigit, CopyRule::kDigitRun, false,
+                             "Transmitted QSO number"};
+const FieldRules kReceivedSerial{FirstChar::kDigit, CopyRule::kDigitRun, false,
+                                 "Received QSO number"};
 
 bool endsLine(char c) { return c == '\n' || c == '\r'; }
+
+// The fields of NAQP and NA-SPRINT up to the received name: the sent name and QTH, the received
+// call and name, each name after its serial number where the contest has them. False after a
+// field error.
+bool readNamesAndCall(Run& run, bool serials) {
+  Store& s = run.s;
+  if (serials && !readField(run, s.txnr, kSentSerial)) return false;
+  if (!readField(run, s.txname, kSentName)) return false;
+  readField(run, s.txqth, kWord);
+  readField(run, s.rxcall, kWord);
+  if (serials && !readField(run, s.rxnr, kReceivedSerial)) return false;
+  return readField(run, s.rxname, kReceivedName);
+}
 
 }  // namespace
 
 RecordOutcome readNaqpExchange(Run& run) {
   Store& s = run.s;
-  if (!readField(run, s.txname, kSentName)) return RecordOutcome::kFatal;
-  readField(run, s.txqth, kWord);
-  readField(run, s.rxcall, kWord);
-  if (!readField(run, s.rxname, kReceivedName)) return RecordOutcome::kFatal;
+  if (!readNamesAndCall(run, false)) return RecordOutcome::kFatal;
   if (endsLine(s.cabrecord[s.col])) {
     s.rxqth.set("DX");
   } else {
@@ -43,20 +54,7 @@ RecordOutcome readNaqpExchange(Run& run) {
 
 RecordOutcome readNaSprintExchange(Run& run) {
   Store& s = run.s;
-  if (!readField(run, s.txnr,
-                 {FirstChar::kDigit, CopyRule::kDigitRun, false,
-                  "Transmitted QSO number was expected in position %i of the following QSO: "
-                  "record.\n"}) ||
-      !readField(run, s.txname, kSentName))
-    return RecordOutcome::kFatal;
-  readField(run, s.txqth, kWord);
-  readField(run, s.rxcall, kWord);
-  if (!readField(run, s.rxnr,
-                 {FirstChar::kDigit, CopyRule::kDigitRun, false,
-                  "Received QSO number was expected in position %i of the following QSO: "
-                  "record.\n"}) ||
-      !readField(run, s.rxname, kReceivedName))
-    return RecordOutcome::kFatal;
+  if (!readNamesAndCall(run, true)) return RecordOutcome::kFatal;
   if (endsLine(s.cabrecord[s.col])) {
     s.rxqth.set("DX");
   } else {
@@ -72,16 +70,12 @@ RecordOutcome readNaSprintExchange(Run& run) {
 RecordOutcome readFieldDayExchange(Run& run) {
   Store& s = run.s;
   if (!readField(run, s.txname,
-                 {FirstChar::kSevenBit, CopyRule::kWord, false,
-                  "Transmitted category was expected in position %i of the following QSO: "
-                  "record.\n"}))
+                 {FirstChar::kSevenBit, CopyRule::kWord, false, "Transmitted category"}))
     return RecordOutcome::kFatal;
   readField(run, s.txqth, kWord);
   readField(run, s.rxcall, kWord);
   if (!readField(run, s.rxname,
-                 {FirstChar::kSevenBit, CopyRule::kWord, false,
-                  "Received category was expected in position %i of the following QSO: "
-                  "record.\n"}))
+                 {FirstChar::kSevenBit, CopyRule::kWord, false, "Received category"}))
     return RecordOutcome::kFatal;
   // A section that stores nothing keeps the previous record's section, and that is tallied.
   readField(run, s.rxqth, {FirstChar::kNone, CopyRule::kLineWord});

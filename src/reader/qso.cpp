@@ -2,10 +2,7 @@
 // The time-order rule lets a log step back by up to 2 minutes on one date, never more.
 #include "reader/qso.h"
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
-
+#include "base/words.h"
 #include "reader/scanner.h"
 #include "run/contest.h"
 
@@ -22,25 +19,8 @@ long leadingNumber(const char* text) {
   return v;
 }
 
-long leadingNumber(const FixedText<8>& text) {
-  if constexpr (std::endian::native != std::endian::little) return leadingNumber(text.c_str());
-  // The text's first character is the lowest byte. A byte that is no digit gets its high bit
-  // set by one of the two sums; a carry or borrow between bytes only starts at such a byte, so
-  // the lowest flagged byte is the first non-digit. The NUL after the text is one.
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  std::uint64_t x;
-  std::memcpy(&x, text.c_str(), sizeof x);
-  const std::uint64_t flagged = ((x - 0x30 * kOnes) | (x + 0x46 * kOnes)) & (0x80 * kOnes);
-  const int digits = std::countr_zero(flagged) / 8;  // at most 7
-  if (digits == 0) return 0;
-  // The digits' values, moved up so that zeros stand before them as leading digits; then each
-  // pair, each four and the eight are combined in turn.
-  std::uint64_t v = ((x - 0x30 * kOnes) & (~std::uint64_t{0} >> (64 - 8 * digits)))
-                    << (8 * (8 - digits));
-  v = (v * 2561) >> 8 & 0x00FF00FF00FF00FFull;
-  v = (v * 6553601) >> 16 & 0x0000FFFF0000FFFFull;
-  return static_cast<long>((v * 42949672960001ull) >> 32);
-}
+// The text's 8 bytes read as one word: its NUL (and the zeros after it) end the digits.
+long leadingNumber(const FixedText<8>& text) { return words::leadingNumber8(text.c_str()); }
 
 namespace {
 
@@ -65,7 +45,7 @@ int modeOfText(const FixedText<4>& text, int previous) {
 
 void outOfSequence(Run& run) {
   run.con().out("\nThis QSO TIME is out of sequence by > 2 minutes.\n");
-  run.con().out("%s", run.s.cabrecord);
+  run.con().out("%s", run.s.cabrecord.data());
 }
 
 }  // namespace
@@ -76,8 +56,8 @@ RecordOutcome readQsoRecord(Run& run) {
 
   s.col = 4;
   if (!readField(run, s.txfreq,
-                 {FirstChar::kDigit, CopyRule::kDigitRun, false,
-                  "Transmit frequency was expected in position %i of the following:\n"}))
+                 {FirstChar::kDigit, CopyRule::kDigitRun, false, "Transmit frequency",
+                  ErrorWording::kOpeningField}))
     return RecordOutcome::kFatal;
   s.nfreq = static_cast<int>(leadingNumber(s.txfreq));
   s.band = bandOfFrequency(s.nfreq, s.band);

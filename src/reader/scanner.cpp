@@ -6,13 +6,20 @@ namespace qvn {
 
 void fieldError(Run& run, const FieldRules& rules) {
   Store& s = run.s;
-  if (rules.firstLine) {
-    run.con().out(rules.firstLine, s.contestname.c_str());
+  Sink& con = run.con();
+  const int column = s.col + 1;
+  if (rules.wording == ErrorWording::kContestRecord) {
+    con.out("\nProbable %s Cabrillo File format error ...\n", s.contestname.c_str());
   } else {
-    run.con().out("\nProbable Cabrillo File format error ...\n");
+    con.out("\nProbable Cabrillo File format error ...\n");
   }
-  run.con().out(rules.message, s.col + 1);
-  run.con().out("%s", s.cabrecord);
+  if (rules.wording == ErrorWording::kOpeningField) {
+    con.out("%s was expected in position %i of the following:\n", rules.expected, column);
+  } else {
+    con.out("%s was expected in position %i of the following QSO: record.\n", rules.expected,
+            column);
+  }
+  con.out("%s", s.cabrecord.data());
 }
 
 }  // namespace qvn

@@ -4,11 +4,10 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "base/wide.h"
 #include "run/run.h"
 
 namespace qvn {
@@ -22,12 +21,21 @@ enum class CopyRule {
   kLineWordCR,  // until a space, a line feed or a carriage return
 };
 
+// How the field error report words its first two lines.
+enum class ErrorWording {
+  kQsoRecord,      // "Probable Cabrillo File format error ...", "... of the following QSO: record."
+  kContestRecord,  // the same, the first line naming the contest: "Probable <contest> Cabrillo ..."
+  kOpeningField,   // the record's first field, the frequency: "... of the following:"
+};
+
 struct FieldRules {
   FirstChar test = FirstChar::kNone;
   CopyRule rule = CopyRule::kWord;
   bool capFour = false;
-  const char* message = nullptr;    // printed with the 1-based column when the test fails
-  const char* firstLine = nullptr;  // own first line of the error report, with contestname
+  // What the field holds, as the error report names it ("<expected> was expected in position
+  // <column> ..."); set for every test but kNone, the one that never fails.
+  const char* expected = nullptr;
+  ErrorWording wording = ErrorWording::kQsoRecord;
 };
 
 // Reads one field at col into dest: skips spaces, applies the first-character test, copies.
@@ -112,84 +120,75 @@ inline int plainFieldEnd(const char* p, int col, CopyRule rule) {
   return col;
 }
 
-#if defined(__SSE2__)
-// The characters among 16 other than a space that end a field read with rule: the NUL, and
-// the line feed and carriage return where the rule stops at them.
-inline __m128i endsBesideSpaces(__m128i chars, CopyRule rule) {
-  __m128i stop = _mm_cmpeq_epi8(chars, _mm_setzero_si128());
-  if (rule != CopyRule::kWord)
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chars, _mm_set1_epi8('\n')));
-  if (rule == CopyRule::kLineWordCR)
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chars, _mm_set1_epi8('\r')));
-  return stop;
+// The scans below read 16 characters from any column of the record up to its NUL, and a short
+// field is copied whole from its first column: the record must be padded (see kRecordBytes).
+static_assert(sizeof(Store::cabrecord) >= kRecordBytes + wide::kRoom);
+
+// Of 16 characters, those other than a space that end a field read with rule (a bit for each):
+// the NUL, and the line feed and carriage return where the rule stops at them. Not for the
+// digit run, whose stops are many.
+inline unsigned endsBesideSpaces(const wide::Chars16& chars, CopyRule rule) {
+  switch (rule) {
+    case CopyRule::kWord:
+      return chars.matches<'\0'>();
+    case CopyRule::kLineWord:
+      return chars.matches<'\0', '\n'>();
+    case CopyRule::kLineWordCR:
+    case CopyRule::kDigitRun:
+      break;
+  }
+  return chars.matches<'\0', '\n', '\r'>();
 }
 
-// The same, 16 characters at a time: a compare of each character gives one bit per column, and
-// the lowest bit left is the column sought. The record has room for the 16 characters read from
-// its last column on; its NUL ends every field, so nothing past it is ever taken.
+// The same columns, 16 characters at a time. p is the record: its NUL ends every field, so
+// nothing past it is ever taken.
 inline int skipSpaces(const char* p, int col) {
-  const __m128i spaces = _mm_set1_epi8(' ');
-  for (;; col += 16) {
-    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + col));
-    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, spaces)));
-    if (other & 0xFFFFu) return col + std::countr_zero(other);
-  }
+  return col + static_cast<int>(wide::runPast<' '>(p + col));
 }
 inline int fieldEnd(const char* p, int col, CopyRule rule) {
-  if (rule == CopyRule::kDigitRun) return plainFieldEnd(p, col, rule);
-  for (;; col += 16) {
-    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + col));
-    const __m128i stop =
-        _mm_or_si128(_mm_cmpeq_epi8(chars, _mm_set1_epi8(' ')), endsBesideSpaces(chars, rule));
-    if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(stop)))
-      return col + std::countr_zero(bits);
+  switch (rule) {
+    case CopyRule::kDigitRun:
+      return plainFieldEnd(p, col, rule);
+    case CopyRule::kWord:
+      return col + static_cast<int>(wide::runTo<' ', '\0'>(p + col));
+    case CopyRule::kLineWord:
+      return col + static_cast<int>(wide::runTo<' ', '\0', '\n'>(p + col));
+    case CopyRule::kLineWordCR:
+      break;
   }
+  return col + static_cast<int>(wide::runTo<' ', '\0', '\n', '\r'>(p + col));
 }
-#else
-inline int skipSpaces(const char* p, int col) { return plainSkipSpaces(p, col); }
-inline int fieldEnd(const char* p, int col, CopyRule rule) { return plainFieldEnd(p, col, rule); }
-#endif
 
 }  // namespace scan
 
 // Skips spaces, applies the first-character test (printing the field error report when it
 // fails) and moves col over the field; the span says where it lay. Inline, so that each field's
 // rules are known where it is read.
-inline bool scanField(Run& run, const FieldRules& rules, FieldSpan* span) {
+[[gnu::always_inline]] inline bool scanField(Run& run, const FieldRules& rules, FieldSpan* span) {
   Store& s = run.s;
   const char* p = s.cabrecord;
   const int from = s.col;
-  int col = 0, end = 0;
-#if defined(__SSE2__)
+  assert(from >= 0 && static_cast<std::size_t>(from) < kRecordBytes);
   // Most fields, with the spaces before them, lie within the 16 characters from col: one read
   // gives where the field begins and, mostly, where it ends.
-  const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-  const unsigned spaces =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, _mm_set1_epi8(' '))));
+  const wide::Chars16 chars = wide::Chars16::load(p + from);
+  const unsigned spaces = chars.matches<' '>();
   const int skip = std::countr_zero(~spaces);  // 16 when all 16 are spaces
-  col = skip < 16 ? from + skip : scan::skipSpaces(p, from + 16);
-#else
-  col = scan::skipSpaces(p, from);
-#endif
+  const int col = skip < 16 ? from + skip : scan::skipSpaces(p, from + 16);
   s.col = col;
   if (!scan::passes(rules.test, p[col])) {
     fieldError(run, rules);
     return false;
   }
-#if defined(__SSE2__)
+  int end = 0;
   if (rules.rule != CopyRule::kDigitRun && skip < 16) {
-    const unsigned ends =
-        static_cast<unsigned>(_mm_movemask_epi8(scan::endsBesideSpaces(chars, rules.rule)));
     // Bit 0 is now column col; nothing from col to the 16th column stops the field when none
     // is left, and the scan goes on from there.
-    const unsigned stops = (spaces | ends) >> skip;
+    const unsigned stops = (spaces | scan::endsBesideSpaces(chars, rules.rule)) >> skip;
     end = stops != 0 ? col + std::countr_zero(stops) : scan::fieldEnd(p, from + 16, rules.rule);
   } else {
     end = scan::fieldEnd(p, col, rules.rule);
   }
-#else
-  end = scan::fieldEnd(p, col, rules.rule);
-#endif
   span->start = static_cast<std::size_t>(col);
   span->length = static_cast<std::size_t>(end - col);
   s.col = end;

@@ -14,23 +14,19 @@ RecordOutcome readSignalReportExchange(Run& run) {
   const bool rttyExtra = hasRttyExtraFields(s);
 
   if (!readField(run, s.txrst,
-                 {FirstChar::kDigit, CopyRule::kWord, true,
-                  "Transmitted RST number was expected in position %i of the following QSO: "
-                  "record.\n"}))
+                 {FirstChar::kDigit, CopyRule::kWord, true, "Transmitted RST number"}))
     return RecordOutcome::kFatal;
   readField(run, s.txexch, word);
   if (rttyExtra) skipField(s, CopyRule::kWord);
   readField(run, s.rxcall, word);
   if (!readField(run, s.rxrst,
-                 {FirstChar::kDigit, CopyRule::kWord, true,
-                  "Received RST number was expected in position %i of the following QSO: "
-                  "record.\n",
-                  "\nProbable %s Cabrillo File format error ...\n"}))
+                 {FirstChar::kDigit, CopyRule::kWord, true, "Received RST number",
+                  ErrorWording::kContestRecord}))
     return RecordOutcome::kFatal;
   std::size_t stored = 0;
   readField(run, s.rxexch, {FirstChar::kNone, CopyRule::kLineWord}, &stored);
   if (stored == 0) {
-    run.rep().out("\n-->Exchange missing from the following line:\n%s", s.cabrecord);
+    run.rep().out("\n-->Exchange missing from the following line:\n%s", s.cabrecord.data());
     s.rxexch.set("00");
   }
   if (padsOneDigitExchange(s) && s.rxexch.size() == 1 && s.rxexch[0] >= '0' && s.rxexch[0] <= '9') {

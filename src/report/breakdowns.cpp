@@ -85,70 +85,90 @@ void writeCallsignLengths(Run& run) {
   }
 }
 
+// How a key table's summary is printed: the lines above its rows, the width of the key column,
+// whether rows of no QSO are left out, the line under the rows, and whether a totals row
+// (row 0's band cells and the net QSOs) follows it.
+struct KeySummary {
+  const char* heading;
+  int keyWidth;
+  bool workedRowsOnly;
+  const char* rule;
+  bool totalsRow;
+};
+
+constexpr KeySummary kCountrySummary{
+    "\n"
+    "------------------ C o u n t r y   S u m m a r y ------------------\n"
+    "Country        160     80     40     20     15     10  Total    Pct\n"
+    "-------------------------------------------------------------------\n",
+    11, true, "-------------------------------------------------------------------\n", true};
+
+constexpr KeySummary kMultiplierSummary{
+    "\n"
+    "------------ M u l t i p l i e r   S u m m a r y ------------\n"
+    "Mult     160     80     40     20     15     10  Total    Pct\n"
+    "-------------------------------------------------------------\n",
+    5, false, "------------------------------------------------------\n", true};
+
+constexpr KeySummary kExchangeSummary{
+    "\n"
+    "------------ E x c h a n g e       S u m m a r y ------------------\n"
+    "Exchange       160     80     40     20     15     10  Total    Pct\n"
+    "-------------------------------------------------------------------\n",
+    11, false, "-------------------------------------------------------------------\n", false};
+
+// Fills the shares of entries 1..E-1 of a key list and returns E (see listEnd).
+template <std::size_t N>
+int fillShares(const Store& s, const FixedText<N>* keys, int slots, const int (*rows)[kBandColumns],
+               float* pct) {
+  const int e = listEnd(keys, slots);
+  for (int i = 1; i < e; ++i) pct[i] = reportPercentSingle(rows[i][kTotalColumn], s.totalnetq);
+  return e;
+}
+
+// Prints entries 1..e-1 of a key list in the form of its summary.
+template <std::size_t N>
+void writeKeySummary(Run& run, const KeySummary& form, const FixedText<N>* keys, const float* pct,
+                     const int (*rows)[kBandColumns], int e) {
+  Sink& r = run.rep();
+  r.text(form.heading);
+  for (int i = 1; i < e; ++i) {
+    if (form.workedRowsOnly && rows[i][kTotalColumn] <= 0) continue;
+    r.out("%-*s", form.keyWidth, keys[i].c_str());
+    writeBandRow(r, rows[i]);
+    r.out("%7.1f\n", static_cast<double>(pct[i]));
+  }
+  r.text(form.rule);
+  if (form.totalsRow) {
+    r.out("%-*s", form.keyWidth, "Total");
+    writeTotalsRow(r, rows[0], run.s.totalnetq);
+  }
+}
+
 void writeCountrySummary(Run& run) {
   Store& s = run.s;
-  Sink& r = run.rep();
-  int e = listEnd(s.Names, kNameSlots);
-  for (int i = 1; i < e; ++i) s.Namepct[i] = reportPercentSingle(s.Nametotals[i][7], s.totalnetq);
-  r.out("\n");
-  r.out("------------------ C o u n t r y   S u m m a r y ------------------\n");
-  r.out("Country        160     80     40     20     15     10  Total    Pct\n");
-  r.out("-------------------------------------------------------------------\n");
-  for (int i = 1; i < e; ++i) {
-    if (s.Nametotals[i][kTotalColumn] <= 0) continue;
-    r.out("%-11s", s.Names[i].c_str());
-    writeBandRow(r, s.Nametotals[i]);
-    r.out("%7.1f\n", static_cast<double>(s.Namepct[i]));
-  }
-  r.out("-------------------------------------------------------------------\n");
-  r.out("Total      ");
-  writeTotalsRow(r, s.Nametotals[0], s.totalnetq);
+  const int e = fillShares(s, s.Names, kNameSlots, s.Nametotals, s.Namepct);
+  writeKeySummary(run, kCountrySummary, s.Names, s.Namepct, s.Nametotals, e);
 }
 
 void writeMultiplierSummary(Run& run) {
   Store& s = run.s;
-  Sink& r = run.rep();
-  int e = listEnd(s.Multprefixes, kMultSlots);
-  s.numprefixes = e;
-  for (int i = 1; i < e; ++i) s.Multpct[i] = reportPercentSingle(s.Multtotals[i][7], s.totalnetq);
+  const int e = fillShares(s, s.Multprefixes, kMultSlots, s.Multtotals, s.Multpct);
   // Highest share first; equal shares keep the order in which they were first worked.
   sortEntries(s.Multprefixes, s.Multpct, s.Multtotals, e,
               [&s](int i) { return s.Multpct[i + 1] > s.Multpct[i]; });
   forgetIndexes(s);
-  r.out("\n");
-  r.out("------------ M u l t i p l i e r   S u m m a r y ------------\n");
-  r.out("Mult     160     80     40     20     15     10  Total    Pct\n");
-  r.out("-------------------------------------------------------------\n");
-  for (int i = 1; i < e; ++i) {
-    r.out("%-5s", s.Multprefixes[i].c_str());
-    writeBandRow(r, s.Multtotals[i]);
-    r.out("%7.1f\n", static_cast<double>(s.Multpct[i]));
-  }
-  r.out("------------------------------------------------------\n");
-  r.out("Total");
-  writeTotalsRow(r, s.Multtotals[0], s.totalnetq);
+  writeKeySummary(run, kMultiplierSummary, s.Multprefixes, s.Multpct, s.Multtotals, e);
 }
 
 void writeExchangeSummary(Run& run) {
   Store& s = run.s;
-  Sink& r = run.rep();
-  int e = listEnd(s.Names, kNameSlots);
-  s.numprefixes = e - 1;
-  for (int i = 1; i < e; ++i) s.Namepct[i] = reportPercentSingle(s.Nametotals[i][7], s.totalnetq);
+  const int e = fillShares(s, s.Names, kNameSlots, s.Nametotals, s.Namepct);
   // Ascending byte order; equal keys keep their order.
   sortEntries(s.Names, s.Namepct, s.Nametotals, e,
               [&s](int i) { return std::strcmp(s.Names[i].c_str(), s.Names[i + 1].c_str()) > 0; });
   forgetIndexes(s);
-  r.out("\n");
-  r.out("------------ E x c h a n g e       S u m m a r y ------------------\n");
-  r.out("Exchange       160     80     40     20     15     10  Total    Pct\n");
-  r.out("-------------------------------------------------------------------\n");
-  for (int i = 1; i < e; ++i) {
-    r.out("%-11s", s.Names[i].c_str());
-    writeBandRow(r, s.Nametotals[i]);
-    r.out("%7.1f\n", static_cast<double>(s.Namepct[i]));
-  }
-  r.out("-------------------------------------------------------------------\n");
+  writeKeySummary(run, kExchangeSummary, s.Names, s.Namepct, s.Nametotals, e);
 }
 
 }  // namespace

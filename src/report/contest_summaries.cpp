@@ -41,28 +41,22 @@ void writeCallAreas(Run& run) {
 void writePrecedents(Run& run) {
   Store& s = run.s;
   Sink& r = run.rep();
-  s.precpcta = reportPercentSingle(s.precedenta, s.totalnetq);
-  s.precpctb = reportPercentSingle(s.precedentb, s.totalnetq);
-  s.precpctq = reportPercentSingle(s.precedentq, s.totalnetq);
-  s.precpctm = reportPercentSingle(s.precedentm, s.totalnetq);
-  s.precpctu = reportPercentSingle(s.precedentu, s.totalnetq);
-  s.precpcts = reportPercentSingle(s.precedents, s.totalnetq);
+  struct Row {
+    char precedent;
+    int count;
+    float& pct;
+  };
+  const Row rows[] = {{'A', s.precedenta, s.precpcta}, {'B', s.precedentb, s.precpctb},
+                      {'Q', s.precedentq, s.precpctq}, {'M', s.precedentm, s.precpctm},
+                      {'U', s.precedentu, s.precpctu}, {'S', s.precedents, s.precpcts}};
   r.out("\n");
   r.out("Sweepstakes Precedents\n");
   r.out("Precedent  QSOs    Pct\n");
   r.out("----------------------\n");
-  r.out("    A  %7i%8.1f\n", s.precedenta, static_cast<double>(s.precpcta));
-  r.out("    B  %7i%8.1f\n", s.precedentb, static_cast<double>(s.precpctb));
-  r.out("    Q  %7i%8.1f\n", s.precedentq, static_cast<double>(s.precpctq));
-  r.out("    M  %7i%8.1f\n", s.precedentm, static_cast<double>(s.precpctm));
-  r.out("    U  %7i%8.1f\n", s.precedentu, static_cast<double>(s.precpctu));
-  r.out("    S  %7i%8.1f\n", s.precedents, static_cast<double>(s.precpcts));
-}
-
-int bandsWorked(const std::uint8_t* entry) {
-  int n = 0;
-  for (int b = 1; b <= 6; ++b) n += entry[12 + b] != 0;
-  return n;
+  for (const Row& row : rows) {
+    row.pct = reportPercentSingle(row.count, s.totalnetq);
+    r.out("    %c  %7i%8.1f\n", row.precedent, row.count, static_cast<double>(row.pct));
+  }
 }
 
 // Lists the calls of the entries that qualify, six to a line.
@@ -71,9 +65,9 @@ void writeCallList(Run& run, const char* heading, Qualifies qualifies) {
   Sink& r = run.rep();
   r.out("%s", heading);
   int position = 1;
-  walkDupesheet(run.s, [&](const std::uint8_t* entry) {
+  walkDupesheet(run.s, [&](const DupeEntry& entry) {
     if (!qualifies(entry)) return;
-    r.out("%-12s", reinterpret_cast<const char*>(entry));
+    r.out("%-12s", entryCall(entry));
     if (++position == 7) {
       r.out("\n");
       position = 1;
@@ -86,7 +80,7 @@ void writeBandSummaries(Run& run) {
   Store& s = run.s;
   Sink& r = run.rep();
   for (int n = 0; n <= 6; ++n) s.bandcountqsos[n] = 0;
-  walkDupesheet(s, [&](const std::uint8_t* entry) { ++s.bandcountqsos[bandsWorked(entry)]; });
+  walkDupesheet(s, [&](const DupeEntry& entry) { ++s.bandcountqsos[bandsWorked(entry)]; });
   r.out("\n");
   r.out("Multi-band QSOs\n");
   r.out("---------------\n");
@@ -95,18 +89,18 @@ void writeBandSummaries(Run& run) {
 
   if (showsThreeBandList(s) && s.bandcountqsos[3] != 0) {
     writeCallList(run, "\nThe following stations were worked on 3 bands:\n\n",
-                  [](const std::uint8_t* e) { return e[14] && e[15] && e[16]; });
+                  [](const DupeEntry& e) { return workedAllSprintBands(e); });
   }
   if (s.bandcountqsos[6] != 0) {
     writeCallList(run, "\nThe following stations were worked on 6 bands:\n\n",
-                  [](const std::uint8_t* e) { return bandsWorked(e) == 6; });
+                  [](const DupeEntry& e) { return bandsWorked(e) == 6; });
   }
 
   for (int n = 1; n <= 6; ++n) s.bandcountqsos[n] = 0;
-  walkDupesheet(s, [&](const std::uint8_t* entry) {
+  walkDupesheet(s, [&](const DupeEntry& entry) {
     if (bandsWorked(entry) != 1) return;
     for (int b = 1; b <= 6; ++b) {
-      if (entry[12 + b]) ++s.bandcountqsos[b];
+      if (bandMarked(entry, b)) ++s.bandcountqsos[b];
     }
   });
   r.out("\n");

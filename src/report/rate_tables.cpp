@@ -21,6 +21,14 @@ void writeBandCounts(Sink& r, const int* row) {
   for (int b = 1; b <= 6; ++b) r.out("%7u", static_cast<unsigned>(row[b]));
 }
 
+// The rule under the hour rows and the totals row: row 0's band cells and the net QSOs.
+void writeTotals(Sink& r, const int* row0, int total) {
+  r.out("------------------------------------------------------\n");
+  r.out("Total");
+  writeBandCounts(r, row0);
+  r.out("%7u\n", static_cast<unsigned>(total));
+}
+
 void writeTransmitterTable(Run& run, const FixedText<4>& label, const int (*table)[kBandColumns],
                            const float* pct, int total) {
   Store& s = run.s;
@@ -36,10 +44,7 @@ void writeTransmitterTable(Run& run, const FixedText<4>& label, const int (*tabl
     r.out("%7.1f", static_cast<double>(pct[slot]));
     r.out("\n");
   }
-  r.out("------------------------------------------------------\n");
-  r.out("Total");
-  writeBandCounts(r, table[0]);
-  r.out("%7u\n", static_cast<unsigned>(total));
+  writeTotals(r, table[0], total);
 }
 
 void writeTransmitterTables(Run& run) {
@@ -70,10 +75,7 @@ void writeMainTable(Run& run) {
     r.out("%7.1f", reportPercent(s.cumulativeqsos, s.totalnetq));
     r.out("\n");
   }
-  r.out("------------------------------------------------------\n");
-  r.out("Total");
-  writeBandCounts(r, s.HourBandTotals[0]);
-  r.out("%7u\n", static_cast<unsigned>(s.totalnetq));
+  writeTotals(r, s.HourBandTotals[0], s.totalnetq);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void Sink::out(const char* format, ...) {
 }
 
 void FileSink::put(const char* data, std::size_t size) {
-  if (size > 0 && std::fwrite(data, 1, size, f_) != size) failed_ = true;
+  if (f_ && size > 0 && std::fwrite(data, 1, size, f_) != size) failed_ = true;
 }
 
 void FileSink::write(const char* data, std::size_t size) {
@@ -57,6 +57,12 @@ void FileSink::flush() {
   put(pending_.get(), used_);
   used_ = 0;
   if (std::fflush(f_) != 0) failed_ = true;
+}
+
+bool FileSink::finish() {
+  flush();
+  f_ = nullptr;
+  return !failed_;
 }
 
 TypedLine readTypedLine(std::istream& in) {

@@ -33,8 +33,9 @@ class FileSink : public Sink {
   ~FileSink() override { flush(); }
   void write(const char* data, std::size_t size) override;
   void flush() override;
-  // True when every text so far has been passed on to the stream without an error.
-  bool intact() const { return !failed_; }
+  // Passes on what is held and lets go of the stream, which its owner may close now; true when
+  // every text was passed on without an error. The sink writes nothing afterwards.
+  bool finish();
 
  private:
   static constexpr std::size_t kBlock = 1 << 16;

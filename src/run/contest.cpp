@@ -1,47 +1,293 @@
-// Every per-contest decision, each written from its table of keywords. A name accepted at the
-// first QSO: record gets the same answer from every form; the forms differ only for other names.
+// The contest table and the per-contest questions, each one read of the row that the contest
+// name fits. Adding a contest is adding a row.
 #include "run/contest.h"
+
+#include <iterator>
 
 namespace qvn {
 
 namespace {
-constexpr Match B = Match::kBegins;
-constexpr Match X = Match::kExact;
+
+using enum Match;
+using enum DupeRule;
+using enum Layout;
+using enum CallAreas;
+
+// A row fits a name that begins with its keyword, or only the keyword whole. No keyword
+// begins another, so at most one keyword fits a name; it may have two rows, see below.
+//
+// Six contests are accepted under their whole name only. A longer name that begins with one
+// (ARRL-10-M, IARU-HF-CW) is refused at the first QSO: record, but a log without QSO: records
+// is never refused, and its report still reads that contest's sections; and a header line may
+// change the name after the first record. Such a name has a row of its own after the accepted
+// one: the same answers, except where a decision is made for the whole name only.
+constexpr ContestRow kContestTable[] = {
+    {.keyword = "ARRL-DX",
+     .match = kBegins,
+     .accepted = true,
+     .countryFile = true,
+     .dupes = kPerBand,
+     .layout = kSignalReport,
+     .arrlDxMult = true,
+     .hourStart = 3,
+     .hourEnd = 50,
+     .bandChangeLine = true,
+     .countrySummary = true,
+     .multiplierSummary = true,
+     .callAreas = kWhenDxStation,
+     .bandSummaries = true},
+    {.keyword = "ARRL-RTTY",
+     .match = kExact,
+     .accepted = true,
+     .countryFile = true,
+     .dupes = kPerBand,
+     .layout = kSignalReport,
+     .stateProvMult = true,
+     .hourStart = 21,
+     .hourEnd = 50,
+     .bandChangeLine = true,
+     .countrySummary = true,
+     .multiplierSummary = true,
+     .callAreas = kYes,
+     .bandSummaries = true},
+    {.keyword = "ARRL-RTTY",  // longer: refused, every other answer the same
+     .match = kBegins,
+     .countryFile = true,
+     .dupes = kPerBand,
+     .layout = kSignalReport,
+     .stateProvMult = true,
+     .hourStart = 21,
+     .hourEnd = 50,
+     .bandChangeLine = true,
+     .countrySummary = true,
+     .multiplierSummary = true,
+     .callAreas = kYes,
+     .bandSummaries = true},
+    {.keyword = "ARRL-10",
+     .match = kExact,
+     .accepted = true,
+     .countryFile = true,
+     .dupes = kPerMode,
+     .layout = kSignalReport,
+     .stateProvMult = true,
+     .hourStart = 3,
+     .hourEnd = 50,
+     .countrySummary = true,
+     .multiplierSummary = true,
+     .callAreas = kYes},
+    {.keyword = "ARRL-10",  // longer: refused, and no exchange layout
+     .match = kBegins,
+     .countryFile = true,
+     .dupes = kPerMode,
+     .layout = kNone,
+     .stateProvMult = true,
+     .hourStart = 3,
+     .hourEnd = 50,
+     .countrySummary = true,
+     .multiplierSummary = true,
+     .callAreas = kYes},
+    {.keyword = "ARRL-SS",
+     .match = kBegins,
+     .accepted = true,
+     .dupes = kOnce,
+     .layout = kSweepstakes,
+     .hourStart = 24,
+     .hourEnd = 53,
+     .bandChangeLine = true,
+     .multiplierSummary = true,
+     .sweepstakesSummaries = true,
+     .callAreas = kYes},
+    {.keyword = "ARRL-160",
+     .match = kExact,
+     .accepted = true,
+     .countryFile = true,
+     .dupes = kOnce,
+     .layout = kSignalReport,
+     .lowBandMult = true,
+     .hourStart = 1,
+     .hourEnd = 43,
+     .countrySummary = true,
+     .multiplierSummary = true,
+     .callAreas = kYes},
+    {.keyword = "ARRL-160",  // longer: refused; no layout, two-day window, fewer summaries
+     .match = kBegins,
+     .countryFile = true,
+     .dupes = kOnce,
+     .layout = kNone,
+     .lowBandMult = true,
+     .hourStart = 3,
+     .hourEnd = 50,
+     .callAreas = kYes},
+    {.keyword = "CA-QSO-PARTY",
+     .match = kBegins,
+     .accepted = true,
+     .countryFile = true,
+     .dupes = kPerBandAndMode,
+     .layout = kSignalReport,
+     .exchangeMult = true,
+     .hourStart = 19,
+     .hourEnd = 48,
+     .bandChangeLine = true,
+     .countrySummary = true,
+     .multiplierSummary = true,
+     .callAreas = kYes,
+     .bandSummaries = true},
+    {.keyword = "CQ-WW",
+     .match = kBegins,
+     .accepted = true,
+     .countryFile = true,
+     .dupes = kPerBand,
+     .layout = kSignalReport,
+     .rttyExtraFields = true,
+     .padsOneDigit = true,
+     .exchangeMult = true,
+     .hourStart = 3,
+     .hourEnd = 50,
+     .bandChangeLine = true,
+     .countrySummary = true,
+     .multiplierSummary = true,
+     .bandSummaries = true},
+    {.keyword = "CQ-160",
+     .match = kBegins,
+     .accepted = true,
+     .countryFile = true,
+     .dupes = kOnce,
+     .layout = kSignalReport,
+     .padsOneDigit = true,
+     .lowBandMult = true,
+     .hourStart = 1,
+     .hourEnd = 48,
+     .countrySummary = true,
+     .multiplierSummary = true,
+     .callAreas = kYes},
+    {.keyword = "CQ-WPX",
+     .match = kBegins,
+     .accepted = true,
+     .dupes = kPerBand,
+     .layout = kSignalReport,
+     .hourStart = 3,
+     .hourEnd = 50,
+     .bandChangeLine = true,
+     .bandSummaries = true},
+    {.keyword = "NAQP",
+     .match = kBegins,
+     .accepted = true,
+     .dupes = kPerBand,
+     .layout = kNaqp,
+     .hourStart = 21,
+     .hourEnd = 32,
+     .bandChangeLine = true,
+     .multiplierSummary = true,
+     .exchangeSummary = true,
+     .callAreas = kYes,
+     .bandSummaries = true},
+    {.keyword = "NA-SPRINT",
+     .match = kBegins,
+     .accepted = true,
+     .dupes = kPerBand,
+     .layout = kNaSprint,
+     .hourStart = 3,
+     .hourEnd = 6,
+     .bandChangeLine = true,
+     .multiplierSummary = true,
+     .exchangeSummary = true,
+     .callAreas = kYes,
+     .bandSummaries = true,
+     .threeBandList = true},
+    {.keyword = "IARU-HF",
+     .match = kExact,
+     .accepted = true,
+     .dupes = kPerBandAndMode,
+     .layout = kSignalReport,
+     .padsOneDigit = true,
+     .iaruMult = true,
+     .hourStart = 15,
+     .hourEnd = 38,
+     .bandChangeLine = true,
+     .multiplierSummary = true,
+     .bandSummaries = true},
+    {.keyword = "IARU-HF",  // longer: refused; no layout, no padding, two-day window
+     .match = kBegins,
+     .dupes = kPerBandAndMode,
+     .layout = kNone,
+     .iaruMult = true,
+     .hourStart = 3,
+     .hourEnd = 50,
+     .bandChangeLine = true,
+     .multiplierSummary = true,
+     .bandSummaries = true},
+    {.keyword = "FIELD-DAY",
+     .match = kExact,
+     .accepted = true,
+     .dupes = kPerBandAndMode,
+     .layout = kFieldDay,
+     .hourStart = 21,
+     .hourEnd = 48,
+     .multiplierSummary = true},
+    {.keyword = "FIELD-DAY",  // longer: refused, every other answer the same
+     .match = kBegins,
+     .dupes = kPerBandAndMode,
+     .layout = kFieldDay,
+     .hourStart = 21,
+     .hourEnd = 48,
+     .multiplierSummary = true},
+    {.keyword = "STEW-PERRY",
+     .match = kExact,
+     .accepted = true,
+     .dupes = kOnce,
+     .layout = kSignalReport,
+     .hourStart = 3,
+     .hourEnd = 50},
+    {.keyword = "STEW-PERRY",  // longer: refused, and no exchange layout
+     .match = kBegins,
+     .dupes = kOnce,
+     .layout = kNone,
+     .hourStart = 3,
+     .hourEnd = 50},
+    // Any other name: refused; no layout, no contest section, the two-day window.
+    {.keyword = "", .match = kBegins},
+};
+
+constexpr bool fits(const ContestRow& row, std::string_view name) {
+  return row.match == kBegins ? name.starts_with(row.keyword) : name == row.keyword;
+}
+
+// The table's own rules, checked as it is compiled: the last row fits every name and is
+// refused; any other refused row is the longer names of the accepted whole name just before it;
+// no keyword begins another, so a name fits one keyword's rows at most.
+constexpr bool tableKeepsItsRules() {
+  constexpr std::size_t n = std::size(kContestTable);
+  const ContestRow& last = kContestTable[n - 1];
+  if (!last.keyword.empty() || last.match != kBegins || last.accepted) return false;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const ContestRow& r = kContestTable[i];
+    if (!r.accepted) {
+      if (i == 0 || r.match != kBegins) return false;
+      const ContestRow& whole = kContestTable[i - 1];
+      if (whole.keyword != r.keyword || whole.match != kExact || !whole.accepted) return false;
+    }
+    for (std::size_t j = 0; j + 1 < n; ++j) {
+      const std::string_view other = kContestTable[j].keyword;
+      if (other != r.keyword && other.starts_with(r.keyword)) return false;
+    }
+  }
+  return true;
+}
+static_assert(tableKeepsItsRules());
+
 }  // namespace
 
-bool matchesAny(const FixedText<64>& name, std::initializer_list<ContestKeyword> keywords) {
-  for (const ContestKeyword& k : keywords) {
-    if (k.form == B ? name.beginsWith(k.keyword) : name == k.keyword) return true;
+std::span<const ContestRow> contestTable() { return kContestTable; }
+
+const ContestRow& contestRow(const FixedText<64>& name) {
+  for (const ContestRow& row : kContestTable) {
+    if (fits(row, name.view())) return row;
   }
-  return false;
+  return kContestTable[std::size(kContestTable) - 1];  // not reached: the last row fits
 }
 
-bool supportedContest(const Store& s) {
-  return matchesAny(s.contestname, {{"ARRL-DX", B},
-                                    {"ARRL-RTTY", X},
-                                    {"ARRL-10", X},
-                                    {"ARRL-SS", B},
-                                    {"ARRL-160", X},
-                                    {"CA-QSO-PARTY", B},
-                                    {"CQ-WW", B},
-                                    {"CQ-160", B},
-                                    {"CQ-WPX", B},
-                                    {"NAQP", B},
-                                    {"NA-SPRINT", B},
-                                    {"IARU-HF", X},
-                                    {"FIELD-DAY", X},
-                                    {"STEW-PERRY", X}});
-}
-
-bool usesCountryFile(const Store& s) {
-  return matchesAny(s.contestname, {{"ARRL-DX", B},
-                                    {"ARRL-RTTY", B},
-                                    {"CA-QSO-PARTY", B},
-                                    {"CQ-WW", B},
-                                    {"ARRL-160", B},
-                                    {"ARRL-10", B},
-                                    {"CQ-160", B}});
-}
+bool supportedContest(const Store& s) { return contestRow(s.contestname).accepted; }
+bool usesCountryFile(const Store& s) { return contestRow(s.contestname).countryFile; }
 
 bool validCategory(const Store& s) {
   for (const char* c : {"SINGLE-OP", "MULTI-OP", "ONE", "MULTI-ONE", "MULTI-TWO", "MULTI-MULTI"}) {
@@ -51,165 +297,77 @@ bool validCategory(const Store& s) {
 }
 
 void setDupeFlags(Store& s) {
-  const FixedText<64>& n = s.contestname;
-  if (matchesAny(n, {{"ARRL-DX", B},
-                     {"ARRL-RTTY", B},
-                     {"CQ-WW", B},
-                     {"CQ-WPX", B},
-                     {"NAQP", B},
-                     {"NA-SPRINT", B}})) {
-    s.multiband = 1;
-    s.multimode = 0;
-  }
-  if (matchesAny(n, {{"CA-QSO-PARTY", B}, {"IARU-HF", B}, {"FIELD-DAY", B}})) {
-    s.multiband = 1;
-    s.multimode = 1;
-  }
-  if (matchesAny(n, {{"ARRL-10", B}})) {
-    s.multiband = 0;
-    s.multimode = 1;
-  }
-  if (matchesAny(n, {{"ARRL-160", B}, {"CQ-160", B}, {"STEW-PERRY", B}, {"ARRL-SS", B}})) {
-    s.multiband = 0;
-    s.multimode = 0;
+  auto flags = [&s](int band, int mode) {
+    s.multiband = band;
+    s.multimode = mode;
+  };
+  switch (contestRow(s.contestname).dupes) {
+    case kUnchanged:
+      break;
+    case kOnce:
+      flags(0, 0);
+      break;
+    case kPerBand:
+      flags(1, 0);
+      break;
+    case kPerMode:
+      flags(0, 1);
+      break;
+    case kPerBandAndMode:
+      flags(1, 1);
+      break;
   }
 }
-
-namespace {
-
-Layout layoutOfName(const FixedText<64>& n) {
-  if (matchesAny(n, {{"ARRL-SS", B}})) return Layout::kSweepstakes;
-  if (matchesAny(n, {{"ARRL-DX", B},
-                     {"ARRL-RTTY", B},
-                     {"ARRL-10", X},
-                     {"ARRL-160", X},
-                     {"CA-QSO-PARTY", B},
-                     {"CQ-WW", B},
-                     {"CQ-160", B},
-                     {"CQ-WPX", B},
-                     {"IARU-HF", X},
-                     {"STEW-PERRY", X}}))
-    return Layout::kSignalReport;
-  if (matchesAny(n, {{"NAQP", B}})) return Layout::kNaqp;
-  if (matchesAny(n, {{"FIELD-DAY", B}})) return Layout::kFieldDay;
-  if (matchesAny(n, {{"NA-SPRINT", B}})) return Layout::kNaSprint;
-  return Layout::kNone;
-}
-
-}  // namespace
 
 void workOutRecordDecisions(const Store& s) {
   RecordDecisions& d = s.decisions;
-  const FixedText<64>& n = s.contestname;
-  d.name = n;
-  d.category = s.category;
-  d.valid = true;
-  d.layout = layoutOfName(n);
-  d.cqww = n.beginsWith("CQ-WW");
-  d.padsOneDigit = matchesAny(n, {{"CQ-WW", B}, {"CQ-160", B}, {"IARU-HF", X}});
-  d.exchangeMult = matchesAny(n, {{"CQ-WW", B}, {"CA-QSO-PARTY", B}});
-  d.countryContest = usesCountryFile(s);
-  d.lowBandMult = matchesAny(n, {{"CQ-160", B}, {"ARRL-160", B}});
-  d.iaruMult = n.beginsWith("IARU-HF");
-  d.arrlDxMult = n.beginsWith("ARRL-DX");
-  d.stateProvMult = matchesAny(n, {{"ARRL-RTTY", B}, {"ARRL-10", B}});
-  d.mixed = s.category.contains("MIXED");
+  d.name = s.contestname;
+  d.row = &contestRow(s.contestname);
+  d.layout = d.row->layout;
 }
 
-Layout exchangeLayout(const Store& s) { return layoutOfName(s.contestname); }
 bool isMixedCategory(const Store& s) { return s.category.contains("MIXED"); }
 
 void setHourWindow(Store& s) {
-  const FixedText<64>& n = s.contestname;
-  auto window = [&s](int start, int end) {
-    s.hourstart = start;
-    s.hourend = end;
-  };
-  window(3, 50);
-  if (matchesAny(n, {{"ARRL-SS", B}})) window(24, 53);
-  if (matchesAny(n, {{"CA-QSO-PARTY", B}})) window(19, 48);
-  if (matchesAny(n, {{"ARRL-RTTY", B}})) window(21, 50);
-  if (matchesAny(n, {{"ARRL-160", X}})) window(1, 43);
-  if (matchesAny(n,
-                 {{"ARRL-DX", B}, {"ARRL-10", X}, {"CQ-WW", B}, {"CQ-WPX", B}, {"STEW-PERRY", X}}))
-    window(3, 50);
-  if (matchesAny(n, {{"CQ-160", B}})) window(1, 48);
-  if (matchesAny(n, {{"IARU-HF", X}})) window(15, 38);
-  if (matchesAny(n, {{"NAQP", B}})) window(21, 32);
-  if (matchesAny(n, {{"FIELD-DAY", B}})) window(21, 48);
-  if (matchesAny(n, {{"NA-SPRINT", B}})) window(3, 6);
+  const ContestRow& row = contestRow(s.contestname);
+  s.hourstart = row.hourStart;
+  s.hourend = row.hourEnd;
 }
 
 bool showsTransmitterTables(const Store& s) { return s.multi2 != 0 || isMixedCategory(s); }
 
 bool showsBandChangeLine(const Store& s) {
-  return s.singleop != 0 && matchesAny(s.contestname, {{"ARRL-SS", B},
-                                                       {"NAQP", B},
-                                                       {"NA-SPRINT", B},
-                                                       {"CA-QSO-PARTY", B},
-                                                       {"CQ-WW", B},
-                                                       {"ARRL-DX", B},
-                                                       {"ARRL-RTTY", B},
-                                                       {"IARU-HF", B},
-                                                       {"CQ-WPX", B}});
+  return s.singleop != 0 && contestRow(s.contestname).bandChangeLine;
 }
 
 bool showsContinentSummary(const Store& s) { return s.ctydatfound != 0 && s.arrlsectionisdx == 0; }
 
 bool showsCountrySummary(const Store& s) {
-  return s.ctydatfound != 0 && matchesAny(s.contestname, {{"ARRL-DX", B},
-                                                          {"ARRL-RTTY", B},
-                                                          {"CA-QSO-PARTY", B},
-                                                          {"CQ-WW", B},
-                                                          {"ARRL-10", B},
-                                                          {"CQ-160", B},
-                                                          {"ARRL-160", X}});
+  return s.ctydatfound != 0 && contestRow(s.contestname).countrySummary;
 }
 
-bool showsMultiplierSummary(const Store& s) {
-  return matchesAny(s.contestname, {{"ARRL-SS", B},
-                                    {"ARRL-10", B},
-                                    {"CQ-160", B},
-                                    {"NAQP", B},
-                                    {"CA-QSO-PARTY", B},
-                                    {"CQ-WW", B},
-                                    {"ARRL-DX", B},
-                                    {"ARRL-RTTY", B},
-                                    {"IARU-HF", B},
-                                    {"FIELD-DAY", B},
-                                    {"NA-SPRINT", B},
-                                    {"ARRL-160", X}});
-}
+bool showsMultiplierSummary(const Store& s) { return contestRow(s.contestname).multiplierSummary; }
 
-bool showsExchangeSummary(const Store& s) {
-  return matchesAny(s.contestname, {{"NAQP", B}, {"NA-SPRINT", B}});
-}
+bool showsExchangeSummary(const Store& s) { return contestRow(s.contestname).exchangeSummary; }
 
-bool showsSweepstakesSummaries(const Store& s) { return s.contestname.beginsWith("ARRL-SS"); }
+bool showsSweepstakesSummaries(const Store& s) {
+  return contestRow(s.contestname).sweepstakesSummaries;
+}
 
 bool showsCallAreas(const Store& s) {
-  if (s.contestname.beginsWith("ARRL-DX")) return s.arrlsectionisdx != 0;
-  return matchesAny(s.contestname, {{"ARRL-SS", B},
-                                    {"NAQP", B},
-                                    {"ARRL-160", B},
-                                    {"CA-QSO-PARTY", B},
-                                    {"ARRL-10", B},
-                                    {"CQ-160", B},
-                                    {"ARRL-RTTY", B},
-                                    {"NA-SPRINT", B}});
+  switch (contestRow(s.contestname).callAreas) {
+    case kNo:
+      return false;
+    case kYes:
+      return true;
+    case kWhenDxStation:
+      return s.arrlsectionisdx != 0;
+  }
+  return false;
 }
 
-bool showsBandSummaries(const Store& s) {
-  return matchesAny(s.contestname, {{"ARRL-DX", B},
-                                    {"ARRL-RTTY", B},
-                                    {"NAQP", B},
-                                    {"NA-SPRINT", B},
-                                    {"CA-QSO-PARTY", B},
-                                    {"CQ-WW", B},
-                                    {"IARU-HF", B},
-                                    {"CQ-WPX", B}});
-}
+bool showsBandSummaries(const Store& s) { return contestRow(s.contestname).bandSummaries; }
 
-bool showsThreeBandList(const Store& s) { return s.contestname.beginsWith("NA-SPRINT"); }
+bool showsThreeBandList(const Store& s) { return contestRow(s.contestname).threeBandList; }
 
 }  // namespace qvn

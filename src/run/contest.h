@@ -1,62 +1,102 @@
-// The fourteen contest profiles: every decision that depends on the CONTEST: name, each one a
-// table of keywords with its match form. No contest code is stored; each decision reads the name.
+// The contest table: a row for each contest name and every decision that depends on the
+// CONTEST: name as a column of it. Each per-contest question below is one read of the name's row.
 #pragma once
+
+#include <span>
+#include <string_view>
 
 #include "run/run.h"
 
 namespace qvn {
 
+// How a name fits a row: it begins with the row's keyword, or it is the keyword whole.
 enum class Match { kBegins, kExact };
 
-struct ContestKeyword {
-  const char* keyword;
-  Match form;
+// How often one call counts, as the store's multiband and multimode flags say it.
+enum class DupeRule {
+  kUnchanged,       // no rule: the flags stay as they are (a name no contest begins with)
+  kOnce,            // once in the contest (0, 0)
+  kPerBand,         // once on each band (1, 0)
+  kPerMode,         // once in each mode (0, 1)
+  kPerBandAndMode,  // once on each band in each mode (1, 1)
 };
 
-// True when name matches one keyword of the list in its form.
-bool matchesAny(const FixedText<64>& name, std::initializer_list<ContestKeyword> keywords);
+// When the U.S. call-area summary is shown.
+enum class CallAreas { kNo, kYes, kWhenDxStation };
+
+// One row of the contest table. A column left out of a row's initialiser says no (and the
+// two-day hour window); a new column takes such a default, so that the rows need not change.
+struct ContestRow {
+  std::string_view keyword;      // the contest name, or the beginning of its names
+  Match match = Match::kBegins;  // how a name fits the row
+  bool accepted = false;         // a log with a QSO: record is read (else refused at the first)
+
+  // The first QSO: record.
+  bool countryFile = false;               // loads the country file; S3 looks up each call's country
+  DupeRule dupes = DupeRule::kUnchanged;  // how often one call counts
+
+  // Every QSO: record.
+  Layout layout = Layout::kNone;  // the exchange layout; none stops the reading at the record
+  bool rttyExtraFields = false;   // an RY contact carries one more field on each side
+  bool padsOneDigit = false;      // a received exchange of one digit is padded to two
+  bool exchangeMult = false;      // S2: the received exchange is a multiplier
+  bool lowBandMult = false;       // S4: the received exchange is a multiplier, after S3
+  bool iaruMult = false;          // S6: the received zone or society is a multiplier
+  bool arrlDxMult = false;        // S8: a DX log counts the state received, others the country
+  bool stateProvMult = false;     // S9: the state or province received; "-DX-" for all digits
+
+  // The report.
+  int hourStart = 3, hourEnd = 50;       // the hour slots of the rate tables (3..50: two days)
+  bool bandChangeLine = false;           // the band-change line of a single-operator log
+  bool countrySummary = false;           // the country summary, when the country file was found
+  bool multiplierSummary = false;        // the multiplier summary
+  bool exchangeSummary = false;          // the exchange summary: the names received
+  bool sweepstakesSummaries = false;     // the check and precedent summaries
+  CallAreas callAreas = CallAreas::kNo;  // the U.S. call-area summary
+  bool bandSummaries = false;            // the multi-band QSO counts and call lists
+  bool threeBandList = false;            // among them, the calls worked on three bands
+};
+
+// Every row in order; a name takes the first row it fits, and the last row fits every name.
+std::span<const ContestRow> contestTable();
+const ContestRow& contestRow(const FixedText<64>& name);
 
 // First-record checks.
 bool supportedContest(const Store& s);
 bool usesCountryFile(const Store& s);
-bool validCategory(const Store& s);
+bool validCategory(const Store& s);  // the operator class: not a contest decision
 void setDupeFlags(Store& s);
 
-// Reading. The decisions that every record asks for are made once per record, when it begins:
-// refreshRecordDecisions works them out again if the contest name or category has changed.
+// Reading. The row of the contest name is found once per name, when a record begins:
+// refreshRecordDecisions finds it again if a header line has changed the name.
 void workOutRecordDecisions(const Store& s);
 inline void refreshRecordDecisions(const Store& s) {
   const RecordDecisions& d = s.decisions;
-  if (!d.valid || !(d.name == s.contestname) || !(d.category == s.category))
-    workOutRecordDecisions(s);
+  if (d.row == nullptr || !(d.name == s.contestname)) workOutRecordDecisions(s);
 }
-Layout exchangeLayout(const Store& s);
 // The decisions of the record being read, inline: every record asks for them.
-// CQ-WW in RY: one more field on each side.
-inline bool hasRttyExtraFields(const Store& s) { return s.decisions.cqww && s.mode == 3; }
-inline bool padsOneDigitExchange(const Store& s) { return s.decisions.padsOneDigit; }
+inline bool hasRttyExtraFields(const Store& s) {
+  return s.decisions.row->rttyExtraFields && s.mode == 3;
+}
+inline bool padsOneDigitExchange(const Store& s) { return s.decisions.row->padsOneDigit; }
 
 // Tally steps of the signal-report contests.
-// S2: CQ-WW, CA-QSO-PARTY.
-inline bool tallyExchangeAsMult(const Store& s) { return s.decisions.exchangeMult; }
-// S3: the seven contests with a country file.
+inline bool tallyExchangeAsMult(const Store& s) { return s.decisions.row->exchangeMult; }
 inline bool looksUpCountry(const Store& s) {
-  return s.decisions.countryContest && s.ctydatfound == 1;
+  return s.decisions.row->countryFile && s.ctydatfound == 1;
 }
-// S4: CQ-160, ARRL-160.
-inline bool tallyLowBandMult(const Store& s) { return s.decisions.lowBandMult; }
-// S6.
-inline bool tallyIaruMult(const Store& s) { return s.decisions.iaruMult; }
-// S8.
-inline bool tallyArrlDxMult(const Store& s) { return s.decisions.arrlDxMult; }
-// S9: ARRL-RTTY, ARRL-10.
-inline bool tallyStateProvMult(const Store& s) { return s.decisions.stateProvMult; }
+inline bool tallyLowBandMult(const Store& s) { return s.decisions.row->lowBandMult; }
+inline bool tallyIaruMult(const Store& s) { return s.decisions.row->iaruMult; }
+inline bool tallyArrlDxMult(const Store& s) { return s.decisions.row->arrlDxMult; }
+inline bool tallyStateProvMult(const Store& s) { return s.decisions.row->stateProvMult; }
+// S7 and the transmitter tables: the category, not the contest.
 bool isMixedCategory(const Store& s);
 
 // Report.
 void setHourWindow(Store& s);
 bool showsTransmitterTables(const Store& s);
 bool showsBandChangeLine(const Store& s);
+// Not a contest decision: the country file is loaded for the contests of countryFile.
 bool showsContinentSummary(const Store& s);
 bool showsCountrySummary(const Store& s);
 bool showsMultiplierSummary(const Store& s);

@@ -105,8 +105,7 @@ LoopEnd readLog(Run& run, TextFile& log) {
 // any older report as it was, and the run fails.
 int closingStep(Run& run, TextFile& log, FileSink& report, OutputFile& file, int status) {
   log.close();
-  report.flush();
-  if (!report.intact() || !file.commit()) {
+  if (!report.finish() || !file.commit()) {
     run.con().out("\nError: Can't write %s.\n", run.s.outfilename.c_str());
     return kStatusNoFile;
   }

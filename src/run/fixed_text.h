@@ -2,64 +2,19 @@
 // Every write into a store text goes through it, so no copy can run past a field.
 #pragma once
 
-#include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "base/wide.h"
+#include "base/words.h"
 
 namespace qvn {
 
-// Copies n characters as memmove does. Most texts are a few characters long: up to 16 go
-// as two overlapping loads and two stores, the loads first, so source and target may overlap.
-template <typename Word>
-void copyPair(char* to, const char* from, std::size_t n) {
-  Word head, tail;
-  std::memcpy(&head, from, sizeof head);
-  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
-  std::memcpy(to, &head, sizeof head);
-  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
-}
-
-inline void copyText(char* to, const char* from, std::size_t n) {
-  if (n >= 8 && n <= 16) {
-    copyPair<std::uint64_t>(to, from, n);
-  } else if (n >= 4 && n < 8) {
-    copyPair<std::uint32_t>(to, from, n);
-  } else if (n >= 2 && n < 4) {
-    copyPair<std::uint16_t>(to, from, n);
-  } else if (n == 1) {
-    to[0] = from[0];
-  } else if (n > 16) {
-    std::memmove(to, from, n);
-  }
-}
-
-// True when the n characters at a and at b are the same; compared as copyText copies them.
-template <typename Word>
-bool samePair(const char* a, const char* b, std::size_t n) {
-  Word a1, a2, b1, b2;
-  std::memcpy(&a1, a, sizeof a1);
-  std::memcpy(&b1, b, sizeof b1);
-  std::memcpy(&a2, a + n - sizeof a2, sizeof a2);
-  std::memcpy(&b2, b + n - sizeof b2, sizeof b2);
-  return ((a1 ^ b1) | (a2 ^ b2)) == 0;
-}
-
-inline bool sameText(const char* a, const char* b, std::size_t n) {
-  if (n >= 8 && n <= 16) return samePair<std::uint64_t>(a, b, n);
-  if (n >= 4 && n < 8) return samePair<std::uint32_t>(a, b, n);
-  if (n >= 2 && n < 4) return samePair<std::uint16_t>(a, b, n);
-  if (n == 1) return a[0] == b[0];
-  return n == 0 || std::memcmp(a, b, n) == 0;
-}
-
-inline bool sameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && sameText(a.data(), b.data(), b.size());  // b: often a literal
-}
+using words::copyText;
+using words::sameText;
 
 template <std::size_t N>
 class FixedText {
@@ -68,7 +23,9 @@ class FixedText {
  public:
   static constexpr std::size_t kCapacity = N - 1;  // characters it can hold
 
-  FixedText() { b_[0] = '\0'; }
+  // Zero-filled whole, so that a wide read of a text set since (a scan of 16 bytes at once)
+  // finds defined bytes past its NUL.
+  FixedText() : b_{} {}
 
   // Replaces the text, cut to the capacity. s holds no NUL (a NUL ends every text it is taken
   // from: a line of the log, a field of the country file).
@@ -83,19 +40,9 @@ class FixedText {
   // together in a register, its NUL and the zeros after it included, and stored at once, so
   // that a word read of it soon after is served from that one store.
   void setFrom(const char* from, std::size_t n) {
-    if constexpr (N == 8 && std::endian::native == std::endian::little) {
-      std::uint64_t w;
-      std::memcpy(&w, from, 8);
-      w &= (std::uint64_t{1} << (8 * n)) - 1;  // n is at most 7
-      std::memcpy(b_, &w, 8);
-#if defined(__SSE2__)
-    } else if constexpr (N == 16) {
-      const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-      const __m128i kept =
-          _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                         _mm_set1_epi8(static_cast<char>(n)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(b_), _mm_and_si128(chars, kept));
-#endif
+    assert(n <= kCapacity);
+    if constexpr (N == 8 || N == 16) {
+      wide::maskedCopy<N>(b_, from, n);
     } else {
       std::memcpy(b_, from, N);
       b_[n] = '\0';

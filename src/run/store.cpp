@@ -1,5 +1,5 @@
-// The reset of the statistics store: the one place that gives the store its start values.
-// A fresh Store is already zero; the reset fills the constant tables and the few non-zero starts.
+// The reset of the statistics store. A fresh Store holds its members' initializers (zeros and
+// empty texts, nlswitch 1); the reset fills the constant tables and sets cabversion to 2.
 #include "run/store.h"
 
 namespace qvn {
@@ -11,8 +11,7 @@ void resetStore(Store& s) {
     s.Hourprefixes[slot] = hour;
     ++hour;
   }
-  s.cabversion = 2;
-  s.nlswitch = 1;
+  s.cabversion = 2;  // a log is read as Cabrillo 2 until a Cabrillo-3 category keyword comes
   s.modebit[1] = 1;
   s.modebit[2] = 2;
   s.modebit[3] = 4;

@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <type_traits>
 
+#include "base/wide.h"
 #include "geography/prefix_index.h"
+#include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
 #include "run/fixed_text.h"
 #include "run/text_map.h"
 
@@ -24,7 +27,17 @@ constexpr int kOverflowSlot = 54;   // QSOs whose hour was not found; counted, n
 constexpr int kMinuteCells = 4401;  // minute index 0..4400
 constexpr int kMaxMinute = 4400;
 
-constexpr std::size_t kRecordBytes = 256;  // a piece of the log: at most 254 characters
+// A piece of the log: at most 254 characters and its NUL.
+//
+// The padding of the wide reads: the field scans, the line reader and the alias scan of the
+// country file read 16 characters at once from any character of what they scan, and a short
+// field is copied as the 8 or 16 bytes from its first character. So every buffer that they
+// read is a wide::Padded<N>: N bytes for the text and wide::kRoom (16) behind them, zero-filled
+// (the record, the line reader's buffer); and the texts that are read 8 or 16 bytes at once
+// are FixedText<8> and FixedText<16>, zero-filled too, read within their N bytes.
+constexpr std::size_t kRecordBytes = 256;
+using RecordText = wide::Padded<kRecordBytes>;
+static_assert(sizeof(RecordText) == kRecordBytes + wide::kRoom);
 
 constexpr int kMultSlots = 399;  // Multprefixes key slots 1..399; slot 400 always empty
 constexpr int kNameSlots = 500;  // Names slots 1..500
@@ -34,18 +47,24 @@ constexpr int qsomemrequired = 19;     // bytes per entry: 13 of call, 6 band ma
 constexpr int callsinds = 3447;        // entries per chunk
 constexpr int bytesavail = 524288;     // the whole sheet's budget
 constexpr int kChunkSlots = 10;        // dsptr slots; chunks in 1..numdsptrs
-constexpr int kCallBytes = 13;         // call text of an entry: 12 characters and NUL
 constexpr int kStoredCallLength = 12;  // characters of a call kept and compared
+
+// One entry of the dupe sheet: the call (12 characters and NUL), then the markers of bands
+// 1..6, one bit per mode (modebit). Read through the accessors of accounting/dupesheet.h.
+struct DupeEntry {
+  char call[kStoredCallLength + 1];
+  std::uint8_t bands[6];
+};
+static_assert(sizeof(DupeEntry) == qsomemrequired);
+using DupeIndexSlot = std::uint16_t;  // an entry number of the sheet's index; 0 is free
 
 // Prefix table geometry.
 constexpr int kPrefixEntries = 5500;
-constexpr int kPrefixEntryBytes = 23;
 constexpr int kAliasBytes = 14;      // alias text: 13 characters and NUL
 constexpr int kCountryPfxBytes = 6;  // primary prefix: 5 characters and NUL
 constexpr int kContinentBytes = 3;   // continent code: 2 characters and NUL
 constexpr int kMaxCountryRecords = 499;
 
-constexpr const char* version = "10g";
 constexpr const char* QVNURL = "https://quorvane.org";
 
 // Console position of the progress line: second column of the twenty-third row.
@@ -75,26 +94,30 @@ struct KeyIndex {
 
 enum class Layout { kNone, kSweepstakes, kSignalReport, kNaqp, kFieldDay, kNaSprint };
 
-// The per-record contest decisions, worked out once for the contest name and category they
-// were made for and again whenever a header line changes either.
+// The per-record contest decisions: the row of the contest table (run/contest.h) for the
+// contest name, found once for the name and again whenever a header line changes it.
+struct ContestRow;
 struct RecordDecisions {
-  FixedText<64> name, category;
-  bool valid = false;
-  Layout layout = Layout::kNone;
-  bool cqww = false, padsOneDigit = false, exchangeMult = false, countryContest = false,
-       lowBandMult = false, iaruMult = false, arrlDxMult = false, stateProvMult = false,
-       mixed = false;
+  FixedText<64> name;               // the name the row was found for
+  const ContestRow* row = nullptr;  // none before the first record
+  Layout layout = Layout::kNone;    // the row's exchange layout, read by every record
 };
 
-// A zero-filled block from calloc: large ones come from the system already zero, so the pages
-// of a sheet that a short log never reaches cost nothing.
+// A zero-filled block of count values of T from calloc (nullptr when memory is short): large
+// ones come from the system already zero, so the pages of a sheet that a short log never
+// reaches cost nothing. T is a plain type whose zero bytes are its zero value.
 struct FreeDelete {
-  void operator()(std::uint8_t* p) const { std::free(p); }
+  void operator()(void* p) const { std::free(p); }
 };
-using ZeroBlock = std::unique_ptr<std::uint8_t[], FreeDelete>;
-inline ZeroBlock zeroBlock(std::size_t bytes) {
-  return ZeroBlock(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
+template <typename T>
+using ZeroArray = std::unique_ptr<T[], FreeDelete>;
+template <typename T>
+ZeroArray<T> zeroArray(std::size_t count) {
+  static_assert(std::is_trivial_v<T>);
+  return ZeroArray<T>(static_cast<T*>(std::calloc(count, sizeof(T))));
 }
+using ZeroBlock = ZeroArray<std::uint8_t>;
+inline ZeroBlock zeroBlock(std::size_t bytes) { return zeroArray<std::uint8_t>(bytes); }
 
 // One entry of the prefix table, as the country file lists it.
 struct CtyEntry {
@@ -169,9 +192,7 @@ struct Store {
 
   // ---- file names and the current line
   std::string cabfilename, outfilename;  // used whole, whatever their length
-  // The current piece of the log, NUL-terminated within its first kRecordBytes. The field
-  // scanner reads 16 characters at a time, so 16 more stand behind them.
-  char cabrecord[kRecordBytes + 16] = {};
+  RecordText cabrecord;  // the current piece of the log, NUL-terminated within kRecordBytes
   FixedText<32> thiscabheader;
   int j = 0;  // position after the keyword's ':'
 
@@ -217,36 +238,32 @@ struct Store {
   int icty = 0;
   FixedText<16> rxcallpfx;
   int callarea = 0;
-  char ctydatcurrentchar = 0;
   FixedText<kContinentBytes> continent;
   FixedText<8> ctydatcountryprefix;
-  FixedText<16> ctydatcallprefix;
   PrefixIndex ctyindex;  // beside the prefix table: the first match of the scans in file order
 
   // ---- dupe sheet
   int numdsptrs = 0;
-  ZeroBlock dupesheet;                    // one block holding every chunk
-  std::uint8_t* dsptr[kChunkSlots] = {};  // chunks in slots 1..numdsptrs, within the block
-  ZeroBlock band0marks;                   // hidden band-0 marker per entry
+  ZeroArray<DupeEntry> dupesheet;      // one block holding every chunk
+  DupeEntry* dsptr[kChunkSlots] = {};  // chunks in slots 1..numdsptrs, within the block
+  ZeroBlock band0marks;                // hidden band-0 marker per entry
   int maxqsos = 0, maxq1 = 0, maxq2 = 0;
-  int currentdsptr = 0;
   int ds = 0;         // cursor entry (1-based)
   int startofds = 0;  // first entry
   // Index beside the sheet: an open-addressed table of entry numbers (0 = free), found by a
   // hash of the stored call; twice the sheet's capacity, so a search ends at a free slot soon.
-  ZeroBlock dsindex;
+  ZeroArray<DupeIndexSlot> dsindex;
   std::uint32_t dsindexmask = 0;
 
   mutable RecordDecisions decisions;
 
   // ---- report work values
   int best60 = 0, best30 = 0, best10 = 0, best60start = 0, best60end = 0;
-  int numprefixes = 0;
   int callareatotal = 0;
 };
 
-// Puts a freshly made store in its start-of-run state: the constant tables filled and the few
-// values that do not start at zero.
+// Puts a freshly made store in its start-of-run state: fills the constant tables (Hourprefixes,
+// modebit) and sets cabversion to 2, the one value whose start is not its initializer.
 void resetStore(Store& s);
 
 }  // namespace qvn

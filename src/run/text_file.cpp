@@ -2,12 +2,9 @@
 // to its next line feed or carriage return, so a long log costs little more than its bytes.
 #include "run/text_file.h"
 
-#include "run/wide_scan.h"
-
 namespace qvn {
 
-// The buffer starts zeroed and has 16 bytes of room past its end for the wide scan.
-TextFile::TextFile() : buf_(std::make_unique<unsigned char[]>(kBufferSize + 16)) {}
+TextFile::TextFile() : buf_(std::make_unique<Buffer>()) {}
 
 bool TextFile::open(std::FILE* f) {
   close();
@@ -25,12 +22,12 @@ void TextFile::close() {
 bool TextFile::fill() {
   if (!f_) return false;
   pos_ = 0;
-  len_ = std::fread(buf_.get(), 1, kBufferSize, f_);
+  len_ = std::fread(buf_->data(), 1, kBufferSize, f_);
   if (len_ == 0 && std::ferror(f_)) error_ = true;
   return len_ > 0;
 }
 
-bool TextFile::readPiece(char* out, int size) {
+bool TextFile::readInto(char* out, int size) {
   std::size_t n = 0;
   const std::size_t limit = static_cast<std::size_t>(size - 1);
   bool more = true;
@@ -40,10 +37,10 @@ bool TextFile::readPiece(char* out, int size) {
       break;
     }
     // Copy up to the next line feed or carriage return within what the piece can take.
-    const char* from = reinterpret_cast<const char*>(buf_.get()) + pos_;
+    const char* from = buf_->data() + pos_;
     std::size_t span = len_ - pos_;
     if (span > limit - n) span = limit - n;
-    const std::size_t run = copyUpTo<'\n', '\r'>(out + n, from, span);
+    const std::size_t run = wide::copyUpTo<'\n', '\r'>(out + n, from, span);
     n += run;
     pos_ += run;
     if (run == span) continue;  // the piece is full, or the buffer needs refilling

@@ -2,9 +2,13 @@
 // standing right before a line feed is dropped; every other byte arrives as it is.
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string_view>
+
+#include "base/wide.h"
 
 namespace qvn {
 
@@ -27,17 +31,22 @@ class TextFile {
     return c;
   }
 
-  // Reads one piece of a line into buf (size bytes, NUL-terminated): at most size - 1
-  // characters, ending after a line feed. Returns false when the end of the file or a read
-  // error was met during this read; the piece then holds what was read before it. The piece is
-  // copied 16 characters at a time: buf must have 16 bytes of room past its size.
-  bool readPiece(char* buf, int size);
+  // Reads one piece of a line into buf (its first size bytes, NUL-terminated): at most
+  // size - 1 characters, ending after a line feed. Returns false when the end of the file or a
+  // read error was met during this read; the piece then holds what was read before it. The
+  // piece is copied 16 characters at a time, which the room of a padded buffer takes.
+  template <std::size_t N>
+  bool readPiece(wide::Padded<N>& buf, int size) {
+    assert(size >= 1 && static_cast<std::size_t>(size) <= N);
+    return readInto(buf.data(), size);
+  }
 
   // The characters buffered and not read yet, as they are in the file (no carriage-return
-  // rule); the buffer is refilled when it holds none. Empty at the end of the file.
+  // rule); the buffer is refilled when it holds none. Empty at the end of the file. It lies in
+  // a padded buffer, so a wide read from any of its characters stays within what is defined.
   std::string_view window() {
     if (pos_ == len_ && !fill()) return {};
-    return std::string_view(reinterpret_cast<const char*>(buf_.get()) + pos_, len_ - pos_);
+    return std::string_view(buf_->data() + pos_, len_ - pos_);
   }
   // Moves past n characters of the window.
   void skip(std::size_t n) { pos_ += n; }
@@ -46,12 +55,18 @@ class TextFile {
 
  private:
   static constexpr std::size_t kBufferSize = 1 << 16;
+  // The window is scanned 16 characters at a time, to its last character.
+  using Buffer = wide::Padded<kBufferSize>;
+  static_assert(sizeof(Buffer) >= kBufferSize + wide::kRoom);
+
   bool fill();
-  int next() { return pos_ < len_ || fill() ? buf_[pos_++] : EOF; }
-  int peek() { return pos_ < len_ || fill() ? buf_[pos_] : EOF; }
+  bool readInto(char* out, int size);
+  int byteAt(std::size_t i) const { return static_cast<unsigned char>(buf_->bytes[i]); }
+  int next() { return pos_ < len_ || fill() ? byteAt(pos_++) : EOF; }
+  int peek() { return pos_ < len_ || fill() ? byteAt(pos_) : EOF; }
 
   std::FILE* f_ = nullptr;
-  std::unique_ptr<unsigned char[]> buf_;
+  std::unique_ptr<Buffer> buf_;
   std::size_t pos_ = 0, len_ = 0;
   bool error_ = false;
 };

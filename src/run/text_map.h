@@ -5,79 +5,31 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
-#include "run/fixed_text.h"
+#include "base/words.h"
 
 namespace qvn {
 
 // The text zero-filled to 15 bytes, its length in the 16th: two words compare it whole.
 struct TextKey {
   // No table a map stands beside holds a longer text: a longer one is never stored or found.
-  static constexpr std::size_t kMaxText = 15;
+  static constexpr std::size_t kMaxText = words::kKeyText;
   std::uint64_t lo = 0, hi = 0;
   bool operator==(const TextKey&) const = default;
 
-  // The key of text, cut to kMaxText characters. The characters go straight into the two
-  // words, in overlapping loads, so that no byte-wise copy has to be read back as a word.
+  TextKey() = default;
+  explicit TextKey(const words::KeyWords& w) : lo(w.lo), hi(w.hi) {}
+
+  // The key of text, cut to kMaxText characters; reads only those characters.
   static TextKey of(std::string_view text) {
     const std::size_t n = text.size() < kMaxText ? text.size() : kMaxText;
-    const char* p = text.data();
-    TextKey k;
-    if constexpr (std::endian::native == std::endian::little) {
-      if (n >= 8) {
-        std::memcpy(&k.lo, p, 8);
-        if (n > 8) {  // the last 8 characters, shifted down to the ones past the first 8
-          std::uint64_t w;
-          std::memcpy(&w, p + n - 8, 8);
-          k.hi = w >> (8 * (16 - n));
-        }
-      } else if (n >= 4) {  // the first 4 and the last 4 characters, overlapping
-        std::uint32_t a, b;
-        std::memcpy(&a, p, 4);
-        std::memcpy(&b, p + n - 4, 4);
-        k.lo = a | (std::uint64_t{b} << (8 * (n - 4)));
-      } else if (n > 0) {
-        k.lo = std::uint64_t{static_cast<unsigned char>(p[0])} |
-               std::uint64_t{static_cast<unsigned char>(p[n / 2])} << (8 * (n / 2)) |
-               std::uint64_t{static_cast<unsigned char>(p[n - 1])} << (8 * (n - 1));
-      }
-      k.hi |= std::uint64_t{n} << 56;
-    } else {
-      unsigned char b[16] = {};
-      copyText(reinterpret_cast<char*>(b), p, n);
-      b[15] = static_cast<unsigned char>(n);
-      std::memcpy(&k.lo, b, 8);
-      std::memcpy(&k.hi, b + 8, 8);
-    }
-    return k;
+    return TextKey(words::keyOf(text.data(), n));
   }
 
   // The key of the first n characters of this key's text (n at most its length).
-  TextKey cut(std::size_t n) const {
-    TextKey k = *this;
-    if constexpr (std::endian::native == std::endian::little) {
-      // The first character is the lowest byte of lo: the bytes from n on are masked off.
-      if (n < 8) {
-        k.lo &= n == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * n);
-        k.hi = 0;
-      } else {
-        k.hi &= n == 8 ? 0 : ~std::uint64_t{0} >> (64 - 8 * (n - 8));
-      }
-      k.hi |= std::uint64_t{n} << 56;
-    } else {
-      unsigned char b[16];
-      std::memcpy(b, &k.lo, 8);
-      std::memcpy(b + 8, &k.hi, 8);
-      for (std::size_t i = n; i < 15; ++i) b[i] = 0;
-      b[15] = static_cast<unsigned char>(n);
-      std::memcpy(&k.lo, b, 8);
-      std::memcpy(&k.hi, b + 8, 8);
-    }
-    return k;
-  }
+  TextKey cut(std::size_t n) const { return TextKey(words::cutKey({lo, hi}, n)); }
 
   std::size_t hash() const {
     std::uint64_t h = (lo * 0x9E3779B97F4A7C15ull) ^ std::rotl(hi * 0xC2B2AE3D27D4EB4Full, 31);

@@ -1,0 +1,29 @@
+// The command line: the options that come first, taken out before the two file names, and
+// the names that are left, which follow the rules of a run without options.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qvn {
+
+struct Options {
+  std::string json;                // --json FILE: the document of the run, or empty
+  std::string html;                // --html FILE: the HTML report, or empty
+  std::optional<int> minBreak;     // --min-break MINUTES: the shortest off period
+  std::vector<std::string> names;  // what is left: the log and the report, when two
+};
+
+constexpr int kMaxMinBreak = 99999;
+
+// What the command line asks for.
+enum class Request { kRun, kHelp, kVersion, kRefused };
+
+// Reads args (after the program name). Options come first; "--" ends them, so a name that
+// begins with "--" can still be given after it. --help and --version are options only as the
+// one argument. kRefused comes with the message to print in error.
+Request readCommandLine(const std::vector<std::string>& args, Options& options,
+                        std::string& error);
+
+}  // namespace qvn
