@@ -23,7 +23,7 @@
 #include "geography/ctyfile.h"
 #include "geography/lookup.h"
 #include "memory_files.h"
-#include "run/run.h"
+#include "base/run.h"
 
 namespace {
 

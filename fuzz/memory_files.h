@@ -2,7 +2,7 @@
 // the fuzz input itself, the report is kept in memory. Nothing touches the disk.
 #pragma once
 
-#include "run/memory_files.h"
+#include "base/memory_files.h"
 
 namespace qvn::fuzz {
 

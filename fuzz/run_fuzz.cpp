@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "memory_files.h"
-#include "run/console.h"
+#include "base/console.h"
 #include "run/driver.h"
 
 namespace {

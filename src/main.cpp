@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "run/console.h"
+#include "base/console.h"
+#include "base/output_file.h"
 #include "run/driver.h"
-#include "run/output_file.h"
 
 int main(int argc, char** argv) {
   qvn::removeTemporariesOnSignals();

@@ -1,6 +1,6 @@
 // The contest table: every question reads the row a name fits, each contest's answers, the
 // operator classes, and a whole run of each accepted contest stopped by a CHECKLOG category.
-#include "run/contest.h"
+#include "contest/contest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "run/driver.h"
-#include "run/memory_files.h"
+#include "base/memory_files.h"
 
 namespace qvn {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "geography/prefix_index.h"
+#include "base/prefix_index.h"
 
 namespace qvn::cty {
 namespace {

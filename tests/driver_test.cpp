@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "run/memory_files.h"
+#include "base/memory_files.h"
 #include "test_support.h"
 
 namespace qvn {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "run/console.h"
+#include "base/console.h"
 #include "run/driver.h"
 
 namespace fs = std::filesystem;

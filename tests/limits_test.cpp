@@ -8,7 +8,7 @@
 #include "accounting/tallies.h"
 #include "reader/header.h"
 #include "reader/qso.h"
-#include "run/contest.h"
+#include "contest/contest.h"
 #include "run/driver.h"
 #include "test_support.h"
 

@@ -1,6 +1,6 @@
 // The whole-or-nothing output file on the real file system, both ways it can be made: an
 // unnamed file and a hidden name. A signal and an uncommitted file leave nothing behind.
-#include "run/output_file.h"
+#include "base/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

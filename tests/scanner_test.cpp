@@ -10,7 +10,7 @@
 #include <random>
 
 #include "reader/qso.h"
-#include "run/store.h"
+#include "base/store.h"
 #include "test_support.h"
 
 namespace qvn {

@@ -10,7 +10,7 @@
 
 #include "accounting/dupesheet.h"
 #include "geography/ctyfile.h"
-#include "run/run.h"
+#include "base/run.h"
 
 namespace qvn::testing_support {
 

@@ -12,9 +12,9 @@
 
 #include "base/wide.h"
 #include "base/words.h"
-#include "run/fixed_text.h"
-#include "run/text_file.h"
-#include "run/text_map.h"
+#include "base/fixed_text.h"
+#include "base/text_file.h"
+#include "base/text_map.h"
 
 namespace qvn {
 namespace {

@@ -2,7 +2,7 @@
 // its band cell and the row's total column, and the per-band totals of row 0 where kept.
 #pragma once
 
-#include "run/store.h"
+#include "base/store.h"
 
 namespace qvn {
 

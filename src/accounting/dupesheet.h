@@ -5,7 +5,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace qvn {
 

@@ -2,7 +2,7 @@
 // contest timeline, and the band changes and second-radio QSOs of single-operator logs.
 #pragma once
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace qvn {
 

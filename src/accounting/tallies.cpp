@@ -3,11 +3,9 @@
 #include "accounting/tallies.h"
 
 #include "accounting/band_table.h"
+#include "contest/contest.h"
 #include "geography/callarea.h"
 #include "geography/lookup.h"
-#include "reader/qso.h"
-#include "reader/scanner.h"
-#include "run/contest.h"
 
 namespace qvn {
 
@@ -100,6 +98,45 @@ void split(Run& run, std::string_view value, bool counting) {
   }
 }
 
+namespace {
+
+// The continent of the lookup result counted on the QSO's band.
+void countContinent(Store& s) {
+  int slot = 7;
+  std::string_view code = lookupContinent(s);
+  for (int c = 1; c <= 7; ++c) {
+    if (code == CONTINENTS[c]) {
+      slot = c;
+      break;
+    }
+  }
+  countInBandTable(s.ContTotals, slot, s.band);
+}
+
+}  // namespace
+
+void countryTally(Run& run) {
+  Store& s = run.s;
+  getRxCallPfx(s);
+  lookupPrefix(s);
+  if (s.ctyunknown) {
+    if (s.nlswitch) {
+      run.rep().out("\n");
+      s.nlswitch = 0;
+    }
+    // One write for the note: a log of a country file that lacks prefixes holds thousands.
+    constexpr std::string_view kBefore = "\n--> ", kAfter = " has an unknown country prefix.";
+    constexpr std::size_t kRxCallBytes = decltype(s.rxcall)::kCapacity + 1;
+    char note[kBefore.size() + kRxCallBytes + kAfter.size()];
+    const std::size_t length =
+        words::joinFixed<kRxCallBytes>(note, kBefore, s.rxcall.c_str(), s.rxcall.size(), kAfter);
+    run.rep().text(std::string_view(note, length));
+  }
+  s.icty = searchOrAppendName(run, lookupCountryText(s));
+  if (s.icty != 0) countInBandTable(s.Nametotals, s.icty, s.band);
+  countContinent(s);
+}
+
 void callAreaCount(Run& run) {
   getcallarea(run);
   ++run.s.callareatot[run.s.callarea];
@@ -120,10 +157,6 @@ bool allDigits(const FixedText<8>& t) {
   return true;
 }
 
-void readTransmitterField(Run& run) {
-  readField(run, run.s.txxmtr, {FirstChar::kNone, CopyRule::kLineWord});
-}
-
 // The tallies of a counted NAQP or NA-SPRINT QSO: call area, received name, received QTH.
 void nameAndQthTallies(Run& run) {
   callAreaCount(run);
@@ -136,13 +169,10 @@ void nameAndQthTallies(Run& run) {
 void signalReportTallies(Run& run) {
   Store& s = run.s;
   const bool counted = s.notadupe == 1;
-  if (counted && s.multi2 != 0) {  // S1
-    readTransmitterField(run);
-    split(run, s.txxmtr.view(), true);
-  }
+  if (counted && s.multi2 != 0) split(run, s.txxmtr.view(), true);               // S1
   if (counted && tallyExchangeAsMult(s)) multiplierTally(run, s.rxexch.view());  // S2
   if (counted && looksUpCountry(s)) {                                            // S3
-    countryLookup(run);
+    countryTally(run);
     callAreaCountAfterLookup(run);
   }
   if (counted && tallyLowBandMult(s)) multiplierTally(run, s.rxexch.view());  // S4
@@ -200,11 +230,7 @@ void sweepstakesTallies(Run& run) {
 void naqpTallies(Run& run) {
   Store& s = run.s;
   const bool counted = s.notadupe == 1;
-  if (s.multi2 != 0) {
-    // Read for every record, dupes included.
-    readTransmitterField(run);
-    split(run, s.txxmtr.view(), counted);
-  }
+  if (s.multi2 != 0) split(run, s.txxmtr.view(), counted);  // dupes included
   if (counted) nameAndQthTallies(run);
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace qvn {
 
@@ -43,6 +43,9 @@ void multiplierTally(Run& run, std::string_view key);
 void nameTally(Run& run, std::string_view key);
 void split(Run& run, std::string_view value, bool counting);
 void callAreaCount(Run& run);
+// The country block of a counted QSO: the prefix looked up, a report note for an unknown one,
+// the country and continent counted.
+void countryTally(Run& run);
 
 // The tally sequences, one per exchange layout; each ends the record.
 void signalReportTallies(Run& run);

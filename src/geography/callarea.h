@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace qvn {
 

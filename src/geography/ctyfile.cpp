@@ -193,8 +193,10 @@ void loadCountryFile(Run& run) {
   if (s.numberofctyprefixes == 0) {
     // An empty file, or one of other text: serving no country, it is not loaded at all.
     s.ctydatfound = 0;
-    run.con().out("\n==> %s holds no country record.  Country Stats will not be produced.\n", found);
-    run.rep().out("\n==> %s holds no country record.  Country Stats will not be produced.\n", found);
+    run.con().out("\n==> %s holds no country record.  Country Stats will not be produced.\n",
+                  found);
+    run.rep().out("\n==> %s holds no country record.  Country Stats will not be produced.\n",
+                  found);
     return;
   }
   if (s.numberofctydatcalls >= kPrefixEntries) {

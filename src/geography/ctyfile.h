@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "run/run.h"
-#include "run/text_file.h"
+#include "base/run.h"
+#include "base/text_file.h"
 
 namespace qvn {
 

@@ -1,8 +1,7 @@
-// getRxCallPfx, the two-pass lookup through the index (identical to scans in file order),
-// the unknown-prefix notes and the country and continent tallies.
+// getRxCallPfx and the two-pass lookup through the index (identical to scans in file order);
+// the country and continent of its result.
 #include "geography/lookup.h"
 
-#include "accounting/tallies.h"
 #include "base/wide.h"
 #include "base/words.h"
 #include "geography/callarea.h"
@@ -60,46 +59,6 @@ std::string_view lookupCountryText(const Store& s) {
 std::string_view lookupContinent(const Store& s) {
   if (s.ctyunknown) return "??";
   return s.startofctypfx[s.ctypfx - 1].continent.view();
-}
-
-void updateContTotals(Store& s) {
-  int slot = 7;
-  std::string_view code = lookupContinent(s);
-  for (int c = 1; c <= 7; ++c) {
-    if (code == CONTINENTS[c]) {
-      slot = c;
-      break;
-    }
-  }
-  s.ContTotals[slot][s.band] += 1;
-  s.ContTotals[0][s.band] += 1;
-  s.ContTotals[slot][kTotalColumn] += 1;
-}
-
-void countryLookup(Run& run) {
-  Store& s = run.s;
-  getRxCallPfx(s);
-  lookupPrefix(s);
-  if (s.ctyunknown) {
-    if (s.nlswitch) {
-      run.rep().out("\n");
-      s.nlswitch = 0;
-    }
-    // One write for the note: a log of a country file that lacks prefixes holds thousands.
-    constexpr std::string_view kBefore = "\n--> ", kAfter = " has an unknown country prefix.";
-    constexpr std::size_t kRxCallBytes = decltype(s.rxcall)::kCapacity + 1;
-    char note[kBefore.size() + kRxCallBytes + kAfter.size()];
-    const std::size_t length =
-        words::joinFixed<kRxCallBytes>(note, kBefore, s.rxcall.c_str(), s.rxcall.size(), kAfter);
-    run.rep().text(std::string_view(note, length));
-  }
-  s.icty = searchOrAppendName(run, lookupCountryText(s));
-  if (s.icty != 0) {
-    s.Nametotals[s.icty][s.band] += 1;
-    s.Nametotals[0][s.band] += 1;
-    s.Nametotals[s.icty][kTotalColumn] += 1;
-  }
-  updateContTotals(s);
 }
 
 }  // namespace qvn

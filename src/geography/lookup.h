@@ -1,10 +1,10 @@
-// The prefix of a received call, its country and continent from the prefix table, and the
-// country and continent tallies of a counted QSO.
+// The prefix of a received call and its country and continent from the prefix table: answers
+// only; the tallies of the answers are the accounting's.
 #pragma once
 
 #include <string_view>
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace qvn {
 
@@ -18,10 +18,5 @@ void lookupPrefix(Store& s);
 // The country text and continent code of the current lookup result.
 std::string_view lookupCountryText(const Store& s);
 std::string_view lookupContinent(const Store& s);
-
-// The whole country block of a counted QSO, up to the continent tally.
-void countryLookup(Run& run);
-
-void updateContTotals(Store& s);
 
 }  // namespace qvn

@@ -2,7 +2,7 @@
 // the analyzer stores, echoes and turns into the operator, transmitter and DX flags.
 #pragma once
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace qvn {
 

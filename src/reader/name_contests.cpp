@@ -47,6 +47,7 @@ RecordOutcome readNaqpExchange(Run& run) {
     // A QTH of 0 or 1 is the transmitter field of a station that sent no QTH.
     if (stored == 0 || s.rxqth[0] == '0' || s.rxqth[0] == '1') s.rxqth.set("DX");
   }
+  if (s.multi2 != 0) readTransmitterField(run);
   UpdateDupesheet(run);
   naqpTallies(run);
   return RecordOutcome::kNext;

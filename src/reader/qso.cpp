@@ -3,24 +3,10 @@
 #include "reader/qso.h"
 
 #include "base/words.h"
+#include "contest/contest.h"
 #include "reader/scanner.h"
-#include "run/contest.h"
 
 namespace qvn {
-
-long leadingNumber(const char* text) {
-  long v = 0;
-  for (const char* p = text;; ++p) {
-    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-    if (digit > 9) break;
-    v = v * 10 + static_cast<long>(digit);
-    if (v > 100000000L) break;  // no stored field has more digits than that
-  }
-  return v;
-}
-
-// The text's 8 bytes read as one word: its NUL (and the zeros after it) end the digits.
-long leadingNumber(const FixedText<8>& text) { return words::leadingNumber8(text.c_str()); }
 
 namespace {
 
@@ -49,6 +35,10 @@ void outOfSequence(Run& run) {
 }
 
 }  // namespace
+
+void readTransmitterField(Run& run) {
+  readField(run, run.s.txxmtr, {FirstChar::kNone, CopyRule::kLineWord});
+}
 
 RecordOutcome readQsoRecord(Run& run) {
   Store& s = run.s;

@@ -2,7 +2,7 @@
 // rule, sent call), then the exchange layout of the contest, which ends with the tallies.
 #pragma once
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace qvn {
 
@@ -16,9 +16,8 @@ RecordOutcome readNaqpExchange(Run& run);
 RecordOutcome readNaSprintExchange(Run& run);
 RecordOutcome readFieldDayExchange(Run& run);
 
-// The decimal value of the leading digits of a text (0 when it begins with no digit).
-long leadingNumber(const char* text);
-// The same for a text of at most 7 characters (the time and the frequency), read as one word.
-long leadingNumber(const FixedText<8>& text);
+// Reads the transmitter field of a two-transmitter entry into txxmtr: the last field of its
+// record, read before the contact is handed to the tallies.
+void readTransmitterField(Run& run);
 
 }  // namespace qvn

@@ -7,8 +7,8 @@
 #include <cassert>
 #include <cstddef>
 
+#include "base/run.h"
 #include "base/wide.h"
-#include "run/run.h"
 
 namespace qvn {
 

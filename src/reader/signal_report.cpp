@@ -2,9 +2,9 @@
 // each side. A missing received exchange is noted in the report and counted as "00".
 #include "accounting/dupesheet.h"
 #include "accounting/tallies.h"
+#include "contest/contest.h"
 #include "reader/qso.h"
 #include "reader/scanner.h"
-#include "run/contest.h"
 
 namespace qvn {
 
@@ -35,6 +35,7 @@ RecordOutcome readSignalReportExchange(Run& run) {
   }
   if (rttyExtra) skipField(s, CopyRule::kLineWord);
 
+  if (s.multi2 != 0) readTransmitterField(run);
   UpdateDupesheet(run);
   signalReportTallies(run);
   return RecordOutcome::kNext;

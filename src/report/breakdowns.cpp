@@ -3,8 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "contest/contest.h"
 #include "report/report.h"
-#include "run/contest.h"
 
 namespace qvn {
 

@@ -1,8 +1,8 @@
 // The last block of the report: Sweepstakes checks and precedents, U.S. call areas, and the
 // band summaries read from the dupe sheet (multi-band counts, 3- and 6-band lists, single band).
 #include "accounting/dupesheet.h"
+#include "contest/contest.h"
 #include "report/report.h"
-#include "run/contest.h"
 
 namespace qvn {
 

@@ -1,7 +1,7 @@
 // The second block of the report: the best 60-, 30- and 10-minute rates over the whole
 // timeline, the one-minute histogram over the hour window, and the band-change line.
+#include "contest/contest.h"
 #include "report/report.h"
-#include "run/contest.h"
 
 namespace qvn {
 

@@ -1,19 +1,9 @@
 // The first block of the report: the per-transmitter or per-mode rate tables, the main QSO
 // rate summary over the contest's hour window, and the gross, dupe, net and unique counts.
+#include "contest/contest.h"
 #include "report/report.h"
-#include "run/contest.h"
 
 namespace qvn {
-
-void showProgress(Run& run) {
-  if (run.console.terminal) {
-    run.con().out("\x1b[%d;%dH", xy.Y + 1, xy.X + 1);
-    run.con().out("Processing QSO number %u", static_cast<unsigned>(run.s.qsorecords));
-    run.con().flush();  // drawn in place, with no line end to push it out
-  } else {
-    run.con().out("\nProcessing QSO number %u", static_cast<unsigned>(run.s.qsorecords));
-  }
-}
 
 namespace {
 
@@ -82,7 +72,6 @@ void writeMainTable(Run& run) {
 
 void writeRateTables(Run& run) {
   Store& s = run.s;
-  showProgress(run);
   setHourWindow(s);
   if (showsTransmitterTables(s)) writeTransmitterTables(run);
   writeMainTable(run);

@@ -2,7 +2,7 @@
 // percentage rule that every section shares.
 #pragma once
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace qvn {
 
@@ -19,8 +19,5 @@ inline double reportPercent(double count, double total) {
 inline float reportPercentSingle(double count, double total) {
   return static_cast<float>(reportPercent(count, total));
 }
-
-// Draws the console progress line: in place on a terminal, on a line of its own otherwise.
-void showProgress(Run& run);
 
 }  // namespace qvn

@@ -7,20 +7,16 @@
 #include <memory>
 
 #include "accounting/dupesheet.h"
+#include "base/run.h"
+#include "base/text_file.h"
+#include "contest/contest.h"
 #include "geography/ctyfile.h"
 #include "reader/header.h"
 #include "reader/qso.h"
 #include "report/report.h"
-#include "run/contest.h"
-#include "run/run.h"
-#include "run/text_file.h"
+#include "run/progress.h"
 
 namespace qvn {
-
-std::string resolvePath(const Run& run, const std::string& name) {
-  if (name.empty() || name[0] == '/' || run.workdir.empty() || run.workdir == ".") return name;
-  return run.workdir + "/" + name;
-}
 
 namespace {
 
@@ -32,7 +28,8 @@ bool sameFile(Run& run, const std::string& log, const std::string& report) {
 // True when the report name names the working folder's country file: CTY.DAT or cty.dat, as
 // written, spelled otherwise, or as the same existing file under another name.
 bool namesCountryFile(Run& run, const std::string& report) {
-  const std::filesystem::path path = std::filesystem::path(resolvePath(run, report)).lexically_normal();
+  const std::filesystem::path path =
+      std::filesystem::path(resolvePath(run, report)).lexically_normal();
   for (const char* name : {"CTY.DAT", "cty.dat"}) {
     if (sameFile(run, name, report) ||
         path == std::filesystem::path(resolvePath(run, name)).lexically_normal())
@@ -205,6 +202,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
     case LoopEnd::kLogRead:
       break;
   }
+  showProgress(*run);
   writeRateTables(*run);
   writeRateAnalysis(*run);
   writeBreakdownSummaries(*run);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "run/console.h"
-#include "run/files.h"
+#include "base/console.h"
+#include "base/files.h"
 
 namespace qvn {
 

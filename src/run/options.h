@@ -23,7 +23,6 @@ enum class Request { kRun, kHelp, kVersion, kRefused };
 // Reads args (after the program name). Options come first; "--" ends them, so a name that
 // begins with "--" can still be given after it. --help and --version are options only as the
 // one argument. kRefused comes with the message to print in error.
-Request readCommandLine(const std::vector<std::string>& args, Options& options,
-                        std::string& error);
+Request readCommandLine(const std::vector<std::string>& args, Options& options, std::string& error);
 
 }  // namespace qvn

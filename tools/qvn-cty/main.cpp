@@ -10,9 +10,9 @@
 #include <new>
 #include <string>
 
+#include "base/output_file.h"
+#include "base/store.h"
 #include "cty_fit.h"
-#include "run/output_file.h"
-#include "run/store.h"
 
 namespace {
 

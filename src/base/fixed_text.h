@@ -77,4 +77,20 @@ class FixedText {
   char b_[N];
 };
 
+// The decimal value of the leading digits of a text (0 when it begins with no digit).
+inline long leadingNumber(const char* text) {
+  long v = 0;
+  for (const char* p = text;; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9) break;
+    v = v * 10 + static_cast<long>(digit);
+    if (v > 100000000L) break;  // no stored field has more digits than that
+  }
+  return v;
+}
+
+// The same for a text of at most 7 characters (the time and the frequency), read as one word:
+// its NUL (and the zeros after it) end the digits.
+inline long leadingNumber(const FixedText<8>& text) { return words::leadingNumber8(text.c_str()); }
+
 }  // namespace qvn

@@ -1,6 +1,6 @@
 // The contest table and the per-contest questions, each one read of the row that the contest
 // name fits. Adding a contest is adding a row.
-#include "run/contest.h"
+#include "contest/contest.h"
 
 #include <iterator>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "run/text_map.h"
+#include "base/text_map.h"
 
 namespace qvn {
 

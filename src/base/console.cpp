@@ -1,6 +1,6 @@
 // Output sinks and the typed-line reader of the console.
 // Formatting goes through vsnprintf into a buffer sized for the whole text, so nothing is cut.
-#include "run/console.h"
+#include "base/console.h"
 
 #include <cstdarg>
 #include <cstring>

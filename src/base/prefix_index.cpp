@@ -1,6 +1,6 @@
 // PrefixIndex. Keeping only the first entry per text is what makes it equal to the scans:
 // a later entry with the same text can never be the first match of either pass.
-#include "geography/prefix_index.h"
+#include "base/prefix_index.h"
 
 #include <bit>
 

@@ -1,6 +1,6 @@
 // The real file system behind a run.
 // A country file is opened without waiting on a FIFO, and taken only when it is a regular file.
-#include "run/files.h"
+#include "base/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The in-memory files: reads through fmemopen, writes through a stream whose writes land in a
 // text of its own and are put under the file's name only when the file is committed.
-#include "run/memory_files.h"
+#include "base/memory_files.h"
 
 #include <cerrno>
 

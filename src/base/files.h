@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "run/output_file.h"
+#include "base/output_file.h"
 
 namespace qvn {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "run/run.h"
+#include "base/run.h"
 
 namespace qvn {
 

@@ -1,6 +1,6 @@
 // The reset of the statistics store. A fresh Store holds its members' initializers (zeros and
 // empty texts, nlswitch 1); the reset fills the constant tables and sets cabversion to 2.
-#include "run/store.h"
+#include "base/store.h"
 
 namespace qvn {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "run/console.h"
-#include "run/files.h"
-#include "run/store.h"
+#include "base/console.h"
+#include "base/files.h"
+#include "base/store.h"
 
 namespace qvn {
 

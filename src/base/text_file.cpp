@@ -1,6 +1,6 @@
 // Text-mode reading over a C stream through a buffer of its own. A line is copied in runs up
 // to its next line feed or carriage return, so a long log costs little more than its bytes.
-#include "run/text_file.h"
+#include "base/text_file.h"
 
 namespace qvn {
 

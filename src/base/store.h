@@ -8,11 +8,11 @@
 #include <string>
 #include <type_traits>
 
+#include "base/fixed_text.h"
+#include "base/prefix_index.h"
+#include "base/text_map.h"
 #include "base/wide.h"
-#include "geography/prefix_index.h"
 #include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
-#include "run/fixed_text.h"
-#include "run/text_map.h"
 
 namespace qvn {
 

@@ -1,6 +1,6 @@
 // The whole-or-nothing output file on Linux: an unnamed file (O_TMPFILE) linked in under a
 // hidden name and renamed over the target, or a hidden temporary file where that is refused.
-#include "run/output_file.h"
+#include "base/output_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -90,8 +90,7 @@ bool inProcFolder(const std::string& path) {
 std::string followLinks(std::string path) {
   for (int hop = 0; hop < 40; ++hop) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || inProcFolder(path))
-      return path;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || inProcFolder(path)) return path;
     char target[PATH_MAX];
     const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
     if (n < 0) return path;

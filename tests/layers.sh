@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The layers of src/, bottom to top: a file may include only headers of its own layer and of
+# the layers below it. Prints each include that goes up and fails when there is one.
+set -u
+src=$(cd "${1:-$(dirname "$0")/../src}" && pwd)
+order=(base contest geography accounting reader report run)
+rank() {
+  local i
+  for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }; done
+  echo -1
+}
+bad=0 files=0
+while IFS= read -r -d '' f; do
+  rel=${f#"$src"/}
+  layer=${rel%%/*}
+  [ "$layer" = "$rel" ] && layer=run  # main.cpp sits on top, beside run/
+  own=$(rank "$layer")
+  if [ "$own" -lt 0 ]; then echo "$rel: in no layer (${order[*]})"; bad=$((bad + 1)); continue; fi
+  files=$((files + 1))
+  while IFS= read -r inc; do
+    to=${inc%%/*}
+    [ "$to" = "$inc" ] && continue  # a header of the same folder, named without one
+    r=$(rank "$to")
+    if [ "$r" -lt 0 ] || [ "$r" -gt "$own" ]; then
+      echo "$rel includes $inc: $layer may include only ${order[*]:0:$((own + 1))}"
+      bad=$((bad + 1))
+    fi
+  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$f")
+done < <(find "$src" \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+echo "layers: $files files, $bad includes that go up"
+[ "$bad" -eq 0 ]
