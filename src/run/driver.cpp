@@ -71,6 +71,12 @@ bool firstRecordChecks(Run& run) {
   return true;
 }
 
+// The title lines that open the console and the report.
+void writeBanner(Sink& out) {
+  out.out("Quorvane           (Version %s)           by Zelvoric\n", version);
+  out.out("%s\n", QVNURL);
+}
+
 enum class LoopEnd { kLogRead, kFatal, kReadError };
 
 LoopEnd readLog(Run& run, TextFile& log) {
@@ -143,8 +149,8 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   Store& s = run->s;
   resetStore(s);
   if (console.terminal) run->con().out("\x1b[H\x1b[2J");
-  run->con().out("Quorvane           (Version %s)           by Zelvoric\n", version);
-  run->con().out("%s\n\n", QVNURL);
+  writeBanner(run->con());
+  run->con().out("\n");
 
   const bool fromArgs = args.size() == 2;
   if (fromArgs) {
@@ -190,8 +196,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   setUpDupesheet(s);
   run->con().out("\nThis PC has capacity for %i,%03i unique callsigns.\n", s.maxq1, s.maxq2);
   s.hoursub = 1;
-  report.out("Quorvane           (Version %s)           by Zelvoric\n", version);
-  report.out("%s\n", QVNURL);
+  writeBanner(report);
 
   switch (readLog(*run, log)) {
     case LoopEnd::kFatal:

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "base/files.h"
 #include "base/output_file.h"
 #include "base/store.h"
 #include "cty_fit.h"
@@ -27,11 +28,9 @@ void usage(std::FILE* to) {
 }
 
 // The same name, or names of one existing file (another spelling, a link).
+// The same name, or the same existing file under another.
 bool sameFile(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+  return a == b || qvn::realFileSystem().sameFile(a, b);
 }
 
 // True when path names the file that standard output goes to (/dev/stdout, or the file that
