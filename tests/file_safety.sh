@@ -3,6 +3,7 @@
 # devices, FIFOs and modes, signals, two runs at once, failed writes, refused and typed names.
 # Arguments: the qvn binary and the golden cases folder.
 set -u
+umask 022  # an older report's bits below are ones that this umask would take away
 bin=$(readlink -f "$1") cases=$(cd "$2" && pwd)
 w=$(cd "$(mktemp -d)" && pwd -P)  # as the process table names it
 kids=()
@@ -64,14 +65,14 @@ for c in "log.cbr|0|$dx" "log.cbr|2|$stop" "logdir|1|$dirlog"; do
   if [ "$log" = logdir ]; then mkdir logdir; else cp "$case/log.cbr" .; fi
   [ -f "$case/CTY.DAT" ] && cp "$case/CTY.DAT" .
   printf 'an older report\n' >report.txt
-  chmod 0640 report.txt
+  chmod 0664 report.txt
   before=$(entries .)
   what="$(basename "$case"), status $want"
   check "$what" run "$want" "$bin" "$log" report.txt
   check "$what: the report is the whole new one" same report.txt "$case/expected/report.txt"
   check "$what: the console" same "$w/out" "$case/expected/console.txt"
   check "$what: the permission bits of the older report are kept" \
-    test "$(stat -c %a report.txt)" = 640
+    test "$(stat -c %a report.txt)" = 664
   check "$what: nothing left beside the report" unchanged . "$before"
 done
 d=$w/names

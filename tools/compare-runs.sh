@@ -47,9 +47,9 @@ if [ -f "$ctydat" ]; then
   cp "$ctydat" "$tmp/cty/source"
   ways+=(plain)
   if [ -x "$ctytool" ]; then
-    scp=$(dirname "$ctydat")/MASTER.SCP
-    if "$ctytool" "$ctydat" "$tmp/cty/fitted" $([ -f "$scp" ] && echo "$scp") \
-      >"$tmp/cty/fitted.txt" 2>&1; then
+    calls=()
+    [ -f "$(dirname "$ctydat")/MASTER.SCP" ] && calls=("$(dirname "$ctydat")/MASTER.SCP")
+    if "$ctytool" "$ctydat" "$tmp/cty/fitted" "${calls[@]}" >"$tmp/cty/fitted.txt" 2>&1; then
       ways+=(fitted)
       cp "$tmp/cty/fitted" "$tmp/cty/fitted.orig"
     else
@@ -93,9 +93,11 @@ for entry in "${logs[@]}"; do
   for way in "${ways[@]}"; do printf '%s\t%s\t%s\t%s\n' "$i" "${path##*/}" "$way" "${entry%%$'\t'*}"; done
 done >"$list"
 
-# one ID NAME WAY LABEL: runs OLD and NEW on one log one way; prints a line when they differ.
+# one "ID<TAB>NAME<TAB>WAY<TAB>LABEL": runs OLD and NEW on one log one way; prints a line when
+# they differ.
 one() {
-  local id=$1 name=$2 way=$3 label=$4 side run diffs=""
+  local id name way label side run diffs=""
+  IFS=$'\t' read -r id name way label <<<"$1"
   local -a extra=()
   mapfile -d '' extra <"$tmp/extra"
   for side in old new; do
@@ -122,8 +124,8 @@ one() {
 }
 export -f one
 export tmp old new
-xargs -P "$jobs" -d '\n' -n 1 bash -c 'IFS=$'"'\t'"' read -r a b c d <<<"$1"; one "$a" "$b" "$c" "$d"' _ \
-  <"$list" >"$tmp/diffs"
+# shellcheck disable=SC2016  # the inner bash expands $1
+xargs -P "$jobs" -d '\n' -n 1 bash -c 'one "$1"' _ <"$list" >"$tmp/diffs"
 
 # A run that wrote into its log or its country file would have changed these copies.
 i=0

@@ -20,6 +20,7 @@ void placeInHourSlot(Store& s) {
   while (s.hoursub <= kLastHourSlot && s.Hourprefixes[s.hoursub] != s.thishour) ++s.hoursub;
   if (s.hoursub > kLastHourSlot) s.hoursub = kOverflowSlot;  // and it stays there
   s.qsoslot = s.hoursub;
+  if (s.facts.firsthourslot == 0 && s.qsoslot != kOverflowSlot) s.facts.firsthourslot = s.qsoslot;
 }
 
 void countBandChange(Store& s) {
@@ -43,8 +44,15 @@ void placeOnTimeline(Store& s) {
     if (s.dayadjust < kDayAdjustLimit) s.dayadjust += 1440;
     s.qsotime = s.thistxtimeint + static_cast<unsigned>(s.dayadjust);
   }
+  if (!s.facts.timelinebegun) {  // minute 0 of the timeline is 00:00 of the first QSO's date
+    s.facts.timelinebegun = true;
+    s.facts.firstdate.set(s.txdate.view());
+  }
   s.priorqsotime = s.qsotime;
-  if (s.qsotime <= static_cast<unsigned>(kMaxMinute)) ++s.minuterates[s.qsotime];
+  if (s.qsotime <= static_cast<unsigned>(kMaxMinute)) {
+    ++s.minuterates[s.qsotime];
+    s.facts.minuteband[s.qsotime] = static_cast<std::int8_t>(s.band);
+  }
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ namespace {
 // The first slot from 1 on whose key equals key or that is empty (a new key is written
 // there); 0 when neither is found. The index gives the same slot as that walk.
 template <std::size_t N>
-int searchOrAppend(FixedText<N>* table, int slots, KeyIndex& index, std::string_view key) {
+int searchOrAppend(FixedText<N>* table, int slots, KeyIndex& index, std::string_view key,
+                   bool* appended = nullptr) {
   key = key.substr(0, FixedText<N>::kCapacity);
   auto nextEmpty = [&](int from) {
     while (from <= slots && !table[from].empty()) ++from;
@@ -36,6 +37,7 @@ int searchOrAppend(FixedText<N>* table, int slots, KeyIndex& index, std::string_
     if (empty > slots) return 0;
     slot = empty;
     table[slot].set(key);
+    if (appended) *appended = true;
     index.first.assign(key, slot);  // an earlier slot than any it held before
     index.firstEmpty = nextEmpty(slot + 1);
   }
@@ -48,7 +50,11 @@ int searchOrAppend(FixedText<N>* table, int slots, KeyIndex& index, std::string_
 
 int searchMultTable(Run& run, std::string_view key) {
   Store& s = run.s;
-  s.imult = searchOrAppend(s.Multprefixes, kMultSlots, s.multindex, key);
+  bool appended = false;
+  s.imult = searchOrAppend(s.Multprefixes, kMultSlots, s.multindex, key, &appended);
+  // A key first worked: a new multiplier in the QSO's minute of the timeline.
+  if (appended && s.qsotime <= static_cast<unsigned>(kMaxMinute))
+    ++s.facts.minutenewmults[s.qsotime];
   if (s.imult == 0 && !s.multfullwarned) {
     s.multfullwarned = true;
     run.con().out("\n--> WARNING, more than %d multipliers; the rest are not counted.\n",
@@ -120,6 +126,12 @@ void countryTally(Run& run) {
   getRxCallPfx(s);
   lookupPrefix(s);
   if (s.ctyunknown) {
+    LogFacts& f = s.facts;
+    if (f.unknowncount < kKeptUnknownCalls) {
+      f.unknowncalls[f.unknowncount].call.set(s.rxcall.view());
+      f.unknowncalls[f.unknowncount].line = f.linesread;
+    }
+    ++f.unknowncount;
     if (s.nlswitch) {
       run.rep().out("\n");
       s.nlswitch = 0;

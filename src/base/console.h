@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -52,6 +53,29 @@ class StringSink : public Sink {
  public:
   void write(const char* data, std::size_t size) override { text.append(data, size); }
   std::string text;
+};
+
+// Passes everything on to another sink and keeps what was written since the last mark, up to a
+// fixed length: the console text of one step of the run, for its document.
+class RecordingSink : public Sink {
+ public:
+  explicit RecordingSink(Sink& to) : to_(to) {}
+  void write(const char* data, std::size_t size) override {
+    to_.write(data, size);
+    const std::size_t room = kKept - used_;
+    const std::size_t n = size < room ? size : room;
+    std::memcpy(kept_ + used_, data, n);
+    used_ += n;
+  }
+  void flush() override { to_.flush(); }
+  void mark() { used_ = 0; }
+  std::string_view sinceMark() const { return std::string_view(kept_, used_); }
+
+ private:
+  static constexpr std::size_t kKept = 2048;
+  Sink& to_;
+  char kept_[kKept];
+  std::size_t used_ = 0;
 };
 
 // The console as the run sees it: where texts go, where typed names come from, and whether

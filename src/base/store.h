@@ -126,6 +126,36 @@ struct CtyEntry {
   FixedText<kContinentBytes> continent;
 };
 
+// What a run keeps of its log for the document of the run: the header lines as read, where the
+// reading stands and why it stopped, the unknown prefixes, and per minute of the timeline the
+// band and the new multipliers. Every part has a fixed size.
+constexpr int kKeptHeaderLines = 200;
+constexpr int kKeptUnknownCalls = 100;
+constexpr int kStopMessageBytes = 1024;
+
+struct UnknownCall {
+  FixedText<16> call;
+  int line = 0;
+};
+
+struct LogFacts {
+  FixedText<kRecordBytes> headerlines[kKeptHeaderLines];  // each line without its line end
+  int headerlinecount = 0;  // all header lines read, also those past the kept ones
+  int linesread = 0;        // lines begun so far: the piece being read is of line linesread
+  int stopline = 0;         // the line that stopped the run, 0 when none did
+  int stopcolumn = 0;       // the column at fault in it (1-based), 0 when the stop names none
+  FixedText<kStopMessageBytes> stopmessage;  // the console text of the stop
+  UnknownCall unknowncalls[kKeptUnknownCalls];
+  int unknowncount = 0;
+  bool timelinebegun = false;  // a counted QSO has been placed on the timeline
+  FixedText<12> firstdate;     // the date of the timeline's minute 0: the first counted QSO's
+  int firsthourslot = 0;       // the hour slot of the first counted QSO placed in a real slot
+  FixedText<8> ctyname;        // the country file found (CTY.DAT or cty.dat), empty when none
+  FixedText<512> ctynotices;   // the console text of the country file's notices and warnings
+  std::int8_t minuteband[kMinuteCells] = {};        // [minute] -> band of its last QSO, 0 none
+  std::uint16_t minutenewmults[kMinuteCells] = {};  // [minute] -> multiplier keys first worked
+};
+
 struct Store {
   // ---- constants filled by the reset
   std::uint8_t modebit[4] = {};  // [mode] -> dupe-sheet bit: CW 1, PH 2, RY 4
@@ -259,7 +289,11 @@ struct Store {
 
   // ---- report work values
   int best60 = 0, best30 = 0, best10 = 0, best60start = 0, best60end = 0;
+  int bestwindowstart[3] = {};  // [60, 30, 10 minutes] -> minute index where the best began
   int callareatotal = 0;
+
+  // ---- what the run's document tells beyond the report (kept for every run, fixed in size)
+  LogFacts facts;
 };
 
 // Puts a freshly made store in its start-of-run state: fills the constant tables (Hourprefixes,

@@ -31,6 +31,7 @@ bool TextFile::readInto(char* out, int size) {
   std::size_t n = 0;
   const std::size_t limit = static_cast<std::size_t>(size - 1);
   bool more = true;
+  endedLine_ = false;
   while (n < limit) {
     if (pos_ == len_ && !fill()) {
       more = false;
@@ -46,7 +47,10 @@ bool TextFile::readInto(char* out, int size) {
     if (run == span) continue;  // the piece is full, or the buffer needs refilling
     int c = get();              // the line feed, or a carriage return and what follows it
     out[n++] = static_cast<char>(c);
-    if (c == '\n') break;
+    if (c == '\n') {
+      endedLine_ = true;
+      break;
+    }
   }
   out[n] = '\0';
   return more;

@@ -48,6 +48,9 @@ class TextFile {
     if (pos_ == len_ && !fill()) return {};
     return std::string_view(buf_->data() + pos_, len_ - pos_);
   }
+  // True when the last piece read ended with its line's line feed.
+  bool endedLine() const { return endedLine_; }
+
   // Moves past n characters of the window.
   void skip(std::size_t n) { pos_ += n; }
 
@@ -69,6 +72,7 @@ class TextFile {
   std::unique_ptr<Buffer> buf_;
   std::size_t pos_ = 0, len_ = 0;
   bool error_ = false;
+  bool endedLine_ = false;
 };
 
 }  // namespace qvn

@@ -55,6 +55,10 @@ struct ContestRow {
   CallAreas callAreas = CallAreas::kNo;  // the U.S. call-area summary
   bool bandSummaries = false;            // the multi-band QSO counts and call lists
   bool threeBandList = false;            // among them, the calls worked on three bands
+
+  // The run's document.
+  int minBreak = 30;  // the shortest off period, in minutes: CQ-WPX's rules count off times of
+                      // at least 60 minutes; 30 is the common practice of the others
 };
 
 // Every row in order; a name takes the first row it fits, and the last row fits every name.

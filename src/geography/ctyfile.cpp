@@ -145,6 +145,7 @@ void loadCountryFile(Run& run) {
     }
   }
   s.ctydatfound = 1;
+  s.facts.ctyname.set(found);
   s.startofctypfx = std::make_unique<CtyEntry[]>(kPrefixEntries);
   s.numberofctydatcalls = 0;
   s.numberofctyprefixes = 0;

@@ -52,8 +52,25 @@ void echo(Run& run, const char* keyword, const FixedText<N>& value) {
 
 }  // namespace
 
+namespace {
+
+// Keeps a header line as read, without its line end, for the run's document.
+void keepHeaderLine(Store& s) {
+  LogFacts& f = s.facts;
+  if (s.thiscabheader.empty()) return;  // no keyword: not a header line
+  if (f.headerlinecount < kKeptHeaderLines) {
+    std::string_view line(s.cabrecord.data());
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    f.headerlines[f.headerlinecount].set(line);
+  }
+  ++f.headerlinecount;
+}
+
+}  // namespace
+
 void handleHeaderRecord(Run& run) {
   Store& s = run.s;
+  keepHeaderLine(s);
   const FixedText<32>& k = s.thiscabheader;
   if (k == "CONTEST:") {
     readValue(s, s.contestname);

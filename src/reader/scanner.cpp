@@ -8,6 +8,7 @@ void fieldError(Run& run, const FieldRules& rules) {
   Store& s = run.s;
   Sink& con = run.con();
   const int column = s.col + 1;
+  s.facts.stopcolumn = column;  // a field error ends the run at this column
   if (rules.wording == ErrorWording::kContestRecord) {
     con.out("\nProbable %s Cabrillo File format error ...\n", s.contestname.c_str());
   } else {

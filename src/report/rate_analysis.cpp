@@ -17,8 +17,9 @@ int minuteCount(const Store& s, long minute) {
   return minute >= 0 && minute <= kMaxMinute ? s.minuterates[minute] : 0;
 }
 
-// Finds the best window of the given length; of equal windows the earliest stays.
-int bestWindow(Store& s, int length, int first, int last) {
+// Finds the best window of the given length; of equal windows the earliest stays. Its first
+// minute is kept in bestwindowstart[which] (60, 30, 10 minutes: 0, 1, 2) for the document.
+int bestWindow(Store& s, int which, int length, int first, int last) {
   int best = 0;
   if (first < 0) return best;
   long sum = 0;
@@ -27,6 +28,7 @@ int bestWindow(Store& s, int length, int first, int last) {
     if (start > first) sum += minuteCount(s, start + length - 1) - minuteCount(s, start - 1);
     if (sum > best) {
       best = static_cast<int>(sum);
+      s.bestwindowstart[which] = start;
       s.best60start = clockOfMinute(start);
       s.best60end = clockOfMinute(start + length - 1);
     }
@@ -53,13 +55,13 @@ void writeBestRates(Run& run) {
   if (first > last) first = -1;  // the only QSOs lie in the unsearched last minute
   s.best60start = s.best60end = 0;
   r.out("\n");
-  s.best60 = bestWindow(s, 60, first, last);
+  s.best60 = bestWindow(s, 0, 60, first, last);
   r.out("The best 60 minute rate was %i/hour from %04i to %04i\n", s.best60, s.best60start,
         s.best60end);
-  s.best30 = bestWindow(s, 30, first, last) * 2;
+  s.best30 = bestWindow(s, 1, 30, first, last) * 2;
   r.out("The best 30 minute rate was %i/hour from %04i to %04i\n", s.best30, s.best60start,
         s.best60end);
-  s.best10 = bestWindow(s, 10, first, last) * 6;
+  s.best10 = bestWindow(s, 2, 10, first, last) * 6;
   r.out("The best 10 minute rate was %i/hour from %04i to %04i\n", s.best10, s.best60start,
         s.best60end);
   r.out("\n");

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <utility>
 
 #include "accounting/dupesheet.h"
 #include "base/run.h"
@@ -13,7 +15,10 @@
 #include "geography/ctyfile.h"
 #include "reader/header.h"
 #include "reader/qso.h"
+#include "report/document.h"
+#include "report/html_report.h"
 #include "report/report.h"
+#include "run/options.h"
 #include "run/progress.h"
 
 namespace qvn {
@@ -55,14 +60,20 @@ std::optional<std::string> askName(Run& run, const char* prompt) {
   return typed.text;
 }
 
-// The first-record checks: contest, country file, category, dupe-rule flags.
-bool firstRecordChecks(Run& run) {
+// The first-record checks: contest, country file, category, dupe-rule flags. The country
+// file's notices are kept for the run's document.
+bool firstRecordChecks(Run& run, RecordingSink& console) {
   Store& s = run.s;
   if (!supportedContest(s)) {
     run.con().out("\nQVN does not support this contest: %s.\n", s.contestname.c_str());
     return false;
   }
-  if (usesCountryFile(s)) loadCountryFile(run);
+  if (usesCountryFile(s)) {
+    console.mark();
+    loadCountryFile(run);
+    s.facts.ctynotices.set(console.sinceMark());
+    console.mark();
+  }
   if (!validCategory(s)) {
     run.con().out("\nThis Cabrillo File does not contain a valid CATEGORY: statement.\n");
     return false;
@@ -79,12 +90,16 @@ void writeBanner(Sink& out) {
 
 enum class LoopEnd { kLogRead, kFatal, kReadError };
 
-LoopEnd readLog(Run& run, TextFile& log) {
+LoopEnd readLog(Run& run, RecordingSink& console, TextFile& log) {
   Store& s = run.s;
+  bool beginsLine = true;  // the next piece begins a line of the log
   for (;;) {
     bool more = log.readPiece(s.cabrecord, static_cast<int>(kRecordBytes) - 1);
     if (log.failed()) return LoopEnd::kReadError;
     if (!more) return LoopEnd::kLogRead;  // a last piece without a line end is not processed
+    if (beginsLine) ++s.facts.linesread;
+    beginsLine = log.endedLine();
+    console.mark();
     isolateKeyword(s);
     if (s.thiscabheader == "END-OF-LOG:") return LoopEnd::kLogRead;
     if (!(s.thiscabheader == "QSO:")) {
@@ -95,21 +110,57 @@ LoopEnd readLog(Run& run, TextFile& log) {
       run.con().out("\nSorry, QSO capacity for this PC has been exceeded.\n");
       return LoopEnd::kFatal;
     }
-    if (s.qsorecords == 0 && !firstRecordChecks(run)) return LoopEnd::kFatal;
+    if (s.qsorecords == 0 && !firstRecordChecks(run, console)) return LoopEnd::kFatal;
     ++s.qsorecords;
     if (s.qsorecords % 100 == 0) showProgress(run);
+    console.mark();
     RecordOutcome outcome = readQsoRecord(run);
     if (outcome == RecordOutcome::kFatal) return LoopEnd::kFatal;
     if (outcome == RecordOutcome::kEndRead) return LoopEnd::kLogRead;
   }
 }
 
-// Closes the log and puts the report in place: a report that could not be written whole leaves
-// any older report as it was, and the run fails.
-int closingStep(Run& run, TextFile& log, FileSink& report, OutputFile& file, int status) {
+// A file the run writes beside its report: the document or the HTML report.
+struct ExtraOutput {
+  std::string name;  // as given
+  std::unique_ptr<OutputFile> file;
+  bool html = false;
+};
+
+// Writes what the closing step puts in an extra output.
+bool writeExtra(ExtraOutput& extra, const std::string& text) {
+  std::FILE* f = extra.file->stream();
+  return std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+}
+
+// Closes the log and puts the report, and the document and HTML report asked for, in place. A
+// file that could not be written whole leaves any older file of its name as it was, and the run
+// fails: then none of them is put in place, so no file claims a run that did not end well.
+int closingStep(Run& run, TextFile& log, FileSink& report, OutputFile& file,
+                std::vector<ExtraOutput>& extras, int status, const Options& options) {
   log.close();
-  if (!report.finish() || !file.commit()) {
-    run.con().out("\nError: Can't write %s.\n", run.s.outfilename.c_str());
+  const std::string* failed = report.finish() ? nullptr : &run.s.outfilename;
+  if (!failed && !extras.empty()) {
+    DocumentRun about{status, options.minBreak};
+    const nlohmann::ordered_json document = runDocument(run, about);
+    for (ExtraOutput& extra : extras) {
+      const std::string text =
+          extra.html
+              ? htmlReport(document, std::string())
+              : document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                    "\n";
+      if (!writeExtra(extra, text)) {
+        failed = &extra.name;
+        break;
+      }
+    }
+  }
+  if (!failed && !file.commit()) failed = &run.s.outfilename;
+  for (ExtraOutput& extra : extras) {
+    if (!failed && !extra.file->commit()) failed = &extra.name;
+  }
+  if (failed) {
+    run.con().out("\nError: Can't write %s.\n", failed->c_str());
     return kStatusNoFile;
   }
   run.con().out("\n\nDone\n");
@@ -135,26 +186,57 @@ constexpr const char* kUsage =
     "no name was given; 2 the log stopped the run early, and the report holds what came\n"
     "before; 128 + N when signal N stopped the run.\n";
 
+// The document and HTML report asked for, opened beside the report: a name that names the log,
+// the report or the country file is refused as a report name that names the log is.
+bool openExtraOutputs(Run& run, const Options& options, std::vector<ExtraOutput>& extras) {
+  for (const auto& [name, html] : {std::pair{options.json, false}, std::pair{options.html, true}}) {
+    if (name.empty()) continue;
+    if (refusedReportName(run, name) || sameFile(run, run.s.outfilename, name) ||
+        (!extras.empty() && sameFile(run, extras.front().name, name))) {
+      run.con().out("\nUse a different output Filename.\n");
+      return false;
+    }
+    std::unique_ptr<OutputFile> file = run.fs.create(resolvePath(run, name));
+    if (!file) {
+      run.con().out("\nError: Can't open %s.\n", name.c_str());
+      return false;
+    }
+    extras.push_back(ExtraOutput{name, std::move(file), html});
+  }
+  return true;
+}
+
 int runProgram(const std::vector<std::string>& args, Console& console, const std::string& workdir,
                FileSystem& files) {
-  if (args.size() == 1 && args[0] == "--help") {
-    console.out.out("%s", kUsage);
-    return kStatusDone;
+  Options options;
+  std::string refusal;
+  switch (readCommandLine(args, options, refusal)) {
+    case Request::kHelp:
+      console.out.out("%s", kUsage);
+      return kStatusDone;
+    case Request::kVersion:
+      console.out.out("%s\n", version);
+      return kStatusDone;
+    case Request::kRefused:
+      console.out.out("%s\n", refusal.c_str());
+      return kStatusNoFile;
+    case Request::kRun:
+      break;
   }
-  if (args.size() == 1 && args[0] == "--version") {
-    console.out.out("%s\n", version);
-    return kStatusDone;
-  }
-  auto run = std::make_unique<Run>(console, workdir, files);
+  const std::vector<std::string>& names = options.names;
+  // The console of the run keeps the text of each step, for the document of the run.
+  RecordingSink recorder(console.out);
+  Console recorded{recorder, console.in, console.terminal};
+  auto run = std::make_unique<Run>(recorded, workdir, files);
   Store& s = run->s;
   resetStore(s);
   if (console.terminal) run->con().out("\x1b[H\x1b[2J");
   writeBanner(run->con());
   run->con().out("\n");
 
-  const bool fromArgs = args.size() == 2;
+  const bool fromArgs = names.size() == 2;
   if (fromArgs) {
-    s.cabfilename = args[0];
+    s.cabfilename = names[0];
   } else {
     auto name = askName(*run, "Enter the Filename of your Cabrillo File: ");
     if (!name) return kStatusNoFile;
@@ -168,7 +250,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   run->con().out("The input Cabrillo filename is: %s.\n", s.cabfilename.c_str());
 
   if (fromArgs) {
-    s.outfilename = args[1];
+    s.outfilename = names[1];
     if (refusedReportName(*run, s.outfilename)) {
       run->con().out("\nUse a different output Filename.\n");
       return kStatusNoFile;
@@ -189,6 +271,8 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
     run->con().out("\nError: Can't open %s.\n", s.outfilename.c_str());
     return kStatusNoFile;
   }
+  std::vector<ExtraOutput> extras;
+  if (!openExtraOutputs(*run, options, extras)) return kStatusNoFile;
   FileSink report(reportFile->stream(), true);
   run->report = &report;
 
@@ -198,12 +282,19 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   s.hoursub = 1;
   writeBanner(report);
 
-  switch (readLog(*run, log)) {
+  auto close = [&](int status) {
+    return closingStep(*run, log, report, *reportFile, extras, status, options);
+  };
+  switch (readLog(*run, recorder, log)) {
     case LoopEnd::kFatal:
-      return closingStep(*run, log, report, *reportFile, kStatusLogError);
+      s.facts.stopline = s.facts.linesread;
+      s.facts.stopmessage.set(recorder.sinceMark());
+      return close(kStatusLogError);
     case LoopEnd::kReadError:
+      recorder.mark();
       run->con().out("\nError: Can't read %s.\n", s.cabfilename.c_str());
-      return closingStep(*run, log, report, *reportFile, kStatusNoFile);
+      s.facts.stopmessage.set(recorder.sinceMark());
+      return close(kStatusNoFile);
     case LoopEnd::kLogRead:
       break;
   }
@@ -212,7 +303,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   writeRateAnalysis(*run);
   writeBreakdownSummaries(*run);
   writeContestSummaries(*run);
-  return closingStep(*run, log, report, *reportFile, kStatusDone);
+  return close(kStatusDone);
 }
 
 }  // namespace qvn

@@ -1,0 +1,457 @@
+// Building the run's document from the store. Percentages are the report's, to its one
+// decimal; times are UTC, worked out from the first counted QSO's date; text from the log is
+// made valid UTF-8.
+#include "report/document.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "accounting/dupesheet.h"
+#include "base/utc_time.h"
+#include "base/utf8.h"
+#include "contest/contest.h"
+#include "report/report.h"
+
+namespace qvn {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kBandNames[7] = {"", "160", "80", "40", "20", "15", "10"};
+
+std::string text(std::string_view logText) { return validUtf8(logText); }
+
+// A percentage as the report shows it: to one decimal.
+double shown(double percent) {
+  char t[32];
+  std::snprintf(t, sizeof t, "%.1f", percent);
+  return std::strtod(t, nullptr);
+}
+
+// The counts of bands 1..6 of a band-table row, keyed by band.
+Json bandCounts(const int* row) {
+  Json bands = Json::object();
+  for (int b = 1; b <= 6; ++b) bands[kBandNames[b]] = row[b];
+  return bands;
+}
+
+// The UTC times of the timeline: minute m of the timeline is m minutes after 00:00 of the
+// first counted QSO's date. Null when that date cannot be read.
+struct Clock {
+  std::optional<long> day;
+  Json at(long minute) const { return day ? Json(utcTime(*day, minute)) : Json(nullptr); }
+  // The start of an hour slot: the slot's day counted from the first QSO's slot.
+  Json hour(const Store& s, int slot) const {
+    if (!day || s.facts.firsthourslot == 0) return nullptr;
+    auto dayOfSlot = [](int k) { return (k + 21) / 24; };  // slots 1-2: day 0; 3-26: day 1 ...
+    const long d = *day + dayOfSlot(slot) - dayOfSlot(s.facts.firsthourslot);
+    return utcTime(d, static_cast<long>(s.Hourprefixes[slot]) * 60);
+  }
+};
+
+Json headerLines(const Store& s) {
+  Json lines = Json::array();
+  const LogFacts& f = s.facts;
+  const int kept = f.headerlinecount < kKeptHeaderLines ? f.headerlinecount : kKeptHeaderLines;
+  for (int i = 0; i < kept; ++i) {
+    std::string_view line = f.headerlines[i].view();
+    const std::size_t colon = line.find(':');
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    lines.push_back({{"keyword", text(line.substr(0, colon + 1))}, {"value", text(value)}});
+  }
+  return lines;
+}
+
+// The value of the last header line with this keyword, or null.
+Json headerValue(const Json& lines, std::string_view keyword) {
+  Json found = nullptr;
+  for (const Json& line : lines) {
+    if (line["keyword"] == keyword) found = line["value"];
+  }
+  return found;
+}
+
+Json logPart(const Run& run) {
+  const Store& s = run.s;
+  Json lines = headerLines(s);
+  const ContestRow& row = contestRow(s.contestname);
+  Json log;
+  log["file"] = text(s.cabfilename);
+  log["callsign"] = text(s.callsign.view());
+  log["contest"] = {{"name", text(s.contestname.view())},
+                    {"row", row.accepted ? Json(std::string(row.keyword)) : Json(nullptr)}};
+  log["category"] = {{"category", text(s.category.view())},
+                     {"transmitter", text(s.categoryTx.view())},
+                     {"singleOperator", s.singleop != 0},
+                     {"twoTransmitters", s.multi2 != 0},
+                     {"mixedMode", isMixedCategory(s)}};
+  log["operators"] = text(s.operators.view());
+  log["arrlSection"] = headerValue(lines, "ARRL-SECTION:");
+  log["dxStation"] = s.arrlsectionisdx != 0;
+  log["headerLines"] = std::move(lines);
+  log["headerLinesLeftOut"] =
+      s.facts.headerlinecount > kKeptHeaderLines ? s.facts.headerlinecount - kKeptHeaderLines : 0;
+  return log;
+}
+
+Json runPart(const Store& s, const DocumentRun& about) {
+  const LogFacts& f = s.facts;
+  const bool complete = about.status == 0;
+  Json run;
+  run["status"] = about.status;
+  run["complete"] = complete;
+  if (complete || f.stopmessage.empty()) {
+    run["stop"] = nullptr;
+  } else {
+    run["stop"] = {{"message", text(f.stopmessage.view())},
+                   {"line", f.stopline != 0 ? Json(f.stopline) : Json(nullptr)},
+                   {"column", f.stopcolumn != 0 ? Json(f.stopcolumn) : Json(nullptr)}};
+  }
+  run["linesRead"] = f.linesread;
+  run["qsoRecords"] = s.qsorecords;
+  return run;
+}
+
+Json countryFilePart(const Store& s) {
+  const LogFacts& f = s.facts;
+  Json notices = Json::array();
+  std::string_view all = f.ctynotices.view();
+  while (!all.empty()) {
+    const std::size_t end = all.find('\n');
+    std::string_view line = all.substr(0, end);
+    if (!line.empty()) notices.push_back(text(line));
+    if (end == std::string_view::npos) break;
+    all.remove_prefix(end + 1);
+  }
+  Json cty;
+  cty["name"] = f.ctyname.empty() ? Json(nullptr) : Json(std::string(f.ctyname.view()));
+  cty["loaded"] = s.ctydatfound != 0;
+  cty["records"] = s.numberofctyprefixes;
+  cty["aliases"] = s.numberofctydatcalls;
+  cty["notices"] = std::move(notices);
+  return cty;
+}
+
+Json unknownPrefixes(const Store& s) {
+  const LogFacts& f = s.facts;
+  Json first = Json::array();
+  const int kept = f.unknowncount < kKeptUnknownCalls ? f.unknowncount : kKeptUnknownCalls;
+  for (int i = 0; i < kept; ++i) {
+    first.push_back(
+        {{"call", text(f.unknowncalls[i].call.view())}, {"line", f.unknowncalls[i].line}});
+  }
+  return {{"count", f.unknowncount}, {"first", std::move(first)}};
+}
+
+// ---- the figures of the report, section by section
+
+Json hourRow(const Store& s, const Clock& clock, int slot, const int* row) {
+  Json r;
+  r["hour"] = clock.hour(s, slot);
+  r["clock"] = s.Hourprefixes[slot] * 100;
+  r["bands"] = bandCounts(row);
+  r["total"] = row[kTotalColumn];
+  return r;
+}
+
+Json mainRateTable(const Store& s, const Clock& clock) {
+  Json rows = Json::array();
+  long running = 0;
+  for (int slot = s.hourstart; slot <= s.hourend; ++slot) {
+    Json r = hourRow(s, clock, slot, s.HourBandTotals[slot]);
+    running += s.HourBandTotals[slot][kTotalColumn];
+    r["running"] = running;
+    r["percent"] = shown(reportPercent(static_cast<double>(running), s.totalnetq));
+    rows.push_back(std::move(r));
+  }
+  return {{"rows", std::move(rows)},
+          {"totals", {{"bands", bandCounts(s.HourBandTotals[0])}, {"total", s.totalnetq}}}};
+}
+
+Json transmitterTable(const Store& s, const Clock& clock, const FixedText<4>& label,
+                      const int (*table)[kBandColumns], const float* pct, int total) {
+  Json rows = Json::array();
+  long running = 0;
+  for (int slot = s.hourstart; slot <= s.hourend; ++slot) {
+    Json r = hourRow(s, clock, slot, table[slot]);
+    running += table[slot][kTotalColumn];
+    r["running"] = running;
+    r["percent"] = shown(pct[slot]);
+    rows.push_back(std::move(r));
+  }
+  return {{"label", text(label.view())},
+          {"rows", std::move(rows)},
+          {"totals", {{"bands", bandCounts(table[0])}, {"total", total}}}};
+}
+
+Json splitTables(const Store& s, const Clock& clock) {
+  if (!showsTransmitterTables(s)) return nullptr;
+  return {{"by", s.multi2 != 0 ? "transmitter" : "mode"},
+          {"tables",
+           {transmitterTable(s, clock, s.tx0, s.tx0HourBandTotals, s.tx0Hourpct, s.tx0totalnetq),
+            transmitterTable(s, clock, s.tx1, s.tx1HourBandTotals, s.tx1Hourpct, s.tx1totalnetq)}}};
+}
+
+Json bestRates(const Store& s, const Clock& clock) {
+  const int lengths[3] = {60, 30, 10};
+  const int rates[3] = {s.best60, s.best30, s.best10};
+  Json best = Json::object();
+  for (int k = 0; k < 3; ++k) {
+    Json w;
+    w["minutes"] = lengths[k];
+    w["rate"] = rates[k];
+    w["qsos"] = rates[k] * lengths[k] / 60;
+    const bool found = rates[k] > 0;
+    w["start"] = found ? clock.at(s.bestwindowstart[k]) : Json(nullptr);
+    w["end"] = found ? clock.at(s.bestwindowstart[k] + lengths[k] - 1) : Json(nullptr);
+    best[std::to_string(lengths[k])] = std::move(w);
+  }
+  return best;
+}
+
+Json minuteHistogram(const Store& s) {
+  Json rows = Json::array();
+  bool met = false;
+  for (int k = 99; k >= 1; --k) {
+    if (s.bestminutes[k] > 0) met = true;
+    if (met) rows.push_back({{"qsosPerMinute", k}, {"minutes", s.bestminutes[k]}});
+  }
+  return rows;
+}
+
+Json bandChanges(const Store& s) {
+  if (!showsBandChangeLine(s)) return nullptr;
+  return {{"bandChanges", s.bandchanges},
+          {"secondRadioQsos", s.secondradioqsos},
+          {"percent", shown(s.pct2r)}};
+}
+
+Json summaryRow(const int* row, float pct) {
+  return {{"bands", bandCounts(row)}, {"total", row[kTotalColumn]}, {"percent", shown(pct)}};
+}
+
+Json totalsRow(const int* row0, int total) {
+  return {{"bands", bandCounts(row0)}, {"total", total}};
+}
+
+Json continents(const Store& s) {
+  if (!showsContinentSummary(s)) return nullptr;
+  Json rows = Json::array();
+  for (int c = 1; c <= 7; ++c) {
+    if (c == 7 && s.ContTotals[7][kTotalColumn] == 0) continue;
+    Json r = {{"continent", CONTINENTS[c]}, {"name", CONTNAMES[c]}};
+    r.update(summaryRow(s.ContTotals[c], s.Contpct[c]));
+    rows.push_back(std::move(r));
+  }
+  return {{"rows", std::move(rows)}, {"totals", totalsRow(s.ContTotals[0], s.totalnetq)}};
+}
+
+Json callLengths(const Store& s) {
+  Json rows = Json::array();
+  for (int n = 1; n <= 11; ++n) {
+    if (s.lettercount[n] != 0) rows.push_back({{"letters", n}, {"calls", s.lettercount[n]}});
+  }
+  return rows;
+}
+
+// The end of a key list: the first empty key from index 2 on, as the report takes it.
+template <std::size_t N>
+int keyListEnd(const FixedText<N>* keys, int slots) {
+  int e = 2;
+  while (e <= slots && !keys[e].empty()) ++e;
+  return e;
+}
+
+Json countries(const Store& s) {
+  if (!showsCountrySummary(s)) return nullptr;
+  Json rows = Json::array();
+  const int e = keyListEnd(s.Names, kNameSlots);
+  for (int i = 1; i < e; ++i) {
+    if (s.Nametotals[i][kTotalColumn] <= 0) continue;
+    std::string_view name = s.Names[i].view();
+    const bool marked = !name.empty() && name[0] == '*';
+    Json r = {{"prefix", text(marked ? name.substr(1) : name)}, {"marked", marked}};
+    r.update(summaryRow(s.Nametotals[i], s.Namepct[i]));
+    rows.push_back(std::move(r));
+  }
+  return {{"rows", std::move(rows)}, {"totals", totalsRow(s.Nametotals[0], s.totalnetq)}};
+}
+
+template <std::size_t N>
+Json keyRows(const FixedText<N>* keys, const int (*totals)[kBandColumns], const float* pct, int e) {
+  Json rows = Json::array();
+  for (int i = 1; i < e; ++i) {
+    Json r = {{"key", text(keys[i].view())}};
+    r.update(summaryRow(totals[i], pct[i]));
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+Json multipliers(const Store& s) {
+  if (!showsMultiplierSummary(s)) return nullptr;
+  const int e = keyListEnd(s.Multprefixes, kMultSlots);
+  return {{"rows", keyRows(s.Multprefixes, s.Multtotals, s.Multpct, e)},
+          {"totals", totalsRow(s.Multtotals[0], s.totalnetq)}};
+}
+
+Json exchanges(const Store& s) {
+  if (!showsExchangeSummary(s)) return nullptr;
+  const int e = keyListEnd(s.Names, kNameSlots);
+  return {{"rows", keyRows(s.Names, s.Nametotals, s.Namepct, e)}};
+}
+
+Json sweepstakes(const Store& s) {
+  if (!showsSweepstakesSummaries(s)) return nullptr;
+  Json checks = Json::array();
+  for (int n = 0; n <= 99; ++n) {
+    checks.push_back(
+        {{"check", n}, {"qsos", s.sschecktot[n]}, {"percent", shown(s.sscheckpct[n])}});
+  }
+  Json precedents = Json::array();
+  const std::pair<const char*, int> counts[] = {{"A", s.precedenta}, {"B", s.precedentb},
+                                                {"Q", s.precedentq}, {"M", s.precedentm},
+                                                {"U", s.precedentu}, {"S", s.precedents}};
+  for (const auto& [letter, count] : counts) {
+    precedents.push_back({{"precedent", letter},
+                          {"qsos", count},
+                          {"percent", shown(reportPercentSingle(count, s.totalnetq))}});
+  }
+  return {{"checks", std::move(checks)}, {"precedents", std::move(precedents)}};
+}
+
+Json callAreas(const Store& s) {
+  if (!showsCallAreas(s)) return nullptr;
+  Json rows = Json::array();
+  int total = 0;
+  for (int a = 0; a <= 9; ++a) {
+    rows.push_back({{"area", a}, {"qsos", s.callareatot[a]}, {"percent", shown(s.callareapct[a])}});
+    total += s.callareatot[a];
+  }
+  return {{"rows", std::move(rows)},
+          {"total", {{"qsos", total}, {"percent", shown(reportPercent(total, s.totalnetq))}}}};
+}
+
+Json bandSummaries(const Store& s) {
+  if (!showsBandSummaries(s)) return nullptr;
+  int byBands[7] = {}, single[7] = {};
+  Json threeBand = Json::array(), sixBand = Json::array();
+  walkDupesheet(s, [&](const DupeEntry& e) {
+    const int n = bandsWorked(e);
+    ++byBands[n];
+    if (n == 6) sixBand.push_back(text(entryCall(e)));
+    if (n == 1) {
+      for (int b = 1; b <= 6; ++b) single[b] += bandMarked(e, b);
+    }
+  });
+  if (showsThreeBandList(s) && byBands[3] != 0) {
+    walkDupesheet(s, [&](const DupeEntry& e) {
+      if (workedAllSprintBands(e)) threeBand.push_back(text(entryCall(e)));
+    });
+  }
+  Json multi = Json::array();
+  for (int n = 1; n <= 6; ++n) multi.push_back({{"bands", n}, {"calls", byBands[n]}});
+  return {{"multiBand", std::move(multi)},
+          {"threeBandCalls",
+           showsThreeBandList(s) && byBands[3] != 0 ? std::move(threeBand) : Json(nullptr)},
+          {"sixBandCalls", byBands[6] != 0 ? std::move(sixBand) : Json(nullptr)},
+          {"singleBand", bandCounts(single)}};
+}
+
+// ---- beyond the report: the operating time and the timeline
+
+// The first and last minute of the timeline with a counted QSO, or -1 when none has one.
+void timelineBounds(const Store& s, int& first, int& last) {
+  first = last = -1;
+  for (int m = 0; m <= kMaxMinute; ++m) {
+    if (s.minuterates[m] == 0) continue;
+    if (first < 0) first = m;
+    last = m;
+  }
+}
+
+Json operating(const Store& s, const Clock& clock, int minBreak) {
+  int first, last;
+  timelineBounds(s, first, last);
+  Json off = Json::array();
+  long offMinutes = 0;
+  for (int m = first, previous = first; first >= 0 && m <= last; ++m) {
+    if (s.minuterates[m] == 0) continue;
+    const int gap = m - previous;  // minutes from one counted QSO to the next
+    if (minBreak > 0 && gap >= minBreak) {
+      off.push_back({{"start", clock.at(previous)}, {"end", clock.at(m)}, {"minutes", gap}});
+      offMinutes += gap;
+    }
+    previous = m;
+  }
+  Json o;
+  o["firstQso"] = first >= 0 ? clock.at(first) : Json(nullptr);
+  o["lastQso"] = first >= 0 ? clock.at(last) : Json(nullptr);
+  o["minBreak"] = minBreak;
+  o["offPeriods"] = std::move(off);
+  o["onMinutes"] = first >= 0 ? (last - first) - offMinutes : 0;
+  return o;
+}
+
+Json timeline(const Store& s, const Clock& clock) {
+  int first, last;
+  timelineBounds(s, first, last);
+  Json qsos = Json::array(), bands = Json::array(), mults = Json::array();
+  for (int m = first; first >= 0 && m <= last; ++m) {
+    qsos.push_back(s.minuterates[m]);
+    const int band = s.facts.minuteband[m];
+    bands.push_back(s.minuterates[m] != 0 && band >= 1 && band <= 6 ? Json(kBandNames[band])
+                                                                    : Json(nullptr));
+    mults.push_back(s.facts.minutenewmults[m]);
+  }
+  return {{"first", first >= 0 ? clock.at(first) : Json(nullptr)},
+          {"minutes", first >= 0 ? last - first + 1 : 0},
+          {"qsos", std::move(qsos)},
+          {"bands", std::move(bands)},
+          {"newMultipliers", showsMultiplierSummary(s) ? std::move(mults) : Json(nullptr)}};
+}
+
+}  // namespace
+
+int minimumBreak(const Run& run, const DocumentRun& about) {
+  return about.minBreak ? *about.minBreak : contestRow(run.s.contestname).minBreak;
+}
+
+nlohmann::ordered_json runDocument(const Run& run, const DocumentRun& about) {
+  const Store& s = run.s;
+  const Clock clock{dayOfDate(s.facts.firstdate.view())};
+  Json d;
+  d["qvn"] = version;
+  d["schema"] = kDocumentSchema;
+  d["log"] = logPart(run);
+  d["run"] = runPart(s, about);
+  d["countryFile"] = countryFilePart(s);
+  d["unknownPrefixes"] = unknownPrefixes(s);
+  const bool complete = about.status == 0;
+  auto figure = [&](const char* key, Json value) { d[key] = complete ? std::move(value) : Json(); };
+  figure("totals", {{"gross", s.totalgrossq},
+                    {"dupes", s.totaldupes},
+                    {"net", s.totalnetq},
+                    {"uniqueCalls", s.totaldscalls}});
+  figure("rates", complete ? mainRateTable(s, clock) : Json());
+  figure("splitRates", complete ? splitTables(s, clock) : Json());
+  figure("bestRates", complete ? bestRates(s, clock) : Json());
+  figure("minuteHistogram", complete ? minuteHistogram(s) : Json());
+  figure("bandChanges", complete ? bandChanges(s) : Json());
+  figure("continents", complete ? continents(s) : Json());
+  figure("callLengths", complete ? callLengths(s) : Json());
+  figure("countries", complete ? countries(s) : Json());
+  figure("multipliers", complete ? multipliers(s) : Json());
+  figure("exchanges", complete ? exchanges(s) : Json());
+  figure("sweepstakes", complete ? sweepstakes(s) : Json());
+  figure("callAreas", complete ? callAreas(s) : Json());
+  figure("bandSummaries", complete ? bandSummaries(s) : Json());
+  figure("operating", complete ? operating(s, clock, minimumBreak(run, about)) : Json());
+  figure("timeline", complete ? timeline(s, clock) : Json());
+  return d;
+}
+
+}  // namespace qvn
