@@ -48,6 +48,22 @@ class FileSink : public Sink {
   std::size_t used_ = 0;
 };
 
+// Passes everything on to another sink and keeps a copy of all of it: the report's text, for
+// the HTML report that shows it whole at its end.
+class CopyingSink : public Sink {
+ public:
+  explicit CopyingSink(Sink& to) : to_(to) {}
+  void write(const char* data, std::size_t size) override {
+    to_.write(data, size);
+    copy.append(data, size);
+  }
+  void flush() override { to_.flush(); }
+  std::string copy;
+
+ private:
+  Sink& to_;
+};
+
 // Collects everything in memory (tests, the fuzzer).
 class StringSink : public Sink {
  public:

@@ -136,8 +136,9 @@ bool writeExtra(ExtraOutput& extra, const std::string& text) {
 // Closes the log and puts the report, and the document and HTML report asked for, in place. A
 // file that could not be written whole leaves any older file of its name as it was, and the run
 // fails: then none of them is put in place, so no file claims a run that did not end well.
-int closingStep(Run& run, TextFile& log, FileSink& report, OutputFile& file,
-                std::vector<ExtraOutput>& extras, int status, const Options& options) {
+int closingStep(Run& run, TextFile& log, FileSink& report, const std::string& reportText,
+                OutputFile& file, std::vector<ExtraOutput>& extras, int status,
+                const Options& options) {
   log.close();
   const std::string* failed = report.finish() ? nullptr : &run.s.outfilename;
   if (!failed && !extras.empty()) {
@@ -146,7 +147,7 @@ int closingStep(Run& run, TextFile& log, FileSink& report, OutputFile& file,
     for (ExtraOutput& extra : extras) {
       const std::string text =
           extra.html
-              ? htmlReport(document, std::string())
+              ? htmlReport(document, reportText)
               : document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
                     "\n";
       if (!writeExtra(extra, text)) {
@@ -170,17 +171,23 @@ int closingStep(Run& run, TextFile& log, FileSink& report, OutputFile& file,
 }  // namespace
 
 constexpr const char* kUsage =
-    "Usage: qvn LOGFILE REPORTFILE\n"
+    "Usage: qvn [OPTIONS] [--] LOGFILE REPORTFILE\n"
     "\n"
     "Reads the Cabrillo contest log LOGFILE, checks every QSO line and writes the statistics\n"
     "report to REPORTFILE (created, or replaced; it may be neither the log nor the country\n"
-    "file). With any other number of arguments both names are asked for.\n"
+    "file). With any other number of names both are asked for.\n"
+    "\n"
+    "Options (before the names; -- ends them):\n"
+    "  --json FILE          also write the run's figures as a JSON document to FILE\n"
+    "  --html FILE          also write an HTML report with charts to FILE\n"
+    "  --min-break MINUTES  the shortest break counted as off time (CQ-WPX 60, others 30)\n"
+    "  --help, --version    this text, or the version, as the one argument\n"
     "\n"
     "Country and continent statistics need the country file CTY.DAT (or cty.dat) in the\n"
     "working folder.\n"
     "\n"
     "The report is replaced only when the new one is written whole: a run that fails to write\n"
-    "it, or is stopped, leaves an older report as it was.\n"
+    "it, or is stopped, leaves an older report as it was. So are FILEs.\n"
     "\n"
     "Exit status: 0 the report is complete; 1 a file could not be opened, read or written, or\n"
     "no name was given; 2 the log stopped the run early, and the report holds what came\n"
@@ -274,7 +281,8 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   std::vector<ExtraOutput> extras;
   if (!openExtraOutputs(*run, options, extras)) return kStatusNoFile;
   FileSink report(reportFile->stream(), true);
-  run->report = &report;
+  CopyingSink reportCopy(report);  // for the HTML report, which shows the report whole
+  run->report = options.html.empty() ? static_cast<Sink*>(&report) : &reportCopy;
 
   s.ctypfx = 1;
   setUpDupesheet(s);
@@ -283,7 +291,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   writeBanner(report);
 
   auto close = [&](int status) {
-    return closingStep(*run, log, report, *reportFile, extras, status, options);
+    return closingStep(*run, log, report, reportCopy.copy, *reportFile, extras, status, options);
   };
   switch (readLog(*run, recorder, log)) {
     case LoopEnd::kFatal:
