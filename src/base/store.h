@@ -197,6 +197,8 @@ struct Store {
   float precpcta = 0, precpctb = 0, precpctq = 0, precpctm = 0, precpctu = 0, precpcts = 0;
 
   // ---- settings and flags
+  bool modern = false;     // --modern: the log is read as today's Cabrillo 3 writes it
+  bool keepgoing = false;  // --keep-going: a bad QSO: record is left out and the reading goes on
   int cabversion = 0;
   int singleop = 0, multi2 = 0, arrlsectionisdx = 0;
   int multiband = 0, multimode = 0;

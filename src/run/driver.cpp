@@ -237,6 +237,8 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   auto run = std::make_unique<Run>(recorded, workdir, files);
   Store& s = run->s;
   resetStore(s);
+  s.modern = options.modern;
+  s.keepgoing = options.keepGoing;
   if (console.terminal) run->con().out("\x1b[H\x1b[2J");
   writeBanner(run->con());
   run->con().out("\n");

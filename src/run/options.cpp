@@ -58,6 +58,10 @@ Request readCommandLine(const std::vector<std::string>& args, Options& options,
         return Request::kRefused;
       }
       options.minBreak = minutes;
+    } else if (arg == "--modern") {
+      options.modern = true;
+    } else if (arg == "--keep-going") {
+      options.keepGoing = true;
     } else if (arg == "--help" || arg == "--version") {
       break;  // among other arguments, a name as it always was
     } else {

@@ -12,6 +12,8 @@ struct Options {
   std::string json;                // --json FILE: the document of the run, or empty
   std::string html;                // --html FILE: the HTML report, or empty
   std::optional<int> minBreak;     // --min-break MINUTES: the shortest off period
+  bool modern = false;             // --modern: read the log as today's Cabrillo 3 writes it
+  bool keepGoing = false;          // --keep-going: leave a bad QSO: record out and read on
   std::vector<std::string> names;  // what is left: the log and the report, when two
 };
 
