@@ -34,6 +34,8 @@ class FileSink : public Sink {
   ~FileSink() override { flush(); }
   void write(const char* data, std::size_t size) override;
   void flush() override;
+  // Drops what is held and not yet passed on.
+  void discard() { used_ = 0; }
   // Passes on what is held and lets go of the stream, which its owner may close now; true when
   // every text was passed on without an error. The sink writes nothing afterwards.
   bool finish();
@@ -77,21 +79,38 @@ class RecordingSink : public Sink {
  public:
   explicit RecordingSink(Sink& to) : to_(to) {}
   void write(const char* data, std::size_t size) override {
-    to_.write(data, size);
+    if (muted_) return;
     const std::size_t room = kKept - used_;
-    const std::size_t n = size < room ? size : room;
+    if (held_ && size > room) release();  // too much to hold back: it goes out after all
+    if (!held_) to_.write(data, size);
+    const std::size_t n = size < kKept - used_ ? size : kKept - used_;
     std::memcpy(kept_ + used_, data, n);
     used_ += n;
   }
-  void flush() override { to_.flush(); }
+  void flush() override {
+    if (!held_) to_.flush();
+  }
   void mark() { used_ = 0; }
   std::string_view sinceMark() const { return std::string_view(kept_, used_); }
+
+  // Holds back what is written from the mark on, to pass it on later or drop it.
+  void hold() { held_ = true; }
+  void release() {
+    if (!held_) return;
+    held_ = false;
+    to_.write(kept_, used_);
+  }
+  void drop() { held_ = false; }
+  // Drops everything written while muted.
+  void mute(bool on) { muted_ = on; }
 
  private:
   static constexpr std::size_t kKept = 2048;
   Sink& to_;
   char kept_[kKept];
   std::size_t used_ = 0;
+  bool held_ = false;
+  bool muted_ = false;
 };
 
 // The console as the run sees it: where texts go, where typed names come from, and whether

@@ -49,6 +49,11 @@ class MemoryOutput : public OutputFile {
     if (ok) files_.written_[name_] = std::move(pending_.text);
     return ok;
   }
+  bool restart() override {
+    if (std::fflush(f_) != 0) return false;
+    pending_.text.clear();
+    return true;
+  }
   bool opened() const { return f_ != nullptr; }
 
  private:

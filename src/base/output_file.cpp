@@ -132,6 +132,7 @@ class DirectFile : public OutputFile {
     f_ = nullptr;
     return ok;
   }
+  bool restart() override { return false; }
 
  private:
   std::FILE* f_;
@@ -147,6 +148,10 @@ class ReplacingFile : public OutputFile {
     discardTemporary();
   }
   std::FILE* stream() override { return f_; }
+  bool restart() override {
+    return std::fflush(f_) == 0 && ::ftruncate(::fileno(f_), 0) == 0 &&
+           std::fseek(f_, 0, SEEK_SET) == 0;
+  }
   bool commit() override {
     bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
     if (ok && temporary_.empty()) ok = linkUnnamed();

@@ -18,6 +18,9 @@ class OutputFile {
   // Flushes and closes the stream and puts the file in place. False when any write, the flush,
   // the close or the rename failed: the new file is then removed and an older one stays.
   virtual bool commit() = 0;
+  // Empties the file to write it again from its start. False where that cannot be: a device or
+  // a FIFO written straight into.
+  virtual bool restart() = 0;
 };
 
 // Opens a replacement for the file at path:

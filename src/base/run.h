@@ -15,6 +15,7 @@ enum class RecordOutcome {
   kNext,     // the record is done; read the next line
   kFatal,    // a format error, a time out of sequence: go to the closing step
   kEndRead,  // no exchange layout fits the contest name: stop reading, write the report
+  kOutOfOrder,  // --modern: the record is earlier than the one before; read the log sorted
 };
 
 struct Run {

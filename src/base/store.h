@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "base/fixed_text.h"
 #include "base/prefix_index.h"
@@ -138,6 +139,13 @@ struct UnknownCall {
   int line = 0;
 };
 
+// A QSO: line that --keep-going left out: where, and the console message it gave.
+struct LeftOutLine {
+  int line = 0;
+  int column = 0;  // 0 when the message names none
+  std::string message;
+};
+
 struct LogFacts {
   FixedText<kRecordBytes> headerlines[kKeptHeaderLines];  // each line without its line end
   int headerlinecount = 0;  // all header lines read, also those past the kept ones
@@ -154,6 +162,9 @@ struct LogFacts {
   FixedText<512> ctynotices;   // the console text of the country file's notices and warnings
   std::int8_t minuteband[kMinuteCells] = {};        // [minute] -> band of its last QSO, 0 none
   std::uint16_t minutenewmults[kMinuteCells] = {};  // [minute] -> multiplier keys first worked
+  // --keep-going: every line left out. It grows with the bad lines of the log, whose list the
+  // report and the document give whole.
+  std::vector<LeftOutLine> leftout;
 };
 
 struct Store {
@@ -199,6 +210,7 @@ struct Store {
   // ---- settings and flags
   bool modern = false;     // --modern: the log is read as today's Cabrillo 3 writes it
   bool keepgoing = false;  // --keep-going: a bad QSO: record is left out and the reading goes on
+  bool sorted = false;     // the QSO records are read sorted by date and time
   int cabversion = 0;
   int singleop = 0, multi2 = 0, arrlsectionisdx = 0;
   int multiband = 0, multimode = 0;

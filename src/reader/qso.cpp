@@ -29,6 +29,13 @@ int modeOfText(const FixedText<4>& text, int previous) {
   return previous;
 }
 
+// --modern: a record earlier than the one before it, by an earlier date or by more than the two
+// minutes that one date may step back; the log is then read again sorted by date and time.
+bool earlierThanLast(const Store& s) {
+  if (s.txdate == s.lasttxdate) return s.lasttxtimeint > s.thistxtimeint + 2;
+  return s.txdate.view() < s.lasttxdate.view();
+}
+
 void outOfSequence(Run& run) {
   run.con().out("\nThis QSO TIME is out of sequence by > 2 minutes.\n");
   run.con().out("%s", run.s.cabrecord.data());
@@ -66,6 +73,7 @@ RecordOutcome readQsoRecord(Run& run) {
     s.timecompareswitch = 1;
   }
   s.thistxtimeint = minute;
+  if (s.modern && !s.sorted && earlierThanLast(s)) return RecordOutcome::kOutOfOrder;
   if (!(s.txdate == s.lasttxdate)) {
     s.lasttxdate.set(s.txdate.view());  // a new date is taken whatever its time
   } else if (s.thistxtimeint < s.lasttxtimeint) {

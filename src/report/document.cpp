@@ -99,7 +99,7 @@ Json logPart(const Run& run) {
 
 Json runPart(const Store& s, const DocumentRun& about) {
   const LogFacts& f = s.facts;
-  const bool complete = about.status == 0;
+  const bool complete = about.status == 0 || about.status == 3;
   Json run;
   run["status"] = about.status;
   run["complete"] = complete;
@@ -110,6 +110,14 @@ Json runPart(const Store& s, const DocumentRun& about) {
                    {"line", f.stopline != 0 ? Json(f.stopline) : Json(nullptr)},
                    {"column", f.stopcolumn != 0 ? Json(f.stopcolumn) : Json(nullptr)}};
   }
+  Json left = Json::array();
+  for (const LeftOutLine& l : f.leftout) {
+    left.push_back({{"line", l.line},
+                    {"column", l.column != 0 ? Json(l.column) : Json(nullptr)},
+                    {"problem", text(leftOutProblem(l.message))},
+                    {"message", text(l.message)}});
+  }
+  run["leftOut"] = std::move(left);
   run["linesRead"] = f.linesread;
   run["qsoRecords"] = s.qsorecords;
   return run;
@@ -430,7 +438,7 @@ nlohmann::ordered_json runDocument(const Run& run, const DocumentRun& about) {
   d["run"] = runPart(s, about);
   d["countryFile"] = countryFilePart(s);
   d["unknownPrefixes"] = unknownPrefixes(s);
-  const bool complete = about.status == 0;
+  const bool complete = about.status == 0 || about.status == 3;  // 3: lines left out
   auto figure = [&](const char* key, Json value) { d[key] = complete ? std::move(value) : Json(); };
   figure("totals", {{"gross", s.totalgrossq},
                     {"dupes", s.totaldupes},

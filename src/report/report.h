@@ -10,6 +10,10 @@ void writeRateTables(Run& run);
 void writeRateAnalysis(Run& run);
 void writeBreakdownSummaries(Run& run);
 void writeContestSummaries(Run& run);
+// --keep-going: the section that lists the QSO: lines left out, when there are any.
+void writeLeftOutLines(Run& run);
+// The line of a left-out line's console message that says what was wrong with it.
+std::string_view leftOutProblem(std::string_view message);
 
 // count x 100 / total, the product formed first, in double precision; 0 for a total of 0.
 inline double reportPercent(double count, double total) {

@@ -2,10 +2,12 @@
 // report name that names the log's own file is refused, so the log is never overwritten.
 #include "run/driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
 #include "accounting/dupesheet.h"
@@ -88,11 +90,43 @@ void writeBanner(Sink& out) {
   out.out("%s\n", QVNURL);
 }
 
-enum class LoopEnd { kLogRead, kFatal, kReadError };
+enum class LoopEnd { kLogRead, kFatal, kReadError, kOutOfOrder };
 
-LoopEnd readLog(Run& run, RecordingSink& console, TextFile& log) {
+// What a QSO: record may change before it fails: --keep-going puts it back, so that the line is
+// left out of everything, the band, mode and time order of the next record included.
+struct RecordStart {
+  int band, mode, qsorecords, timecompareswitch;
+  unsigned lasttxtimeint;
+  FixedText<16> lasttxdate;
+};
+
+RecordStart recordStart(const Store& s) {
+  return {s.band, s.mode, s.qsorecords, s.timecompareswitch, s.lasttxtimeint, s.lasttxdate};
+}
+
+// --keep-going: the record in cabrecord is left out; its message is kept for the report and
+// the document, and shown on the console for the first kShownLeftOut lines only.
+constexpr std::size_t kShownLeftOut = 100;
+
+void leaveOut(Store& s, RecordingSink& console, const RecordStart& start) {
+  std::vector<LeftOutLine>& left = s.facts.leftout;
+  left.push_back({s.facts.linesread, s.facts.stopcolumn, std::string(console.sinceMark())});
+  if (left.size() > kShownLeftOut) console.drop();
+  s.band = start.band;
+  s.mode = start.mode;
+  s.qsorecords = start.qsorecords - 1;  // counted as it began
+  s.timecompareswitch = start.timecompareswitch;
+  s.lasttxtimeint = start.lasttxtimeint;
+  s.lasttxdate = start.lasttxdate;
+  s.facts.stopcolumn = 0;
+}
+
+// Reads the log from its first line. sortedReplay: the log is read again sorted, after its
+// header and first record were shown on the console once: they are not shown again.
+LoopEnd readLog(Run& run, RecordingSink& console, TextFile& log, bool sortedReplay = false) {
   Store& s = run.s;
   bool beginsLine = true;  // the next piece begins a line of the log
+  console.mute(sortedReplay);
   for (;;) {
     bool more = log.readPiece(s.cabrecord, static_cast<int>(kRecordBytes) - 1);
     if (log.failed()) return LoopEnd::kReadError;
@@ -111,13 +145,97 @@ LoopEnd readLog(Run& run, RecordingSink& console, TextFile& log) {
       return LoopEnd::kFatal;
     }
     if (s.qsorecords == 0 && !firstRecordChecks(run, console)) return LoopEnd::kFatal;
+    console.mute(false);
     ++s.qsorecords;
     if (s.qsorecords % 100 == 0) showProgress(run);
     console.mark();
-    RecordOutcome outcome = readQsoRecord(run);
-    if (outcome == RecordOutcome::kFatal) return LoopEnd::kFatal;
+    if (!s.keepgoing) {
+      const RecordOutcome outcome = readQsoRecord(run);
+      if (outcome == RecordOutcome::kNext) continue;
+      if (outcome == RecordOutcome::kFatal) return LoopEnd::kFatal;
+      if (outcome == RecordOutcome::kOutOfOrder) return LoopEnd::kOutOfOrder;
+      return LoopEnd::kLogRead;
+    }
+    const RecordStart start = recordStart(s);
+    if (s.facts.leftout.size() >= kShownLeftOut) console.hold();
+    const RecordOutcome outcome = readQsoRecord(run);
+    if (outcome == RecordOutcome::kFatal) {
+      leaveOut(s, console, start);
+      continue;
+    }
+    console.release();
+    if (outcome == RecordOutcome::kOutOfOrder) return LoopEnd::kOutOfOrder;
     if (outcome == RecordOutcome::kEndRead) return LoopEnd::kLogRead;
   }
+}
+
+// ---- --modern: a log whose QSO: records are out of time order is read again, sorted.
+
+constexpr std::size_t kMaxSortedLog = 256u << 20;
+
+// The date and time fields of a QSO: line ("QSO: freq mode date time ..."), as one key.
+std::string timeKey(std::string_view line) {
+  std::string key;
+  std::size_t at = 0;
+  for (int field = 0; field < 5 && at < line.size(); ++field) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    const std::size_t begin = at;
+    while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r' &&
+           line[at] != '\n')
+      ++at;
+    if (field >= 3) key.append(line.substr(begin, at - begin)).push_back(' ');
+  }
+  return key;
+}
+
+// The log's text with its QSO: lines sorted by date and time, stable: the other lines up to the
+// END-OF-LOG: line first in their order, then the QSO: lines, then the rest.
+std::string sortedLog(std::string_view text) {
+  std::vector<std::string_view> before, qsos, after;
+  bool ended = false;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end == std::string_view::npos ? end : end + 1);
+    text.remove_prefix(line.size());
+    if (!ended && line.rfind("END-OF-LOG:", 0) == 0) ended = true;
+    (ended ? after : line.rfind("QSO:", 0) == 0 ? qsos : before).push_back(line);
+  }
+  std::vector<std::pair<std::string, std::string_view>> keyed;
+  keyed.reserve(qsos.size());
+  for (std::string_view q : qsos) keyed.emplace_back(timeKey(q), q);
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string out;
+  for (std::string_view l : before) out.append(l);
+  for (const auto& k : keyed) {
+    out.append(k.second);
+    if (out.back() != '\n') out.push_back('\n');  // a last line without a line end
+  }
+  for (std::string_view l : after) out.append(l);
+  return out;
+}
+
+// Reads the whole log again for the sorted reading; empty, with the message, when it cannot.
+std::optional<std::string> logToSort(Run& run) {
+  std::FILE* f = run.fs.openRead(resolvePath(run, run.s.cabfilename));
+  if (!f) return std::nullopt;
+  std::string text;
+  char block[1 << 16];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) {
+    if (text.size() + n > kMaxSortedLog) {
+      std::fclose(f);
+      run.con().out(
+          "\nThe QSO records are out of time order, and the log is larger than %u MB: "
+          "sort it by date and time, then run again.\n",
+          static_cast<unsigned>(kMaxSortedLog >> 20));
+      return std::nullopt;
+    }
+    text.append(block, n);
+  }
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return text;
 }
 
 // A file the run writes beside its report: the document or the HTML report.
@@ -192,6 +310,15 @@ constexpr const char* kUsage =
     "Exit status: 0 the report is complete; 1 a file could not be opened, read or written, or\n"
     "no name was given; 2 the log stopped the run early, and the report holds what came\n"
     "before; 128 + N when signal N stopped the run.\n";
+
+// The store's state at the start of the reading: the prefix-table cursor, the dupe sheet and
+// the first hour slot.
+void startReading(Run& run) {
+  Store& s = run.s;
+  s.ctypfx = 1;
+  setUpDupesheet(s);
+  s.hoursub = 1;
+}
 
 // The document and HTML report asked for, opened beside the report: a name that names the log,
 // the report or the country file is refused as a report name that names the log is.
@@ -284,27 +411,64 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   if (!openExtraOutputs(*run, options, extras)) return kStatusNoFile;
   FileSink report(reportFile->stream(), true);
   CopyingSink reportCopy(report);  // for the HTML report, which shows the report whole
-  run->report = options.html.empty() ? static_cast<Sink*>(&report) : &reportCopy;
+  Sink* const reportSink = options.html.empty() ? static_cast<Sink*>(&report) : &reportCopy;
+  run->report = reportSink;
 
-  s.ctypfx = 1;
-  setUpDupesheet(s);
+  startReading(*run);
   run->con().out("\nThis PC has capacity for %i,%03i unique callsigns.\n", s.maxq1, s.maxq2);
-  s.hoursub = 1;
   writeBanner(report);
 
   auto close = [&](int status) {
     return closingStep(*run, log, report, reportCopy.copy, *reportFile, extras, status, options);
   };
-  switch (readLog(*run, recorder, log)) {
+  LoopEnd end = readLog(*run, recorder, log);
+  std::string sorted;  // --modern: the log sorted by date and time, when it was not in order
+  if (end == LoopEnd::kOutOfOrder) {
+    run->con().out(
+        "\n--> The QSO records are out of time order: the log is read again, sorted by date and "
+        "time.\n");
+    recorder.mark();
+    std::optional<std::string> text = logToSort(*run);
+    if (!text) {
+      if (recorder.sinceMark().empty())
+        run->con().out("\nError: Can't read %s.\n", run->s.cabfilename.c_str());
+      return close(recorder.sinceMark().rfind("\nError", 0) == 0 ? kStatusNoFile : kStatusLogError);
+    }
+    report.discard();
+    reportCopy.copy.clear();
+    if (!reportFile->restart()) {
+      run->con().out("\nError: Can't write %s again from its start.\n", run->s.outfilename.c_str());
+      return kStatusNoFile;
+    }
+    sorted = sortedLog(*text);
+    text.reset();
+    // A fresh run over the sorted text: nothing of the first reading stays.
+    auto fresh = std::make_unique<Run>(recorded, workdir, files);
+    fresh->s.cabfilename = run->s.cabfilename;
+    fresh->s.outfilename = run->s.outfilename;
+    fresh->report = reportSink;
+    run = std::move(fresh);
+    resetStore(run->s);
+    run->s.modern = options.modern;
+    run->s.keepgoing = options.keepGoing;
+    run->s.sorted = true;
+    startReading(*run);
+    writeBanner(report);
+    log.open(fmemopen(sorted.data(), sorted.size(), "r"));
+    end = readLog(*run, recorder, log, true);
+  }
+  LogFacts& facts = run->s.facts;
+  switch (end) {
     case LoopEnd::kFatal:
-      s.facts.stopline = s.facts.linesread;
-      s.facts.stopmessage.set(recorder.sinceMark());
+      facts.stopline = facts.linesread;
+      facts.stopmessage.set(recorder.sinceMark());
       return close(kStatusLogError);
     case LoopEnd::kReadError:
       recorder.mark();
-      run->con().out("\nError: Can't read %s.\n", s.cabfilename.c_str());
-      s.facts.stopmessage.set(recorder.sinceMark());
+      run->con().out("\nError: Can't read %s.\n", run->s.cabfilename.c_str());
+      facts.stopmessage.set(recorder.sinceMark());
       return close(kStatusNoFile);
+    case LoopEnd::kOutOfOrder:  // a sorted log is in order
     case LoopEnd::kLogRead:
       break;
   }
@@ -313,7 +477,11 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   writeRateAnalysis(*run);
   writeBreakdownSummaries(*run);
   writeContestSummaries(*run);
-  return close(kStatusDone);
+  if (facts.leftout.empty()) return close(kStatusDone);
+  writeLeftOutLines(*run);
+  run->con().out("\n--> %zu QSO: lines were left out; the report lists them.\n",
+                 facts.leftout.size());
+  return close(kStatusLeftOut);
 }
 
 }  // namespace qvn
