@@ -129,7 +129,7 @@ void countryTally(Run& run) {
     LogFacts& f = s.facts;
     if (f.unknowncount < kKeptUnknownCalls) {
       f.unknowncalls[f.unknowncount].call.set(s.rxcall.view());
-      f.unknowncalls[f.unknowncount].line = f.linesread;
+      f.unknowncalls[f.unknowncount].line = f.line;
     }
     ++f.unknowncount;
     if (s.nlswitch) {

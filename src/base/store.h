@@ -149,7 +149,8 @@ struct LeftOutLine {
 struct LogFacts {
   FixedText<kRecordBytes> headerlines[kKeptHeaderLines];  // each line without its line end
   int headerlinecount = 0;  // all header lines read, also those past the kept ones
-  int linesread = 0;        // lines begun so far: the piece being read is of line linesread
+  int linesread = 0;        // lines begun so far
+  int line = 0;             // the log's number of the line being read (1-based)
   int stopline = 0;         // the line that stopped the run, 0 when none did
   int stopcolumn = 0;       // the column at fault in it (1-based), 0 when the stop names none
   FixedText<kStopMessageBytes> stopmessage;  // the console text of the stop

@@ -108,10 +108,18 @@ RecordStart recordStart(const Store& s) {
 // the document, and shown on the console for the first kShownLeftOut lines only.
 constexpr std::size_t kShownLeftOut = 100;
 
-void leaveOut(Store& s, RecordingSink& console, const RecordStart& start) {
+// shownBefore: the lines whose message the first reading of a log read again sorted showed.
+void leaveOut(Store& s, RecordingSink& console, const RecordStart& start,
+              const std::vector<int>& shownBefore) {
   std::vector<LeftOutLine>& left = s.facts.leftout;
-  left.push_back({s.facts.linesread, s.facts.stopcolumn, std::string(console.sinceMark())});
-  if (left.size() > kShownLeftOut) console.drop();
+  left.push_back({s.facts.line, s.facts.stopcolumn, std::string(console.sinceMark())});
+  const bool shown =
+      std::find(shownBefore.begin(), shownBefore.end(), s.facts.line) != shownBefore.end();
+  if (left.size() > kShownLeftOut || shown) {
+    console.drop();
+  } else {
+    console.release();
+  }
   s.band = start.band;
   s.mode = start.mode;
   s.qsorecords = start.qsorecords - 1;  // counted as it began
@@ -121,17 +129,25 @@ void leaveOut(Store& s, RecordingSink& console, const RecordStart& start) {
   s.facts.stopcolumn = 0;
 }
 
-// Reads the log from its first line. sortedReplay: the log is read again sorted, after its
-// header and first record were shown on the console once: they are not shown again.
-LoopEnd readLog(Run& run, RecordingSink& console, TextFile& log, bool sortedReplay = false) {
+// Reads the log from its first line. sortedLines: the log is read again sorted, after its
+// header and first record were shown on the console once, which are not shown again; each line
+// of the sorted text has its number in the log there.
+LoopEnd readLog(Run& run, RecordingSink& console, TextFile& log,
+                const std::vector<int>* sortedLines = nullptr,
+                const std::vector<int>& shownBefore = {}) {
   Store& s = run.s;
   bool beginsLine = true;  // the next piece begins a line of the log
-  console.mute(sortedReplay);
+  console.mute(sortedLines != nullptr);
   for (;;) {
     bool more = log.readPiece(s.cabrecord, static_cast<int>(kRecordBytes) - 1);
     if (log.failed()) return LoopEnd::kReadError;
     if (!more) return LoopEnd::kLogRead;  // a last piece without a line end is not processed
-    if (beginsLine) ++s.facts.linesread;
+    if (beginsLine) {
+      const int index = s.facts.linesread++;
+      s.facts.line = sortedLines && index < static_cast<int>(sortedLines->size())
+                         ? (*sortedLines)[static_cast<std::size_t>(index)]
+                         : index + 1;
+    }
     beginsLine = log.endedLine();
     console.mark();
     isolateKeyword(s);
@@ -157,10 +173,10 @@ LoopEnd readLog(Run& run, RecordingSink& console, TextFile& log, bool sortedRepl
       return LoopEnd::kLogRead;
     }
     const RecordStart start = recordStart(s);
-    if (s.facts.leftout.size() >= kShownLeftOut) console.hold();
+    if (s.facts.leftout.size() >= kShownLeftOut || !shownBefore.empty()) console.hold();
     const RecordOutcome outcome = readQsoRecord(run);
     if (outcome == RecordOutcome::kFatal) {
-      leaveOut(s, console, start);
+      leaveOut(s, console, start, shownBefore);
       continue;
     }
     console.release();
@@ -190,28 +206,36 @@ std::string timeKey(std::string_view line) {
 
 // The log's text with its QSO: lines sorted by date and time, stable: the other lines up to the
 // END-OF-LOG: line first in their order, then the QSO: lines, then the rest.
-std::string sortedLog(std::string_view text) {
-  std::vector<std::string_view> before, qsos, after;
+// lines gets the log's number of each line of the sorted text.
+std::string sortedLog(std::string_view text, std::vector<int>& lines) {
+  struct Line {
+    std::string_view text;
+    int number;
+  };
+  std::vector<Line> before, qsos, after;
   bool ended = false;
-  while (!text.empty()) {
+  for (int number = 1; !text.empty(); ++number) {
     const std::size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end == std::string_view::npos ? end : end + 1);
     text.remove_prefix(line.size());
+    if (end == std::string_view::npos) break;  // a last line without a line end is not read
     if (!ended && line.rfind("END-OF-LOG:", 0) == 0) ended = true;
-    (ended ? after : line.rfind("QSO:", 0) == 0 ? qsos : before).push_back(line);
+    (ended ? after : line.rfind("QSO:", 0) == 0 ? qsos : before).push_back({line, number});
   }
-  std::vector<std::pair<std::string, std::string_view>> keyed;
+  std::vector<std::pair<std::string, const Line*>> keyed;
   keyed.reserve(qsos.size());
-  for (std::string_view q : qsos) keyed.emplace_back(timeKey(q), q);
+  for (const Line& q : qsos) keyed.emplace_back(timeKey(q.text), &q);
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string out;
-  for (std::string_view l : before) out.append(l);
-  for (const auto& k : keyed) {
-    out.append(k.second);
-    if (out.back() != '\n') out.push_back('\n');  // a last line without a line end
-  }
-  for (std::string_view l : after) out.append(l);
+  lines.clear();
+  auto put = [&](const Line& l) {
+    out.append(l.text);
+    lines.push_back(l.number);
+  };
+  for (const Line& l : before) put(l);
+  for (const auto& k : keyed) put(*k.second);
+  for (const Line& l : after) put(l);
   return out;
 }
 
@@ -423,6 +447,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   };
   LoopEnd end = readLog(*run, recorder, log);
   std::string sorted;  // --modern: the log sorted by date and time, when it was not in order
+  std::vector<int> sortedLines;  // the log's number of each of its lines
   if (end == LoopEnd::kOutOfOrder) {
     run->con().out(
         "\n--> The QSO records are out of time order: the log is read again, sorted by date and "
@@ -440,8 +465,12 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
       run->con().out("\nError: Can't write %s again from its start.\n", run->s.outfilename.c_str());
       return kStatusNoFile;
     }
-    sorted = sortedLog(*text);
+    sorted = sortedLog(*text, sortedLines);
     text.reset();
+    std::vector<int> shownBefore;  // left-out lines whose message is on the console already
+    for (const LeftOutLine& l : run->s.facts.leftout) {
+      if (shownBefore.size() < kShownLeftOut) shownBefore.push_back(l.line);
+    }
     // A fresh run over the sorted text: nothing of the first reading stays.
     auto fresh = std::make_unique<Run>(recorded, workdir, files);
     fresh->s.cabfilename = run->s.cabfilename;
@@ -455,12 +484,12 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
     startReading(*run);
     writeBanner(report);
     log.open(fmemopen(sorted.data(), sorted.size(), "r"));
-    end = readLog(*run, recorder, log, true);
+    end = readLog(*run, recorder, log, &sortedLines, shownBefore);
   }
   LogFacts& facts = run->s.facts;
   switch (end) {
     case LoopEnd::kFatal:
-      facts.stopline = facts.linesread;
+      facts.stopline = facts.line;
       facts.stopmessage.set(recorder.sinceMark());
       return close(kStatusLogError);
     case LoopEnd::kReadError:
