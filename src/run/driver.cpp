@@ -323,6 +323,11 @@ constexpr const char* kUsage =
     "  --json FILE          also write the run's figures as a JSON document to FILE\n"
     "  --html FILE          also write an HTML report with charts to FILE\n"
     "  --min-break MINUTES  the shortest break counted as off time (CQ-WPX 60, others 30)\n"
+    "  --modern             read the log as today's loggers write it: present-day contest\n"
+    "                       names, any other contest, CHECKLOG, grids, DG and FM, VHF bands,\n"
+    "                       records out of time order (e.g. qvn --modern ARRL-FD.log r.txt)\n"
+    "  --keep-going         leave a bad QSO: line out and read on; the report lists every\n"
+    "                       line left out, status 3 (e.g. qvn --keep-going cqp.log r.txt)\n"
     "  --help, --version    this text, or the version, as the one argument\n"
     "\n"
     "Country and continent statistics need the country file CTY.DAT (or cty.dat) in the\n"
@@ -333,7 +338,7 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 the report is complete; 1 a file could not be opened, read or written, or\n"
     "no name was given; 2 the log stopped the run early, and the report holds what came\n"
-    "before; 128 + N when signal N stopped the run.\n";
+    "before; 3 --keep-going left lines out; 128 + N when signal N stopped the run.\n";
 
 // The store's state at the start of the reading: the prefix-table cursor, the dupe sheet and
 // the first hour slot.
