@@ -1,0 +1,77 @@
+// The extra outputs and the closing step. A file that could not be written whole leaves any
+// older file of its name as it was, and the run fails: then none is put in place.
+#include "run/outputs.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "report/document.h"
+#include "report/html_report.h"
+#include "run/driver.h"
+#include "run/file_names.h"
+
+namespace qvn {
+
+namespace {
+
+// Writes what the closing step puts in an extra output.
+bool writeExtra(ExtraOutput& extra, const std::string& text) {
+  std::FILE* f = extra.file->stream();
+  return std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+}
+
+}  // namespace
+
+// A file that could not be written whole leaves any older file of its name as it was, and the
+// run fails: then none of them is put in place, so no file claims a run that did not end well.
+int closingStep(Run& run, TextFile& log, FileSink& report, const std::string& reportText,
+                OutputFile& file, std::vector<ExtraOutput>& extras, int status,
+                const Options& options) {
+  log.close();
+  const std::string* failed = report.finish() ? nullptr : &run.s.outfilename;
+  if (!failed && !extras.empty()) {
+    DocumentRun about{status, options.minBreak};
+    const nlohmann::ordered_json document = runDocument(run, about);
+    for (ExtraOutput& extra : extras) {
+      const std::string text =
+          extra.html
+              ? htmlReport(document, reportText)
+              : document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                    "\n";
+      if (!writeExtra(extra, text)) {
+        failed = &extra.name;
+        break;
+      }
+    }
+  }
+  if (!failed && !file.commit()) failed = &run.s.outfilename;
+  for (ExtraOutput& extra : extras) {
+    if (!failed && !extra.file->commit()) failed = &extra.name;
+  }
+  if (failed) {
+    run.con().out("\nError: Can't write %s.\n", failed->c_str());
+    return kStatusNoFile;
+  }
+  run.con().out("\n\nDone\n");
+  return status;
+}
+
+bool openExtraOutputs(Run& run, const Options& options, std::vector<ExtraOutput>& extras) {
+  for (const auto& [name, html] : {std::pair{options.json, false}, std::pair{options.html, true}}) {
+    if (name.empty()) continue;
+    if (refusedReportName(run, name) || sameFile(run, run.s.outfilename, name) ||
+        (!extras.empty() && sameFile(run, extras.front().name, name))) {
+      run.con().out("\nUse a different output Filename.\n");
+      return false;
+    }
+    std::unique_ptr<OutputFile> file = run.fs.create(resolvePath(run, name));
+    if (!file) {
+      run.con().out("\nError: Can't open %s.\n", name.c_str());
+      return false;
+    }
+    extras.push_back(ExtraOutput{name, std::move(file), html});
+  }
+  return true;
+}
+
+}  // namespace qvn

@@ -1,0 +1,129 @@
+// The reading loop: a piece of the log at a time, its keyword, the header lines, the first-
+// record checks and each QSO: record; a record that fails ends the reading or is left out.
+#include "run/reading.h"
+
+#include <algorithm>
+#include <string>
+
+#include "contest/contest.h"
+#include "geography/ctyfile.h"
+#include "reader/header.h"
+#include "reader/qso.h"
+#include "run/progress.h"
+
+namespace qvn {
+
+namespace {
+
+// The first-record checks: contest, country file, category, dupe-rule flags. The country
+// file's notices are kept for the run's document.
+bool firstRecordChecks(Run& run, RecordingSink& console) {
+  Store& s = run.s;
+  if (!supportedContest(s)) {
+    run.con().out("\nQVN does not support this contest: %s.\n", s.contestname.c_str());
+    return false;
+  }
+  if (usesCountryFile(s)) {
+    console.mark();
+    loadCountryFile(run);
+    s.facts.ctynotices.set(console.sinceMark());
+    console.mark();
+  }
+  if (!validCategory(s)) {
+    run.con().out("\nThis Cabrillo File does not contain a valid CATEGORY: statement.\n");
+    return false;
+  }
+  setDupeFlags(s);
+  return true;
+}
+
+// What a QSO: record may change before it fails: --keep-going puts it back, so that the line is
+// left out of everything, the band, mode and time order of the next record included.
+struct RecordStart {
+  int band, mode, qsorecords, timecompareswitch;
+  unsigned lasttxtimeint;
+  FixedText<16> lasttxdate;
+};
+
+RecordStart recordStart(const Store& s) {
+  return {s.band, s.mode, s.qsorecords, s.timecompareswitch, s.lasttxtimeint, s.lasttxdate};
+}
+
+// --keep-going: the record in cabrecord is left out; its message is kept for the report and
+// the document, and shown on the console for the first kShownLeftOut lines only.
+// shownBefore: the lines whose message the first reading of a log read again sorted showed.
+void leaveOut(Store& s, RecordingSink& console, const RecordStart& start,
+              const std::vector<int>& shownBefore) {
+  std::vector<LeftOutLine>& left = s.facts.leftout;
+  left.push_back({s.facts.line, s.facts.stopcolumn, std::string(console.sinceMark())});
+  const bool shown =
+      std::find(shownBefore.begin(), shownBefore.end(), s.facts.line) != shownBefore.end();
+  if (left.size() > kShownLeftOut || shown) {
+    console.drop();
+  } else {
+    console.release();
+  }
+  s.band = start.band;
+  s.mode = start.mode;
+  s.qsorecords = start.qsorecords - 1;  // counted as it began
+  s.timecompareswitch = start.timecompareswitch;
+  s.lasttxtimeint = start.lasttxtimeint;
+  s.lasttxdate = start.lasttxdate;
+  s.facts.stopcolumn = 0;
+}
+
+}  // namespace
+
+LoopEnd readLog(Run& run, RecordingSink& console, TextFile& log,
+                const std::vector<int>* sortedLines, const std::vector<int>& shownBefore) {
+  Store& s = run.s;
+  bool beginsLine = true;  // the next piece begins a line of the log
+  console.mute(sortedLines != nullptr);
+  for (;;) {
+    bool more = log.readPiece(s.cabrecord, static_cast<int>(kRecordBytes) - 1);
+    if (log.failed()) return LoopEnd::kReadError;
+    if (!more) return LoopEnd::kLogRead;  // a last piece without a line end is not processed
+    if (beginsLine) {
+      const int index = s.facts.linesread++;
+      s.facts.line = sortedLines && index < static_cast<int>(sortedLines->size())
+                         ? (*sortedLines)[static_cast<std::size_t>(index)]
+                         : index + 1;
+    }
+    beginsLine = log.endedLine();
+    console.mark();
+    isolateKeyword(s);
+    if (s.thiscabheader == "END-OF-LOG:") return LoopEnd::kLogRead;
+    if (!(s.thiscabheader == "QSO:")) {
+      handleHeaderRecord(run);
+      continue;
+    }
+    if (s.totaldscalls >= s.maxqsos) {
+      run.con().out("\nSorry, QSO capacity for this PC has been exceeded.\n");
+      return LoopEnd::kFatal;
+    }
+    if (s.qsorecords == 0 && !firstRecordChecks(run, console)) return LoopEnd::kFatal;
+    console.mute(false);
+    ++s.qsorecords;
+    if (s.qsorecords % 100 == 0) showProgress(run);
+    console.mark();
+    if (!s.keepgoing) {
+      const RecordOutcome outcome = readQsoRecord(run);
+      if (outcome == RecordOutcome::kNext) continue;
+      if (outcome == RecordOutcome::kFatal) return LoopEnd::kFatal;
+      if (outcome == RecordOutcome::kOutOfOrder) return LoopEnd::kOutOfOrder;
+      return LoopEnd::kLogRead;
+    }
+    const RecordStart start = recordStart(s);
+    if (s.facts.leftout.size() >= kShownLeftOut || !shownBefore.empty()) console.hold();
+    const RecordOutcome outcome = readQsoRecord(run);
+    if (outcome == RecordOutcome::kFatal) {
+      leaveOut(s, console, start, shownBefore);
+      continue;
+    }
+    console.release();
+    if (outcome == RecordOutcome::kOutOfOrder) return LoopEnd::kOutOfOrder;
+    if (outcome == RecordOutcome::kEndRead) return LoopEnd::kLogRead;
+  }
+}
+
+}  // namespace qvn
