@@ -1,4 +1,4 @@
-// getRxCallPfx and the two-pass lookup through the index (identical to scans in file order);
+// The call-prefix rule and the two-pass lookup through the index (identical to scans in file order);
 // the country and continent of its result.
 #include "geography/lookup.h"
 
@@ -18,12 +18,12 @@ std::size_t slashIn(const FixedText<16>& call) {
 
 }  // namespace
 
-void getRxCallPfx(Store& s) {
-  std::string_view call = s.rxcall.view();
-  const std::size_t slash = slashIn(s.rxcall);
+void callPrefix(const FixedText<16>& rxcall, FixedText<16>& prefix) {
+  std::string_view call = rxcall.view();
+  const std::size_t slash = slashIn(rxcall);
   if (slash == std::string_view::npos || slash + 1 == call.size()) {
     // No portable designator (or a lone "/" at the end): the whole call, copied in one go.
-    s.rxcallpfx.setFrom(s.rxcall.c_str(), call.size());
+    prefix.setFrom(rxcall.c_str(), call.size());
     return;
   }
   std::string_view before = call.substr(0, slash);
@@ -32,17 +32,17 @@ void getRxCallPfx(Store& s) {
   if (S == 1) {
     if (after[0] >= '0' && after[0] <= '9' && beginsLikeUsCall(call)) {
       char area[3] = {'K', after[0], '\0'};
-      s.rxcallpfx.set(area);
+      prefix.set(area);
     } else {
-      s.rxcallpfx.set(call);
+      prefix.set(call);
     }
     return;
   }
   if ((S == 2 && after == "MM") || (S == 3 && after == "QRP")) {
-    s.rxcallpfx.set(before);
+    prefix.set(before);
     return;
   }
-  s.rxcallpfx.set(L > S ? after : before);
+  prefix.set(L > S ? after : before);
 }
 
 void lookupPrefix(Store& s) {

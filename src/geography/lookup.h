@@ -8,8 +8,12 @@
 
 namespace qvn {
 
-// Derives rxcallpfx from rxcall, taking portable designators into account.
-void getRxCallPfx(Store& s);
+// The prefix looked up for a call, taking portable designators into account: the whole call,
+// or the part on one side of its "/" (the call area "K" + digit of a U.S. call sent as "/7").
+void callPrefix(const FixedText<16>& call, FixedText<16>& prefix);
+
+// Derives rxcallpfx from rxcall.
+inline void getRxCallPfx(Store& s) { callPrefix(s.rxcall, s.rxcallpfx); }
 
 // Looks rxcallpfx up: the entry of the first whole match in file order, else the longest
 // listed prefix (first in file order). Sets ctypfx, or ctyunknown when nothing matches.

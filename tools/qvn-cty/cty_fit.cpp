@@ -138,10 +138,10 @@ int Lookup::record(std::string_view text) const {
 }
 
 std::string prefixOfCall(const std::string& call) {
-  Store s;
-  s.rxcall.set(call);
-  getRxCallPfx(s);
-  return std::string(s.rxcallpfx.view());
+  FixedText<16> text, prefix;
+  text.set(call);
+  callPrefix(text, prefix);
+  return std::string(prefix.view());
 }
 
 FitResult fit(const CountryFile& in, const std::unordered_set<std::string>& priorityTexts,
