@@ -26,9 +26,14 @@ int logQso(TestRun& t, const char* call, int band, int mode, unsigned minute = 0
 }
 
 struct DupeCase {
+  const char* rule;
   int multiband, multimode;
   int sameBandOtherMode, otherBandSameMode;  // notadupe of the second QSO
 };
+
+void PrintTo(const DupeCase& c, std::ostream* os) {
+  *os << c.rule << " (multiband " << c.multiband << ", multimode " << c.multimode << ")";
+}
 
 class DupeRule : public testing::TestWithParam<DupeCase> {};
 
@@ -50,8 +55,11 @@ TEST_P(DupeRule, CountsOncePerCallBandAndModeAsTheFlagsAllow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, DupeRule,
-                         testing::Values(DupeCase{0, 0, 0, 0}, DupeCase{1, 0, 1, 1},
-                                         DupeCase{0, 1, 1, 1}, DupeCase{1, 1, 1, 1}));
+                         testing::Values(DupeCase{"no_flag_once_a_call", 0, 0, 0, 0},
+                                         DupeCase{"multiband_once_a_band_and_mode", 1, 0, 1, 1},
+                                         DupeCase{"multimode_once_a_band_and_mode", 0, 1, 1, 1},
+                                         DupeCase{"both_once_a_band_and_mode", 1, 1, 1, 1}),
+                         [](const testing::TestParamInfo<DupeCase>& p) { return p.param.rule; });
 
 TEST(DupeSheet, CallsDifferingInCaseOrPortableAreDistinct) {
   TestRun t;

@@ -10,19 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "run/driver.h"
 #include "base/memory_files.h"
+#include "run/driver.h"
+#include "test_support.h"
 
 namespace qvn {
 namespace {
 
-std::string testName(std::string_view text) {
-  std::string n(text);
-  for (char& c : n) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return n;
-}
+using testing_support::caseName;
 
 // A name that fits the row: the whole name, or one that begins with the keyword.
 std::string nameFitting(const ContestRow& row) {
@@ -30,12 +25,26 @@ std::string nameFitting(const ContestRow& row) {
   return std::string(row.keyword) + (row.match == Match::kBegins ? "-CW" : "");
 }
 
-class ContestTableRow : public testing::TestWithParam<const ContestRow*> {};
+// A row as the test's value: the row of the table it points at.
+struct TableRow {
+  const ContestRow* row;
+};
+
+void PrintTo(const TableRow& r, std::ostream* os) {
+  if (r.row->keyword.empty()) {
+    *os << "the row of any other name";
+    return;
+  }
+  *os << (r.row->match == Match::kExact ? "the whole name \"" : "names beginning \"")
+      << r.row->keyword << (r.row->accepted ? "\"" : "\", refused");
+}
+
+class ContestTableRow : public testing::TestWithParam<TableRow> {};
 
 // Every question, asked with a name of the row's form, answers what the row says: the name
 // takes this row and no earlier one, and each question reads its own column.
 TEST_P(ContestTableRow, EveryQuestionReadsTheRow) {
-  const ContestRow& row = *GetParam();
+  const ContestRow& row = *GetParam().row;
   Store s;
   resetStore(s);
   s.contestname.set(nameFitting(row));
@@ -96,17 +105,17 @@ TEST_P(ContestTableRow, EveryQuestionReadsTheRow) {
   EXPECT_EQ(&contestRow(s.contestname), &contestTable().back()) << lower;
 }
 
-std::vector<const ContestRow*> tableRows() {
-  std::vector<const ContestRow*> rows;
-  for (const ContestRow& r : contestTable()) rows.push_back(&r);
+std::vector<TableRow> tableRows() {
+  std::vector<TableRow> rows;
+  for (const ContestRow& r : contestTable()) rows.push_back({&r});
   return rows;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ContestTableRow, testing::ValuesIn(tableRows()),
-                         [](const testing::TestParamInfo<const ContestRow*>& p) {
-                           const ContestRow& r = *p.param;
+                         [](const testing::TestParamInfo<TableRow>& p) {
+                           const ContestRow& r = *p.param.row;
                            if (r.keyword.empty()) return std::string("any_other_name");
-                           return testName(r.keyword) + (r.accepted ? "" : "_and_more_refused");
+                           return caseName(r.keyword) + (r.accepted ? "" : "_and_more_refused");
                          });
 
 // Each contest's answers, for its names and for the names that only begin like it.
@@ -140,35 +149,39 @@ TEST_P(ContestProfile, DecisionsFollowTheName) {
 }
 
 using L = Layout;
-INSTANTIATE_TEST_SUITE_P(
-    Names, ContestProfile,
-    testing::Values(Profile{"ARRL-DX-CW", true, true, 1, 0, L::kSignalReport, 3, 50},
-                    Profile{"ARRL-RTTY", true, true, 1, 0, L::kSignalReport, 21, 50},
-                    Profile{"ARRL-10", true, true, 0, 1, L::kSignalReport, 3, 50},
-                    Profile{"ARRL-SS-SSB", true, false, 0, 0, L::kSweepstakes, 24, 53},
-                    Profile{"ARRL-160", true, true, 0, 0, L::kSignalReport, 1, 43},
-                    Profile{"CA-QSO-PARTY", true, true, 1, 1, L::kSignalReport, 19, 48},
-                    Profile{"CQ-WW-RTTY", true, true, 1, 0, L::kSignalReport, 3, 50},
-                    Profile{"CQ-160-CW", true, true, 0, 0, L::kSignalReport, 1, 48},
-                    Profile{"CQ-WPX-SSB", true, false, 1, 0, L::kSignalReport, 3, 50},
-                    Profile{"NAQP-CW", true, false, 1, 0, L::kNaqp, 21, 32},
-                    Profile{"NA-SPRINT-RTTY", true, false, 1, 0, L::kNaSprint, 3, 6},
-                    Profile{"IARU-HF", true, false, 1, 1, L::kSignalReport, 15, 38},
-                    Profile{"FIELD-DAY", true, false, 1, 1, L::kFieldDay, 21, 48},
-                    Profile{"STEW-PERRY", true, false, 0, 0, L::kSignalReport, 3, 50},
-                    // Names that only begin like a contest accepted as a whole name: refused, but
-                    // the later decisions still read them with that contest's longer-name row.
-                    Profile{"ARRL-10-M", false, true, 0, 1, L::kNone, 3, 50},
-                    Profile{"ARRL-160-CW", false, true, 0, 0, L::kNone, 3, 50},
-                    Profile{"IARU-HF-CW", false, false, 1, 1, L::kNone, 3, 50},
-                    Profile{"ARRL-RTTY-X", false, true, 1, 0, L::kSignalReport, 21, 50},
-                    Profile{"FIELD-DAY-X", false, false, 1, 1, L::kFieldDay, 21, 48},
-                    Profile{"STEW-PERRY ", false, false, 0, 0, L::kNone, 3, 50},
-                    Profile{"", false, false, 0, 0, L::kNone, 3, 50},
-                    Profile{"CQ-W", false, false, 0, 0, L::kNone, 3, 50}),
-    [](const testing::TestParamInfo<Profile>& p) {
-      return p.param.name[0] == '\0' ? std::string("empty_name") : testName(p.param.name);
-    });
+// The fourteen accepted contests first, then names refused.
+const Profile kProfiles[] = {
+    {"ARRL-DX-CW", true, true, 1, 0, L::kSignalReport, 3, 50},
+    {"ARRL-RTTY", true, true, 1, 0, L::kSignalReport, 21, 50},
+    {"ARRL-10", true, true, 0, 1, L::kSignalReport, 3, 50},
+    {"ARRL-SS-SSB", true, false, 0, 0, L::kSweepstakes, 24, 53},
+    {"ARRL-160", true, true, 0, 0, L::kSignalReport, 1, 43},
+    {"CA-QSO-PARTY", true, true, 1, 1, L::kSignalReport, 19, 48},
+    {"CQ-WW-RTTY", true, true, 1, 0, L::kSignalReport, 3, 50},
+    {"CQ-160-CW", true, true, 0, 0, L::kSignalReport, 1, 48},
+    {"CQ-WPX-SSB", true, false, 1, 0, L::kSignalReport, 3, 50},
+    {"NAQP-CW", true, false, 1, 0, L::kNaqp, 21, 32},
+    {"NA-SPRINT-RTTY", true, false, 1, 0, L::kNaSprint, 3, 6},
+    {"IARU-HF", true, false, 1, 1, L::kSignalReport, 15, 38},
+    {"FIELD-DAY", true, false, 1, 1, L::kFieldDay, 21, 48},
+    {"STEW-PERRY", true, false, 0, 0, L::kSignalReport, 3, 50},
+    // Names that only begin like a contest accepted as a whole name: refused, but the later
+    // decisions still read them with that contest's longer-name row.
+    {"ARRL-10-M", false, true, 0, 1, L::kNone, 3, 50},
+    {"ARRL-160-CW", false, true, 0, 0, L::kNone, 3, 50},
+    {"IARU-HF-CW", false, false, 1, 1, L::kNone, 3, 50},
+    {"ARRL-RTTY-X", false, true, 1, 0, L::kSignalReport, 21, 50},
+    {"FIELD-DAY-X", false, false, 1, 1, L::kFieldDay, 21, 48},
+    {"STEW-PERRY ", false, false, 0, 0, L::kNone, 3, 50},
+    {"", false, false, 0, 0, L::kNone, 3, 50},
+    {"CQ-W", false, false, 0, 0, L::kNone, 3, 50},
+};
+
+std::string profileName(const testing::TestParamInfo<Profile>& p) {
+  return p.param.name[0] == '\0' ? std::string("empty_name") : caseName(p.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ContestProfile, testing::ValuesIn(kProfiles), profileName);
 
 TEST(CategoryTest, AcceptsTheOperatorClassesOnly) {
   Store s;
@@ -184,30 +197,25 @@ TEST(CategoryTest, AcceptsTheOperatorClassesOnly) {
   }
 }
 
-// A whole run of each accepted contest whose log has the CHECKLOG category: the name is
-// accepted (stored upper-cased, as every header value), a contest with a country file says
-// first that none is there, and then the category stops the run with status 2 before the QSO:
-// record is read. The report holds the header lines as far as they were read.
-struct AcceptedRun {
-  const char* name;  // as the log writes it
-  bool countryFile;
-};
-
-void PrintTo(const AcceptedRun& run, std::ostream* os) { *os << run.name; }
-
-class AcceptedContest : public testing::TestWithParam<AcceptedRun> {};
+// A whole run of each accepted contest whose log has the CHECKLOG category: the name, which the
+// log writes in lower case, is accepted (stored upper-cased, as every header value), a contest
+// with a country file says first that none is there, and then the category stops the run with
+// status 2 before the QSO: record is read. The report holds the header lines as far as they
+// were read.
+class AcceptedContest : public testing::TestWithParam<Profile> {};
 
 TEST_P(AcceptedContest, IsReadUpToTheCategoryTest) {
-  const AcceptedRun& c = GetParam();
-  std::string shown = c.name;
-  for (char& ch : shown) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  const std::string log = "START-OF-LOG: 3.0\nCONTEST: " + std::string(c.name) +
+  const Profile& c = GetParam();
+  std::string written = c.name;
+  for (char& ch : written) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const std::string log = "START-OF-LOG: 3.0\nCONTEST: " + written +
                           "\nCALLSIGN: K1ABC\nCATEGORY: CHECKLOG\n"
                           "QSO: 14025 CW 2023-12-09 0000 K1ABC 599 MA DL1ABC 599 0001\n"
                           "END-OF-LOG:\n";
   const std::string banner = "Quorvane           (Version " + std::string(version) +
                              ")           by Zelvoric\nhttps://quorvane.org\n\n";
-  const std::string header = "CONTEST: " + shown + "\nCALLSIGN: K1ABC\nCATEGORY: CHECKLOG";
+  const std::string header =
+      "CONTEST: " + std::string(c.name) + "\nCALLSIGN: K1ABC\nCATEGORY: CHECKLOG";
   const std::string noCountryFile =
       c.countryFile ? "\n==> CTY.DAT not found.  Country Stats will not be produced.\n" : "";
 
@@ -228,16 +236,16 @@ TEST_P(AcceptedContest, IsReadUpToTheCategoryTest) {
   EXPECT_EQ(*report, banner + header + noCountryFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Contests, AcceptedContest,
-    testing::Values(AcceptedRun{"ARRL-DX-CW", true}, AcceptedRun{"ARRL-RTTY", true},
-                    AcceptedRun{"ARRL-10", true}, AcceptedRun{"ARRL-SS-SSB", false},
-                    AcceptedRun{"ARRL-160", true}, AcceptedRun{"CA-QSO-PARTY", true},
-                    AcceptedRun{"CQ-WW-RTTY", true}, AcceptedRun{"CQ-160-CW", true},
-                    AcceptedRun{"CQ-WPX-SSB", false}, AcceptedRun{"NAQP-CW", false},
-                    AcceptedRun{"NA-SPRINT-RTTY", false}, AcceptedRun{"iaru-hf", false},
-                    AcceptedRun{"FIELD-DAY", false}, AcceptedRun{"STEW-PERRY", false}),
-    [](const testing::TestParamInfo<AcceptedRun>& p) { return testName(p.param.name); });
+std::vector<Profile> acceptedProfiles() {
+  std::vector<Profile> accepted;
+  for (const Profile& p : kProfiles) {
+    if (p.supported) accepted.push_back(p);
+  }
+  return accepted;
+}
+
+INSTANTIATE_TEST_SUITE_P(Contests, AcceptedContest, testing::ValuesIn(acceptedProfiles()),
+                         profileName);
 
 }  // namespace
 }  // namespace qvn

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "base/prefix_index.h"
+#include "test_support.h"
 
 namespace qvn::cty {
 namespace {
@@ -32,6 +33,10 @@ struct FitCase {
   std::string file;
   const char* kept;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << c.what << ", keeping \"" << c.kept << '"';
+}
 
 class FitRule : public testing::TestWithParam<FitCase> {};
 
@@ -65,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                 fileOf({{"K", "K"}, {"X", "XA,=K1AB"}, {"Y", "=K1AB"}}), "K XA =K1AB ="},
         FitCase{"a record left without aliases gets one that matches nothing",
                 fileOf({{"K", "K"}, {"X", "K"}}), "K ="}),
-    [](const testing::TestParamInfo<FitCase>& p) { return "case" + std::to_string(p.index); });
+    [](const testing::TestParamInfo<FitCase>& p) {
+      return testing_support::caseName(p.param.what);
+    });
 
 TEST(FitRoom, WholeCallsOfTheFavouredCallsGoFirst) {
   CountryFile in = parseCountryText(fileOf({{"K", "K"}, {"X", "XA,=K1A,=K1B,=K1C"}}));

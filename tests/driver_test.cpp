@@ -15,16 +15,13 @@
 namespace qvn {
 namespace {
 
-TEST(TerminalConsole, ClearsTheScreenAndDrawsTheProgressInPlace) {
-  std::string dir = testing_support::tempDir("terminal");
-  std::filesystem::create_directories(dir);
-  {
-    std::ofstream log(dir + "/log.cbr");
-    log << "CONTEST: CQ-WPX-CW\nCATEGORY-OPERATOR: SINGLE-OP\n";
-    for (int i = 0; i < 100; ++i)
-      log << "QSO: 14025 CW 2022-11-26 1200 K1ABC 599 1 C" << i << " 599 1\n";
-    log << "END-OF-LOG:\n";
-  }
+// A whole run as a user at a terminal makes it: the log read from and the report written to a
+// real folder.
+class TerminalConsole : public testing_support::ScratchFolder {};
+
+TEST_F(TerminalConsole, ClearsTheScreenAndDrawsTheProgressInPlace) {
+  std::ofstream(path("log.cbr"), std::ios::binary)
+      << testing_support::logOfDistinctCalls("CQ-WPX-CW", "SINGLE-OP", 100);
   StringSink out;
   std::istringstream in;
   Console con{out, in, true};
@@ -35,7 +32,6 @@ TEST(TerminalConsole, ClearsTheScreenAndDrawsTheProgressInPlace) {
                    "\x1b[23;2HProcessing QSO number 100\n\nDone\n"),
             std::string::npos)
       << t;
-  std::filesystem::remove_all(dir);
 }
 
 std::string fileText(const std::string& path) {

@@ -12,14 +12,18 @@
 namespace qvn {
 namespace {
 
+using testing_support::caseName;
 using testing_support::loadCountryText;
-using testing_support::tempDir;
 using testing_support::TestRun;
 
 struct PrefixCase {
   const char* call;
   const char* prefix;
 };
+
+void PrintTo(const PrefixCase& c, std::ostream* os) {
+  *os << c.call << " -> \"" << c.prefix << '"';
+}
 
 class CallPrefix : public testing::TestWithParam<PrefixCase> {};
 
@@ -40,15 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
                     PrefixCase{"G4ABC/QRP", "G4ABC"}, PrefixCase{"G4ABC/AM", "AM"},
                     PrefixCase{"K1ABC/", "K1ABC/"}, PrefixCase{"K1ABC/P/", "P/"},
                     PrefixCase{"/MM", ""}, PrefixCase{"K1ABC//", "K1ABC//"}),
-    [](const testing::TestParamInfo<PrefixCase>& p) { return "call" + std::to_string(p.index); });
+    [](const testing::TestParamInfo<PrefixCase>& p) { return caseName(p.param.call); });
 
 TEST(CountryFile, ReadsRecordsAliasesAndOverrides) {
   TestRun t;
   loadCountryText(t,
                   "United States:  05:  08:  NA:   37.53:    91.67:     5.0:  K:\n"
                   "    K,W , N,\n  AA(4)[8],=W1AW(5)[8]  ;\n"
-                  "Hawaii:  31:  61:OC:   21.12:   157.48:    10.0:  KH6:\n    KH6,AH6;\n",
-                  tempDir("cty-read"));
+                  "Hawaii:  31:  61:OC:   21.12:   157.48:    10.0:  KH6:\n    KH6,AH6;\n");
   const Store& s = t.s();
   ASSERT_EQ(s.numberofctydatcalls, 7);
   EXPECT_EQ(s.numberofctyprefixes, 2);
@@ -76,7 +79,7 @@ TEST(CountryFile, AliasListEdges) {
   };
   for (const Case& c : cases) {
     TestRun t;
-    loadCountryText(t, "X:1:1:EU:0:0:0:XX:" + c.list + "\n", tempDir("cty-edges"));
+    loadCountryText(t, "X:1:1:EU:0:0:0:XX:" + c.list + "\n");
     std::vector<std::string> got;
     for (int k = 0; k < t.s().numberofctydatcalls; ++k)
       got.emplace_back(t.s().startofctypfx[k].alias.view());
@@ -84,12 +87,17 @@ TEST(CountryFile, AliasListEdges) {
   }
 }
 
+// One record XX of EU with the aliases A1 to A<count>.
+std::string recordOfAliases(int count) {
+  std::string text = "Somewhere:  1:  1:  EU:  0:  0:  0:  XX:\n";
+  for (int i = 1; i <= count; ++i) text += "A" + std::to_string(i) + (i == count ? ";\n" : ",");
+  return text;
+}
+
 TEST(CountryFile, CapsTheTableAtTheLastAlias) {
   for (int count : {5500, 5501}) {
-    std::string text = "Somewhere:  1:  1:  EU:  0:  0:  0:  XX:\n";
-    for (int i = 1; i <= count; ++i) text += "A" + std::to_string(i) + (i == count ? ";\n" : ",");
     TestRun t;
-    loadCountryText(t, text, tempDir("cty-cap"));
+    loadCountryText(t, recordOfAliases(count));
     EXPECT_EQ(t.s().numberofctydatcalls, 5500);
     EXPECT_EQ(t.s().startofctypfx[5498].alias.view(), "A5499");
     EXPECT_EQ(t.s().startofctypfx[5499].alias.view(), "A" + std::to_string(count));
@@ -100,13 +108,12 @@ TEST(CountryFile, CapsTheTableAtTheLastAlias) {
 // Past the capacity the last alias read takes the last entry, with its own record's country
 // and continent (not those of a later record whose aliases were all skipped), cut at a NUL.
 TEST(CountryFile, LastAliasPastTheCapacityKeepsItsOwnRecord) {
-  std::string text = "Somewhere:  1:  1:  EU:  0:  0:  0:  XX:\n";
-  for (int i = 1; i <= 5500; ++i) text += "A" + std::to_string(i) + (i == 5500 ? ";\n" : ",");
+  std::string text = recordOfAliases(5500);
   text += "Elsewhere:  2:  2:  AS:  0:  0:  0:  YY:\n B1,";
   text += std::string("B\0Z;\n", 5);
   text += "Nowhere:  3:  3:  OC:  0:  0:  0:  ZZ:\n ABCDEFGHIJKLMN;\n";
   TestRun t;
-  loadCountryText(t, text, tempDir("cty-last"));
+  loadCountryText(t, text);
   const CtyEntry& last = t.s().startofctypfx[5499];
   EXPECT_EQ(last.alias.view(), "B");
   EXPECT_EQ(last.country.view(), "YY");
@@ -118,10 +125,10 @@ TEST(CountryFile, LastAliasPastTheCapacityKeepsItsOwnRecord) {
 
 TEST(CountryFile, EndsInsideARecordKeepingWhatWasComplete) {
   TestRun t;
-  loadCountryText(t, "A:1:1:EU:0:0:0:AA:\n AA,AB,AC", tempDir("cty-cut"));
+  loadCountryText(t, "A:1:1:EU:0:0:0:AA:\n AA,AB,AC");
   EXPECT_EQ(t.s().numberofctydatcalls, 2);  // AC was never ended
   TestRun u;
-  loadCountryText(u, "A:1:1:EU:0:0:0:AA", tempDir("cty-cut2"));
+  loadCountryText(u, "A:1:1:EU:0:0:0:AA");
   EXPECT_EQ(u.s().numberofctyprefixes, 0);  // the record ended inside its primary prefix
 }
 
@@ -161,7 +168,7 @@ TEST(CountryLookup, IndexGivesTheFirstMatchOfTheScans) {
       for (int a = 0; a < 25; ++a) text += randomText(5, true) + (a == 24 ? ";\n" : ",");
     }
     TestRun t;
-    loadCountryText(t, text, tempDir("cty-prop"));
+    loadCountryText(t, text);
     for (int q = 0; q < 300; ++q) {
       std::string call = randomText(7, false);
       t.s().rxcallpfx.set(call);
@@ -181,8 +188,7 @@ TEST(CallArea, UsesTheCountryFileWhenLoaded) {
   TestRun with;
   loadCountryText(with,
                   "USA:5:8:NA:0:0:0:K:\n K,W,N,AA;\nHawaii:31:61:OC:0:0:0:KH6:\n KH6,AH6;\n"
-                  "Alaska:1:1:NA:0:0:0:KL:\n KL,AL;\nGermany:14:28:EU:0:0:0:DL:\n DL;\n",
-                  tempDir("cty-area"));
+                  "Alaska:1:1:NA:0:0:0:KL:\n KL,AL;\nGermany:14:28:EU:0:0:0:DL:\n DL;\n");
   TestRun without;
   for (const Case& c : cases) {
     without.s().rxcall.set(c.call);

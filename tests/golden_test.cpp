@@ -8,6 +8,7 @@
 
 #include "base/console.h"
 #include "run/driver.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -34,15 +35,16 @@ bool isCaseInput(const fs::path& p) {
   return n != "expected" && n != "README" && n.rfind("make-", 0) != 0;
 }
 
-class GoldenCase : public testing::TestWithParam<std::string> {};
+// Each case runs in a real folder of its own, removed after the case: a case may be about the
+// files themselves (a folder given as the log, a report that cannot be created, a file named
+// twice under two spellings), which only a real file system shows.
+class GoldenCase : public qvn::testing_support::ScratchFolder,
+                   public testing::WithParamInterface<std::string> {};
 
 TEST_P(GoldenCase, ReportConsoleAndStatusMatch) {
-  const fs::path dir = fs::path(QVN_CASES_DIR) / GetParam();
-  const fs::path work =
-      fs::temp_directory_path() / ("qvn-case-" + GetParam() + "-" + std::to_string(::getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work);
-  for (const auto& e : fs::directory_iterator(dir)) {
+  const fs::path source = fs::path(QVN_CASES_DIR) / GetParam();
+  const fs::path work = dir;
+  for (const auto& e : fs::directory_iterator(source)) {
     if (isCaseInput(e.path()))
       fs::copy(e.path(), work / e.path().filename(), fs::copy_options::recursive);
   }
@@ -60,24 +62,19 @@ TEST_P(GoldenCase, ReportConsoleAndStatusMatch) {
   qvn::Console con{console, input, false};
   int status = qvn::runProgram(args, con, work.string());
 
-  EXPECT_EQ(readFile(dir / "expected" / "status"), std::to_string(status) + "\n");
-  EXPECT_EQ(readFile(dir / "expected" / "console.txt"), console.text);
-  for (const auto& e : fs::directory_iterator(dir / "expected")) {
+  EXPECT_EQ(readFile(source / "expected" / "status"), std::to_string(status) + "\n");
+  EXPECT_EQ(readFile(source / "expected" / "console.txt"), console.text);
+  for (const auto& e : fs::directory_iterator(source / "expected")) {
     std::string name = e.path().filename();
     if (name == "status" || name == "console.txt") continue;
     ASSERT_TRUE(fs::exists(work / name)) << name << " was not written";
     EXPECT_EQ(readFile(e.path()), readFile(work / name)) << "in " << name;
   }
-  fs::remove_all(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, testing::ValuesIn(caseNames()),
                          [](const testing::TestParamInfo<std::string>& p) {
-                           std::string n = p.param;
-                           for (char& c : n) {
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return n;
+                           return qvn::testing_support::caseName(p.param);
                          });
 
 }  // namespace

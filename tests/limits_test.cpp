@@ -6,16 +6,16 @@
 #include <functional>
 
 #include "accounting/tallies.h"
+#include "contest/contest.h"
 #include "reader/header.h"
 #include "reader/qso.h"
-#include "contest/contest.h"
 #include "run/driver.h"
 #include "test_support.h"
 
 namespace qvn {
 namespace {
 
-using testing_support::tempDir;
+using testing_support::caseName;
 using testing_support::TestRun;
 
 // Reads one record of the named contest into a fresh run.
@@ -38,6 +38,10 @@ struct FieldLimit {
   std::function<std::string(const Store&)> next;  // the field after it, read normally
   std::string expectedNext;
 };
+
+void PrintTo(const FieldLimit& f, std::ostream* os) {
+  *os << f.what << ", " << f.contest << ": \"" << f.line << '"';
+}
 
 class FieldCut : public testing::TestWithParam<FieldLimit> {};
 
@@ -120,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldLimit{"FIELD-DAY received category past 11", "FIELD-DAY",
                    "QSO: 14025 CW 2023-06-24 1801 K1ABC 2A CT W1AW 123456789012A MA\n",
                    FIELD(rxname), "12345678901", FIELD(rxqth), "MA"}),
-    [](const testing::TestParamInfo<FieldLimit>& p) { return "field" + std::to_string(p.index); });
+    [](const testing::TestParamInfo<FieldLimit>& p) { return caseName(p.param.what); });
 
 TEST(HeaderLimits, ValuesAreCutToTheirFields) {
   struct Case {
@@ -204,24 +208,16 @@ TEST(Minutes, TheLastMinuteIsCountedAndLaterOnesNowhere) {
   EXPECT_EQ(t.s().minuterates[kMaxMinute], 1);
 }
 
-// A whole run of a log of `calls` distinct calls, in a fresh folder.
+// A whole run of a log of `calls` distinct calls.
 int runDistinctCalls(int calls, std::string& console) {
-  std::string dir = tempDir("capacity-" + std::to_string(calls));
-  std::filesystem::create_directories(dir);
-  {
-    std::ofstream log(dir + "/log.cbr");
-    log << "CONTEST: CQ-WPX-CW\nCATEGORY-OPERATOR: MULTI-OP\n";
-    for (int i = 0; i < calls; ++i) {
-      log << "QSO: 14025 CW 2022-11-26 1200 K1ABC 599 1 C" << i << " 599 1\n";
-    }
-    log << "END-OF-LOG:\n";
-  }
+  const std::string log = testing_support::logOfDistinctCalls("CQ-WPX-CW", "MULTI-OP", calls);
+  MemoryFiles files;
+  files.add("log.cbr", log);
   StringSink out;
   std::istringstream in;
   Console con{out, in, false};
-  int status = runProgram({"log.cbr", "report.txt"}, con, dir);
+  int status = runProgram({"log.cbr", "report.txt"}, con, ".", files);
   console = out.text;
-  std::filesystem::remove_all(dir);
   return status;
 }
 

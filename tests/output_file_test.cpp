@@ -40,18 +40,13 @@ mode_t modeOf(const fs::path& p) {
   return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
-class OutputFileWay : public testing::TestWithParam<bool> {
+// The parameter: whether the new file is made unnamed (true) or under a hidden name.
+class OutputFileWay : public testing_support::ScratchFolder,
+                      public testing::WithParamInterface<bool> {
  protected:
-  void SetUp() override {
-    dir = testing_support::tempDir(GetParam() ? "unnamed" : "hidden");
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   std::unique_ptr<OutputFile> create(const std::string& name) {
-    return createOutputFile(dir + "/" + name, GetParam());
+    return createOutputFile(path(name), GetParam());
   }
-  std::string dir;
 };
 
 TEST_P(OutputFileWay, ReplacesOnlyWhenCommitted) {

@@ -1,28 +1,37 @@
-// Helpers for the unit tests: a run over an in-memory console, and a country file loaded
-// from a text into a fresh store.
+// Helpers for the unit tests: a run over an in-memory console and in-memory files, a country
+// file loaded from a text, readable names for the cases of a table, and a real folder.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "accounting/dupesheet.h"
-#include "geography/ctyfile.h"
+#include "base/memory_files.h"
 #include "base/run.h"
+#include "geography/ctyfile.h"
 
 namespace qvn::testing_support {
 
-// A run whose console and report are memory buffers, set up as the driver sets it up.
+// A run whose console and report are memory buffers and whose files are in memory, set up as
+// the driver sets it up. Nothing it reads or writes touches the disk.
 struct TestRun {
   StringSink consoleText, reportText;
   std::istringstream input;
   Console console{consoleText, input, false};
+  MemoryFiles files;
   std::unique_ptr<Run> run;
 
-  explicit TestRun(const std::string& workdir = ".") {
-    run = std::make_unique<Run>(console, workdir);
+  TestRun() {
+    run = std::make_unique<Run>(console, ".", files);
     resetStore(run->s);
     run->report = &reportText;
     run->s.startofctypfx = std::make_unique<CtyEntry[]>(kPrefixEntries);
@@ -31,16 +40,61 @@ struct TestRun {
     run->s.hoursub = 1;
   }
   Store& s() { return run->s; }
+
+  // Puts a file where the run reads it; the run keeps the text.
+  void addFile(const std::string& name, std::string text) {
+    files.add(name, texts_[name] = std::move(text));
+  }
+
+ private:
+  std::map<std::string, std::string> texts_;
 };
 
-// Writes text as CTY.DAT into a fresh folder and loads it into the test run.
-inline void loadCountryText(TestRun& t, const std::string& text, const std::string& dir) {
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir + "/CTY.DAT", std::ios::binary) << text;
-  t.run->workdir = dir;
+// Puts text in place as CTY.DAT and loads it into the test run, as the first QSO: record does.
+inline void loadCountryText(TestRun& t, std::string text) {
+  t.addFile("CTY.DAT", std::move(text));
   loadCountryFile(*t.run);
 }
 
+// A log of a contest and category with `calls` QSOs, each with a call of its own.
+inline std::string logOfDistinctCalls(const std::string& contest, const std::string& category,
+                                      int calls) {
+  std::string log = "CONTEST: " + contest + "\nCATEGORY-OPERATOR: " + category + "\n";
+  for (int i = 0; i < calls; ++i)
+    log += "QSO: 14025 CW 2022-11-26 1200 K1ABC 599 1 C" + std::to_string(i) + " 599 1\n";
+  return log + "END-OF-LOG:\n";
+}
+
+// The name of a case for the test's name: its text with each character that a test name cannot
+// hold as '_', "empty" for an empty text.
+inline std::string caseName(std::string_view text) {
+  if (text.empty()) return "empty";
+  std::string n(text);
+  for (char& c : n) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return n;
+}
+
+// A fresh folder on the real file system, for a test whose point is a real file: removed after
+// the test, also when the test failed.
+class ScratchFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvn-unit-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << pattern;
+    dir = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+  }
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+
+  std::string dir;
+};
+
+// A folder name in the system's temporary folder, for a test that removes it itself.
 inline std::string tempDir(const std::string& name) {
   return (std::filesystem::temp_directory_path() /
           ("qvn-unit-" + name + "-" + std::to_string(::getpid())))

@@ -80,6 +80,10 @@ void countLength(Store& s) {
 
 }  // namespace
 
+std::uint32_t dupeIndexHome(const Store& s, std::string_view call) {
+  return hashOfCall(TextKey::of(call.substr(0, kStoredCallLength))) & s.dsindexmask;
+}
+
 void UpdateDupesheet(Run& run) {
   Store& s = run.s;
   s.notadupe = 1;

@@ -16,6 +16,11 @@ void setUpDupesheet(Store& s);
 // QSO that counts runs updatehourtotals. Sets notadupe.
 void UpdateDupesheet(Run& run);
 
+// The slot of the sheet's index where the search for a call (its first 12 characters) begins.
+// The search goes on slot by slot, from the last slot to the first, up to the call's entry or a
+// free slot. For tests of crafted calls that share a slot; the program never asks.
+std::uint32_t dupeIndexHome(const Store& s, std::string_view call);
+
 // Entry k (1-based) of the sheet. The chunks lie one after another in one block, so entry k
 // of chunk dsptr[(k - 1) / callsinds + 1] is also the k-th entry of the block.
 inline DupeEntry* dupesheetEntry(Store& s, int k) { return s.dupesheet.get() + (k - 1); }

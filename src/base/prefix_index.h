@@ -27,6 +27,10 @@ class PrefixIndex {
   // to the first n characters. 0 when nothing matches; an empty text matches nothing.
   int find(std::string_view text) const;
 
+  // The map of alias texts that find searches, once for each length it tries: for tests that
+  // count its probes.
+  const auto& texts() const { return texts_; }
+
  private:
   // For each alias text, the first entry that matches it whole (a whole call or a plain
   // alias) and the first plain alias, which the prefix pass takes: one key for both.

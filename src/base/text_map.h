@@ -59,6 +59,21 @@ class FlatTextMap {
   }
   std::size_t size() const { return entries_.size(); }
 
+  // For tests of crafted texts that share a slot (the program never asks): the slots of the
+  // table, the slot where the search for k begins, and the slots that the search visits, up to
+  // the one holding k or the free one that ends it.
+  std::size_t slotCount() const { return slots_.size(); }
+  std::size_t homeSlot(const TextKey& k) const { return k.hash() & mask(); }
+  std::size_t probes(const TextKey& k) const {
+    if (slots_.empty()) return 0;
+    std::size_t visited = 1;
+    for (std::size_t i = homeSlot(k); slots_[i] != 0; i = (i + 1) & mask(), ++visited) {
+      if ((slots_[i] & kTagBits) == tagOf(k.hash()) && entries_[slots_[i] & kPlaceBits].key == k)
+        break;
+    }
+    return visited;
+  }
+
   // The value stored for the text of k, or nullptr when the map holds none.
   const Value* find(const TextKey& k) const {
     if (slots_.empty()) return nullptr;
@@ -125,6 +140,8 @@ class TextMap {
   void reserve(std::size_t texts) { map_.reserve(texts); }
   void clear() { map_.clear(); }
   std::size_t size() const { return map_.size(); }
+  // The map under it, for tests that count its probes.
+  const FlatTextMap<int>& table() const { return map_; }
 
   int find(std::string_view text) const {
     if (!storable(text)) return 0;
