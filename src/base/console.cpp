@@ -41,12 +41,15 @@ void FileSink::write(const char* data, std::size_t size) {
   }
   if (!f_) return;
   if (!pending_) pending_ = std::make_unique_for_overwrite<char[]>(kBlock);
-  if (size > kBlock - used_) {
+  // The block goes out full, so that the file is written in whole blocks from its start: the
+  // file system takes such writes at a fraction of the cost of writes out of step with them.
+  while (size > kBlock - used_) {
+    const std::size_t part = kBlock - used_;
+    std::memcpy(pending_.get() + used_, data, part);
+    used_ = kBlock;
     flush();
-    if (size >= kBlock) {  // a text as long as the block goes out whole
-      put(data, size);
-      return;
-    }
+    data += part;
+    size -= part;
   }
   std::memcpy(pending_.get() + used_, data, size);
   used_ += size;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -159,7 +160,7 @@ class ReplacingFile : public OutputFile {
     f_ = nullptr;
     if (ok) {
       SignalsHeld held;
-      ok = std::rename(temporary_.c_str(), target_.c_str()) == 0;
+      ok = putInPlace();
       if (ok) {
         releaseTemporary(slot_);
         slot_ = -1;
@@ -171,6 +172,11 @@ class ReplacingFile : public OutputFile {
   }
 
  private:
+  // Puts the file of the hidden name in the target's place, by a rename over it: a file system
+  // such as ext4 then writes the new file's blocks out before the name moves, so that even a
+  // power loss leaves the older file or the new one whole, never an empty one.
+  bool putInPlace() { return std::rename(temporary_.c_str(), target_.c_str()) == 0; }
+
   // Gives the unnamed file a hidden name beside the target, for the rename.
   bool linkUnnamed() {
     const std::string fdPath = "/proc/self/fd/" + std::to_string(::fileno(f_));
@@ -265,6 +271,10 @@ std::unique_ptr<OutputFile> createOutputFile(const std::string& path, bool unnam
     errno = error;
     return nullptr;
   }
+  // Each write goes straight to the file: the report's sink writes whole blocks of 64 KiB from
+  // the file's start, which the file system takes in large pieces, and the extra outputs write
+  // their text at once. Through the stream's 4 KiB buffer a block would go as two writes.
+  (void)std::setvbuf(f, nullptr, _IONBF, 0);
   return std::make_unique<ReplacingFile>(f, target, std::move(temporary), slot);
 }
 

@@ -1,5 +1,5 @@
-// The call-prefix rule and the two-pass lookup through the index (identical to scans in file order);
-// the country and continent of its result.
+// The call-prefix rule: the prefix looked up for a call. The lookup through the index and its
+// answers are inline in lookup.h, since the tallies ask them for every counted QSO.
 #include "geography/lookup.h"
 
 #include "base/wide.h"
@@ -16,16 +16,11 @@ std::size_t slashIn(const FixedText<16>& call) {
   return at < call.size() ? at : std::string_view::npos;
 }
 
-}  // namespace
-
-void callPrefix(const FixedText<16>& rxcall, FixedText<16>& prefix) {
+// The prefix of a call with a portable designator after the "/" at slash. Kept out of line:
+// the common call without one then takes the whole call with no registers to save.
+[[gnu::noinline]] void portablePrefix(const FixedText<16>& rxcall, std::size_t slash,
+                                      FixedText<16>& prefix) {
   std::string_view call = rxcall.view();
-  const std::size_t slash = slashIn(rxcall);
-  if (slash == std::string_view::npos || slash + 1 == call.size()) {
-    // No portable designator (or a lone "/" at the end): the whole call, copied in one go.
-    prefix.setFrom(rxcall.c_str(), call.size());
-    return;
-  }
   std::string_view before = call.substr(0, slash);
   std::string_view after = call.substr(slash + 1);  // further slashes included
   const std::size_t L = before.size(), S = after.size();
@@ -45,20 +40,16 @@ void callPrefix(const FixedText<16>& rxcall, FixedText<16>& prefix) {
   prefix.set(L > S ? after : before);
 }
 
-void lookupPrefix(Store& s) {
-  int entry = s.ctyindex.find(s.rxcallpfx.view());
-  s.ctyunknown = entry == 0;
-  if (entry != 0) s.ctypfx = entry;
-}
+}  // namespace
 
-std::string_view lookupCountryText(const Store& s) {
-  if (s.ctyunknown) return Unknown;
-  return s.startofctypfx[s.ctypfx - 1].country.view();
-}
-
-std::string_view lookupContinent(const Store& s) {
-  if (s.ctyunknown) return "??";
-  return s.startofctypfx[s.ctypfx - 1].continent.view();
+void callPrefix(const FixedText<16>& rxcall, FixedText<16>& prefix) {
+  const std::size_t slash = slashIn(rxcall);
+  if (slash == std::string_view::npos || slash + 1 == rxcall.size()) {
+    // No portable designator (or a lone "/" at the end): the whole call, copied in one go.
+    prefix.setFrom(rxcall.c_str(), rxcall.size());
+    return;
+  }
+  portablePrefix(rxcall, slash, prefix);
 }
 
 }  // namespace qvn
