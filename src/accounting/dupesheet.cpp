@@ -30,6 +30,9 @@ void setUpDupesheet(Store& s) {
   s.maxq1 = s.maxqsos / 1000;
   s.maxq2 = s.maxqsos - 1000 * s.maxq1;
   s.band0marks = zeroBlock(static_cast<std::size_t>(s.maxqsos) + 1);
+  if (s.modern) {
+    s.vhfmarks = zeroBlock((static_cast<std::size_t>(s.maxqsos) + 1) * kVhfBands);
+  }
   std::uint32_t slots = 1;
   while (slots < 2u * static_cast<std::uint32_t>(s.maxqsos) + 2u) slots <<= 1;
   s.dsindex = zeroArray<DupeIndexSlot>(slots);
@@ -41,9 +44,13 @@ void setUpDupesheet(Store& s) {
 namespace {
 
 // The band marker of the current QSO: the entry's marker of bands 1..6; a QSO with no band
-// yet uses a hidden seventh marker kept apart, so band walks never see it.
+// yet uses a hidden seventh marker kept apart, so band walks never see it, and a QSO on a VHF
+// band (--modern) that band's marker, kept apart too.
 std::uint8_t& currentMarker(Store& s, int entry) {
   if (s.band >= 1 && s.band <= 6) return bandMarker(*dupesheetEntry(s, entry), s.band);
+  if (s.vhfband != 0 && s.vhfmarks) {
+    return s.vhfmarks[static_cast<std::size_t>(entry) * kVhfBands + (s.vhfband - 1)];
+  }
   return s.band0marks[entry];
 }
 

@@ -55,6 +55,15 @@ void placeOnTimeline(Store& s) {
   }
 }
 
+// --modern: a QSO on a VHF band, counted in column 0 of the band tables, is counted by its band
+// in the hour's VHF row and in row 0, and its minute of the timeline takes that band.
+void countVhfQso(Store& s) {
+  ++s.VhfHourTotals[s.qsoslot][s.vhfband];
+  ++s.VhfHourTotals[0][s.vhfband];
+  if (s.qsotime <= static_cast<unsigned>(kMaxMinute))
+    s.facts.minuteband[s.qsotime] = static_cast<std::int8_t>(6 + s.vhfband);
+}
+
 }  // namespace
 
 void updatehourtotals(Run& run) {
@@ -63,6 +72,7 @@ void updatehourtotals(Run& run) {
   countInBandTable(s.HourBandTotals, s.qsoslot, s.band);
   countBandChange(s);
   placeOnTimeline(s);
+  if (s.vhfband != 0) countVhfQso(s);
 }
 
 }  // namespace qvn

@@ -250,8 +250,20 @@ void naSprintTallies(Run& run) {
   if (run.s.notadupe == 1) nameAndQthTallies(run);
 }
 
+void generalTallies(Run& run) {
+  Store& s = run.s;
+  const bool counted = s.notadupe == 1;
+  if (counted && s.multi2 != 0) split(run, s.txxmtr.view(), true);
+  if (counted && looksUpCountry(s)) countryTally(run);
+  if (isMixedCategory(s)) split(run, s.txmode.view(), counted);
+  if (counted && !s.rxexch.empty() && !allDigits(s.rxexch)) multiplierTally(run, s.rxexch.view());
+}
+
 void fieldDayTallies(Run& run) {
   Store& s = run.s;
+  // --modern: a mixed-mode entry (today's logs say so in CATEGORY-MODE:) gets its per-mode
+  // tables filled, as the signal-report contests do.
+  if (s.modern && isMixedCategory(s)) split(run, s.txmode.view(), s.notadupe == 1);
   if (s.notadupe != 1) return;
   callAreaCount(run);
   multiplierTally(run, s.rxqth.view());

@@ -53,5 +53,8 @@ void sweepstakesTallies(Run& run);
 void naqpTallies(Run& run);
 void naSprintTallies(Run& run);
 void fieldDayTallies(Run& run);
+// --modern, the general layout: transmitter or mode split, country, and the last received
+// exchange field as a multiplier when it is not a number.
+void generalTallies(Run& run);
 
 }  // namespace qvn

@@ -22,6 +22,13 @@ namespace qvn {
 constexpr int kBandColumns = 8;
 constexpr int kTotalColumn = 7;
 
+// --modern: the bands of 50 MHz and up, 1..kVhfBands, kept apart from the HF band columns (their
+// QSOs count in column 0 of every band table) in a per-hour table and dupe markers of their own.
+constexpr int kVhfBands = 19;
+constexpr const char* kVhfBandNames[kVhfBands + 1] = {
+    "",     "50",  "70",  "144", "222", "432",  "902",  "1.2G", "2.3G", "3.4G",
+    "5.7G", "10G", "24G", "47G", "76G", "119G", "142G", "241G", "300G", "LIGHT"};
+
 constexpr int kHourRows = 56;       // hour slot rows 0..55; slots 1..53 are real, 54 is overflow
 constexpr int kLastHourSlot = 53;   // the last slot that holds a real UTC hour
 constexpr int kOverflowSlot = 54;   // QSOs whose hour was not found; counted, never printed
@@ -93,15 +100,28 @@ struct KeyIndex {
   int lastSlot = 0;
 };
 
-enum class Layout { kNone, kSweepstakes, kSignalReport, kNaqp, kFieldDay, kNaSprint };
+// kStewPerry: --modern, the grid squares of the published layout, or a signal report first;
+// kGeneral: --modern, any contest outside the table (sent and received halves of the fields).
+enum class Layout {
+  kNone,
+  kSweepstakes,
+  kSignalReport,
+  kNaqp,
+  kFieldDay,
+  kNaSprint,
+  kStewPerry,
+  kGeneral
+};
 
-// The per-record contest decisions: the row of the contest table (run/contest.h) for the
-// contest name, found once for the name and again whenever a header line changes it.
+// The per-record decisions: the row of the contest table (contest/contest.h) for the contest
+// name, found once for the name and again whenever a header line changes it; and whether the
+// category is a mixed one, worked out whenever a header line sets the category.
 struct ContestRow;
 struct RecordDecisions {
   FixedText<64> name;               // the name the row was found for
   const ContestRow* row = nullptr;  // none before the first record
   Layout layout = Layout::kNone;    // the row's exchange layout, read by every record
+  bool mixed = false;               // the category names MIXED (the empty one does not)
 };
 
 // A zero-filled block of count values of T from calloc (nullptr when memory is short): large
@@ -161,7 +181,8 @@ struct LogFacts {
   int firsthourslot = 0;       // the hour slot of the first counted QSO placed in a real slot
   FixedText<8> ctyname;        // the country file found (CTY.DAT or cty.dat), empty when none
   FixedText<512> ctynotices;   // the console text of the country file's notices and warnings
-  std::int8_t minuteband[kMinuteCells] = {};        // [minute] -> band of its last QSO, 0 none
+  std::int8_t minuteband[kMinuteCells] = {};        // [minute] -> band of its last QSO, 0 none;
+                                                    // 6 + its VHF band (--modern)
   std::uint16_t minutenewmults[kMinuteCells] = {};  // [minute] -> multiplier keys first worked
   // --keep-going: every line left out. It grows with the bad lines of the log, whose list the
   // report and the document give whole.
@@ -184,6 +205,7 @@ struct Store {
   FixedText<12> Names[kNameSlots + 1];                  // [slot 1..500] countries or names
   int Nametotals[501][kBandColumns] = {};               // [slot][band column]
   int ContTotals[8][kBandColumns] = {};                 // [continent slot 1..7][band column]
+  int VhfHourTotals[kHourRows][kVhfBands + 1] = {};     // --modern: [hour slot][VHF band]
   int sschecktot[101] = {};                             // [received check 0..100]
   int callareatot[11] = {};                             // [call area 0..9, 10 = other]
   int lettercount[12] = {};                             // [call length 1..11]
@@ -220,6 +242,8 @@ struct Store {
   int nlswitch = 1;
   int timecompareswitch = 0;
   int hourstart = 0, hourend = 0;
+  bool modemixed = false;         // --modern: CATEGORY-MODE: MIXED
+  FixedText<24> categorykeyword;  // --modern: the header keyword that gave the category
 
   // ---- hour and minute state
   int hoursub = 0;  // current hour slot; the slot search only moves forward
@@ -246,6 +270,7 @@ struct Store {
   FixedText<8> txfreq;
   int nfreq = 0;
   int band = 0;
+  int vhfband = 0;  // --modern: the VHF band 1..kVhfBands of the record; band is then 0
   FixedText<4> txmode;
   int mode = 0;
   FixedText<12> txdate;
@@ -292,6 +317,7 @@ struct Store {
   ZeroArray<DupeEntry> dupesheet;      // one block holding every chunk
   DupeEntry* dsptr[kChunkSlots] = {};  // chunks in slots 1..numdsptrs, within the block
   ZeroBlock band0marks;                // hidden band-0 marker per entry
+  ZeroBlock vhfmarks;                  // --modern: kVhfBands markers per entry, after band0marks
   int maxqsos = 0, maxq1 = 0, maxq2 = 0;
   int ds = 0;         // cursor entry (1-based)
   int startofds = 0;  // first entry

@@ -3,6 +3,7 @@
 #include "contest/contest.h"
 
 #include <iterator>
+#include <string>
 
 namespace qvn {
 
@@ -12,6 +13,11 @@ using enum Match;
 using enum DupeRule;
 using enum Layout;
 using enum CallAreas;
+
+// --modern: the names that today's logs give the contests, each read as its contest's row.
+constexpr std::string_view kFieldDayNames[] = {"ARRL-FD"};
+constexpr std::string_view kCaQsoPartyNames[] = {"NCCC-CQP", "CALIFORNIA QSO PARTY",
+                                                 "CALIFORNIA QSOPARTY"};
 
 // A row fits a name that begins with its keyword, or only the keyword whole. No keyword
 // begins another, so at most one keyword fits a name; it may have two rows, see below.
@@ -131,7 +137,8 @@ constexpr ContestRow kContestTable[] = {
      .countrySummary = true,
      .multiplierSummary = true,
      .callAreas = kYes,
-     .bandSummaries = true},
+     .bandSummaries = true,
+     .presentDayNames = kCaQsoPartyNames},
     {.keyword = "CQ-WW",
      .match = kBegins,
      .accepted = true,
@@ -224,7 +231,8 @@ constexpr ContestRow kContestTable[] = {
      .layout = kFieldDay,
      .hourStart = 21,
      .hourEnd = 48,
-     .multiplierSummary = true},
+     .multiplierSummary = true,
+     .presentDayNames = kFieldDayNames},
     {.keyword = "FIELD-DAY",  // longer: refused, every other answer the same
      .match = kBegins,
      .dupes = kPerBandAndMode,
@@ -238,7 +246,8 @@ constexpr ContestRow kContestTable[] = {
      .dupes = kOnce,
      .layout = kSignalReport,
      .hourStart = 3,
-     .hourEnd = 50},
+     .hourEnd = 50,
+     .modernLayout = kStewPerry},
     {.keyword = "STEW-PERRY",  // longer: refused, and no exchange layout
      .match = kBegins,
      .dupes = kOnce,
@@ -248,6 +257,29 @@ constexpr ContestRow kContestTable[] = {
     // Any other name: refused; no layout, no contest section, the two-day window.
     {.keyword = "", .match = kBegins},
 };
+
+// --modern: a name that takes a refused row above, or a name of no row, takes this row: the
+// general layout, the dupe rule of one band and mode, the country file, and every section that
+// no contest rule shapes (the multiplier summary keyed on the last received exchange field).
+constexpr ContestRow kGeneralRow = {.keyword = "",
+                                    .match = kBegins,
+                                    .accepted = true,
+                                    .countryFile = true,
+                                    .dupes = kPerBandAndMode,
+                                    .layout = kGeneral,
+                                    .bandChangeLine = true,
+                                    .countrySummary = true,
+                                    .multiplierSummary = true,
+                                    .logHourWindow = true,
+                                    .multsWhenWorked = true,
+                                    .continentsForDx = true,
+                                    .generalLayout = true};
+
+// A name as --modern compares it: without the spaces after it.
+constexpr std::string_view trimmed(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
 
 constexpr bool fits(const ContestRow& row, std::string_view name) {
   return row.match == kBegins ? name.starts_with(row.keyword) : name == row.keyword;
@@ -276,6 +308,21 @@ constexpr bool tableKeepsItsRules() {
 }
 static_assert(tableKeepsItsRules());
 
+// The present-day names: each of an accepted row, and none that a keyword fits, so that a name
+// is read the same whichever way it is found.
+constexpr bool presentDayNamesKeepTheirRules() {
+  for (const ContestRow& r : kContestTable) {
+    if (!r.presentDayNames.empty() && !r.accepted) return false;
+    for (std::string_view name : r.presentDayNames) {
+      for (std::size_t i = 0; i + 1 < std::size(kContestTable); ++i) {
+        if (fits(kContestTable[i], name)) return false;
+      }
+    }
+  }
+  return kGeneralRow.accepted && kGeneralRow.generalLayout;
+}
+static_assert(presentDayNamesKeepTheirRules());
+
 }  // namespace
 
 std::span<const ContestRow> contestTable() { return kContestTable; }
@@ -287,14 +334,70 @@ const ContestRow& contestRow(const FixedText<64>& name) {
   return kContestTable[std::size(kContestTable) - 1];  // not reached: the last row fits
 }
 
-bool supportedContest(const Store& s) { return contestRow(s.contestname).accepted; }
-bool usesCountryFile(const Store& s) { return contestRow(s.contestname).countryFile; }
+const ContestRow& generalRow() { return kGeneralRow; }
 
-bool validCategory(const Store& s) {
+const ContestRow& presentDayRow(const FixedText<64>& name) {
+  const std::string_view written = trimmed(name.view());
+  for (const ContestRow& row : kContestTable) {
+    for (std::string_view n : row.presentDayNames) {
+      if (written == n) return row;
+    }
+  }
+  FixedText<64> cut;  // the spaces after a name are not part of it: IARU-HF is IARU-HF
+  cut.set(written);
+  const ContestRow& row = contestRow(cut);
+  return row.accepted ? row : kGeneralRow;
+}
+
+const ContestRow& contestRow(const Store& s) {
+  return s.modern ? presentDayRow(s.contestname) : contestRow(s.contestname);
+}
+
+bool supportedContest(const Store& s) { return contestRow(s).accepted; }
+bool usesCountryFile(const Store& s) { return contestRow(s).countryFile; }
+
+bool recognisedCategory(const Store& s) {
   for (const char* c : {"SINGLE-OP", "MULTI-OP", "ONE", "MULTI-ONE", "MULTI-TWO", "MULTI-MULTI"}) {
     if (s.category.beginsWith(c)) return true;
   }
   return false;
+}
+
+bool validCategory(const Store& s) { return s.modern || recognisedCategory(s); }
+
+namespace {
+
+// A line of the first record, to the report and then to the console, as the header echoes go.
+void note(Run& run, const std::string& line) {
+  run.rep().out("\n--> %s\n", line.c_str());
+  run.con().out("\n--> %s\n", line.c_str());
+}
+
+}  // namespace
+
+void noteGeneralLayout(Run& run) {
+  const Store& s = run.s;
+  if (!s.modern || !contestRow(s).generalLayout) return;
+  const std::string name(trimmed(s.contestname.view()));
+  note(run, name.empty()
+                ? std::string("The log names no contest; it is read with the general layout.")
+                : name + " is read with the general layout.");
+}
+
+void noteCategory(Run& run) {
+  Store& s = run.s;
+  if (!s.modern || recognisedCategory(s)) return;
+  s.singleop = 1;
+  const std::string value(trimmed(s.category.view()));
+  if (value.empty()) {
+    note(run, "The log names no category; it is read as a single operator.");
+    return;
+  }
+  const std::string keyword(s.categorykeyword.empty() ? std::string_view("CATEGORY:")
+                                                      : s.categorykeyword.view());
+  note(run, keyword + " " + value +
+                (value.starts_with("CHECKLOG") ? " is a check log" : " is not recognised") +
+                "; the log is read as a single operator.");
 }
 
 void setDupeFlags(Store& s) {
@@ -302,7 +405,7 @@ void setDupeFlags(Store& s) {
     s.multiband = band;
     s.multimode = mode;
   };
-  switch (contestRow(s.contestname).dupes) {
+  switch (contestRow(s).dupes) {
     case kUnchanged:
       break;
     case kOnce:
@@ -323,40 +426,53 @@ void setDupeFlags(Store& s) {
 void workOutRecordDecisions(const Store& s) {
   RecordDecisions& d = s.decisions;
   d.name = s.contestname;
-  d.row = &contestRow(s.contestname);
-  d.layout = d.row->layout;
+  d.row = &contestRow(s);
+  d.layout = s.modern && d.row->modernLayout != kNone ? d.row->modernLayout : d.row->layout;
 }
 
-bool isMixedCategory(const Store& s) { return s.category.contains("MIXED"); }
+void categoryRead(Store& s) {
+  s.decisions.mixed = s.category.contains("MIXED") || s.modemixed;  // modemixed: --modern only
+}
 
 void setHourWindow(Store& s) {
-  const ContestRow& row = contestRow(s.contestname);
+  const ContestRow& row = contestRow(s);
   s.hourstart = row.hourStart;
   s.hourend = row.hourEnd;
+  if (!row.logHourWindow || s.facts.firsthourslot == 0) return;
+  // The log's own hours: from the slot of its first counted QSO to the last slot that holds one.
+  s.hourstart = s.facts.firsthourslot;
+  s.hourend = s.hourstart;
+  for (int slot = kLastHourSlot; slot > s.hourstart; --slot) {
+    if (s.HourBandTotals[slot][kTotalColumn] != 0) {
+      s.hourend = slot;
+      break;
+    }
+  }
 }
 
 bool showsTransmitterTables(const Store& s) { return s.multi2 != 0 || isMixedCategory(s); }
 
-bool showsBandChangeLine(const Store& s) {
-  return s.singleop != 0 && contestRow(s.contestname).bandChangeLine;
-}
+bool showsBandChangeLine(const Store& s) { return s.singleop != 0 && contestRow(s).bandChangeLine; }
 
-bool showsContinentSummary(const Store& s) { return s.ctydatfound != 0 && s.arrlsectionisdx == 0; }
+bool showsContinentSummary(const Store& s) {
+  return s.ctydatfound != 0 && (s.arrlsectionisdx == 0 || contestRow(s).continentsForDx);
+}
 
 bool showsCountrySummary(const Store& s) {
-  return s.ctydatfound != 0 && contestRow(s.contestname).countrySummary;
+  return s.ctydatfound != 0 && contestRow(s).countrySummary;
 }
 
-bool showsMultiplierSummary(const Store& s) { return contestRow(s.contestname).multiplierSummary; }
-
-bool showsExchangeSummary(const Store& s) { return contestRow(s.contestname).exchangeSummary; }
-
-bool showsSweepstakesSummaries(const Store& s) {
-  return contestRow(s.contestname).sweepstakesSummaries;
+bool showsMultiplierSummary(const Store& s) {
+  const ContestRow& row = contestRow(s);
+  return row.multiplierSummary && (!row.multsWhenWorked || !s.Multprefixes[1].empty());
 }
+
+bool showsExchangeSummary(const Store& s) { return contestRow(s).exchangeSummary; }
+
+bool showsSweepstakesSummaries(const Store& s) { return contestRow(s).sweepstakesSummaries; }
 
 bool showsCallAreas(const Store& s) {
-  switch (contestRow(s.contestname).callAreas) {
+  switch (contestRow(s).callAreas) {
     case kNo:
       return false;
     case kYes:
@@ -367,8 +483,8 @@ bool showsCallAreas(const Store& s) {
   return false;
 }
 
-bool showsBandSummaries(const Store& s) { return contestRow(s.contestname).bandSummaries; }
+bool showsBandSummaries(const Store& s) { return contestRow(s).bandSummaries; }
 
-bool showsThreeBandList(const Store& s) { return contestRow(s.contestname).threeBandList; }
+bool showsThreeBandList(const Store& s) { return contestRow(s).threeBandList; }
 
 }  // namespace qvn

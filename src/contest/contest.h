@@ -59,17 +59,42 @@ struct ContestRow {
   // The run's document.
   int minBreak = 30;  // the shortest off period, in minutes: CQ-WPX's rules count off times of
                       // at least 60 minutes; 30 is the common practice of the others
+
+  // --modern.
+  std::span<const std::string_view> presentDayNames = {};  // today's names of the contest, whole
+  Layout modernLayout = Layout::kNone;  // the exchange layout in place of layout, when not none
+  bool logHourWindow = false;           // the rate tables cover the log's own first to last hour
+  bool multsWhenWorked = false;         // the multiplier summary only when a key was counted
+  bool continentsForDx = false;         // the continent summary also for a DX station
+  bool generalLayout = false;           // the row of any contest outside the table
 };
 
 // Every row in order; a name takes the first row it fits, and the last row fits every name.
 std::span<const ContestRow> contestTable();
 const ContestRow& contestRow(const FixedText<64>& name);
 
+// --modern: the row of the general layout, which takes every name that would be refused.
+const ContestRow& generalRow();
+// The row of the store's contest name as the run reads it: under --modern, the spaces after the
+// name left out, a present-day name takes its contest's row, and a name of a refused row (or of
+// none) the general row.
+const ContestRow& contestRow(const Store& s);
+const ContestRow& presentDayRow(const FixedText<64>& name);
+
 // First-record checks.
 bool supportedContest(const Store& s);
 bool usesCountryFile(const Store& s);
 bool validCategory(const Store& s);  // the operator class: not a contest decision
 void setDupeFlags(Store& s);
+// The operator classes that the category may begin with. Under --modern no category stops the
+// run (validCategory is then true): any other is read as a single operator.
+bool recognisedCategory(const Store& s);
+// --modern, at the first record: the line that says a contest outside the table is read with
+// the general layout; and for a category not recognised, the line that says it is read as a
+// single operator (which it then is). Both go to the report and the console; without --modern
+// they do nothing.
+void noteGeneralLayout(Run& run);
+void noteCategory(Run& run);
 
 // Reading. The row of the contest name is found once per name, when a record begins:
 // refreshRecordDecisions finds it again if a header line has changed the name.
@@ -94,7 +119,10 @@ inline bool tallyIaruMult(const Store& s) { return s.decisions.row->iaruMult; }
 inline bool tallyArrlDxMult(const Store& s) { return s.decisions.row->arrlDxMult; }
 inline bool tallyStateProvMult(const Store& s) { return s.decisions.row->stateProvMult; }
 // S7 and the transmitter tables: the category, not the contest.
-bool isMixedCategory(const Store& s);
+// Under --modern, CATEGORY-MODE: MIXED is such a category too. Whether it is a mixed one is
+// worked out when a header line sets the category (categoryRead), and read here by every record.
+void categoryRead(Store& s);
+inline bool isMixedCategory(const Store& s) { return s.decisions.mixed; }
 
 // Report.
 void setHourWindow(Store& s);

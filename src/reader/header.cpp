@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "contest/contest.h"
+
 namespace qvn {
 
 void isolateKeyword(Store& s) {
@@ -77,6 +79,8 @@ void handleHeaderRecord(Run& run) {
     echo(run, "CONTEST:", s.contestname);
   } else if (k == "CATEGORY-OPERATOR:") {
     readValue(s, s.category);
+    categoryRead(s);
+    if (s.modern) s.categorykeyword.set("CATEGORY-OPERATOR:");
     s.cabversion = 3;
     if (s.category.beginsWith("SINGLE-OP")) s.singleop = 1;
     if (s.category.beginsWith("MULTI-OP")) s.singleop = 0;
@@ -89,12 +93,21 @@ void handleHeaderRecord(Run& run) {
   } else if (k == "CATEGORY:") {
     if (s.cabversion == 3) return;  // a Cabrillo-3 header names the category otherwise
     readValue(s, s.category);
+    categoryRead(s);
+    if (s.modern) s.categorykeyword.set("CATEGORY:");
     if (s.category.beginsWith("SINGLE-OP")) s.singleop = 1;
     if (s.category.beginsWith("MULTI-TWO")) s.multi2 = 1;
     echo(run, "CATEGORY:", s.category);
-  } else if (k == "ARRL-SECTION:") {
+  } else if (k == "ARRL-SECTION:" || (s.modern && k == "LOCATION:")) {
+    // Today's logs give the section, or DX, as the LOCATION:.
     readValue(s, s.buffer);
     if (s.buffer == "DX") s.arrlsectionisdx = 1;
+  } else if (s.modern && k == "CATEGORY-MODE:") {
+    readValue(s, s.buffer);
+    if (s.buffer.contains("MIXED")) {
+      s.modemixed = true;
+      categoryRead(s);
+    }
   } else if (k == "CALLSIGN:") {
     readValue(s, s.callsign);
     echo(run, "CALLSIGN:", s.callsign);

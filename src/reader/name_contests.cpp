@@ -23,14 +23,15 @@ bool endsLine(char c) { return c == '\n' || c == '\r'; }
 
 // The fields of NAQP and NA-SPRINT up to the received name: the sent name and QTH, the received
 // call and name, each name after its serial number where the contest has them. False after a
-// field error.
-bool readNamesAndCall(Run& run, bool serials) {
+// field error. A template, so that each layout has its own copy inlined, without the question.
+template <bool Serials>
+bool readNamesAndCall(Run& run) {
   Store& s = run.s;
-  if (serials && !readField(run, s.txnr, kSentSerial)) return false;
+  if (Serials && !readField(run, s.txnr, kSentSerial)) return false;
   if (!readField(run, s.txname, kSentName)) return false;
   readField(run, s.txqth, kWord);
   readField(run, s.rxcall, kWord);
-  if (serials && !readField(run, s.rxnr, kReceivedSerial)) return false;
+  if (Serials && !readField(run, s.rxnr, kReceivedSerial)) return false;
   return readField(run, s.rxname, kReceivedName);
 }
 
@@ -38,7 +39,7 @@ bool readNamesAndCall(Run& run, bool serials) {
 
 RecordOutcome readNaqpExchange(Run& run) {
   Store& s = run.s;
-  if (!readNamesAndCall(run, false)) return RecordOutcome::kFatal;
+  if (!readNamesAndCall<false>(run)) return RecordOutcome::kFatal;
   if (endsLine(s.cabrecord[s.col])) {
     s.rxqth.set("DX");
   } else {
@@ -55,7 +56,7 @@ RecordOutcome readNaqpExchange(Run& run) {
 
 RecordOutcome readNaSprintExchange(Run& run) {
   Store& s = run.s;
-  if (!readNamesAndCall(run, true)) return RecordOutcome::kFatal;
+  if (!readNamesAndCall<true>(run)) return RecordOutcome::kFatal;
   if (endsLine(s.cabrecord[s.col])) {
     s.rxqth.set("DX");
   } else {

@@ -22,10 +22,125 @@ int bandOfFrequency(int khz, int previous) {
   return previous;  // outside every band: the contact stays on the previous record's band
 }
 
+// --modern: the bands of 50 MHz and up by frequency in kHz (band 1..kVhfBands of
+// kVhfBandNames); the tokens that today's logs write in place of a frequency are those names.
+struct VhfRange {
+  int fromKhz, toKhz;
+};
+constexpr VhfRange kVhfRanges[kVhfBands + 1] = {
+    {0, -1},
+    {50000, 54000},
+    {70000, 71000},
+    {144000, 148000},
+    {222000, 225000},
+    {420000, 450000},
+    {902000, 928000},
+    {1240000, 1300000},
+    {2300000, 2450000},
+    {3300000, 3500000},
+    {5650000, 5925000},
+    {10000000, 10500000},
+    {24000000, 24250000},
+    {47000000, 47200000},
+    {75500000, 81000000},
+    {119980000, 120020000},
+    {142000000, 149000000},
+    {241000000, 250000000},
+    {300000000, 999999999},
+    {1000000000, -1},  // LIGHT: no frequency is written for it; the number stands for the band
+};
+
+int vhfBandOfFrequency(int khz) {
+  for (int b = 1; b <= kVhfBands; ++b) {
+    if (khz >= kVhfRanges[b].fromKhz && khz <= kVhfRanges[b].toKhz) return b;
+  }
+  return 0;
+}
+
+// The VHF band whose token the field is, or 0. Tokens are at most five characters: three
+// digits at most, or ending in G, or LIGHT; a frequency in kHz of HF is none of these.
+int vhfBandOfToken(std::string_view field) {
+  if (field.size() > 5 || (field.size() > 3 && field.back() != 'G' && field.back() != 'T'))
+    return 0;
+  for (int b = 1; b <= kVhfBands; ++b) {
+    if (field == kVhfBandNames[b]) return b;
+  }
+  return 0;
+}
+
+// --modern: a frequency in kHz, its digits at from: the band of HF as without --modern, or a
+// VHF band; outside every band the contact stays on the previous record's band.
+[[gnu::always_inline]] inline void takeFrequency(Store& s, const char* from, std::size_t digits) {
+  constexpr std::size_t kKept = decltype(s.txfreq)::kCapacity;
+  s.txfreq.setFrom(from, digits < kKept ? digits : kKept);
+  s.nfreq = static_cast<int>(leadingNumber(s.txfreq));
+  if (const int band = bandOfFrequency(s.nfreq, 0); band != 0) {
+    s.band = band;
+    s.vhfband = 0;
+  } else if (const int vhf = vhfBandOfFrequency(s.nfreq); vhf != 0) {
+    s.band = 0;
+    s.vhfband = vhf;
+  }
+}
+
+// The frequency field that is not a plain number of four digits or more: a VHF band token, or a
+// frequency with a decimal part or other characters after its digits (only its digits count:
+// 14025.5 is 14025 kHz). A field that begins with no digit and is no token is a field error.
+[[gnu::noinline]] bool readFrequencyOrToken(Run& run, const FieldSpan& digits) {
+  Store& s = run.s;
+  const char* p = s.cabrecord;
+  const int end = p[s.col] == ' ' ? s.col : scan::fieldEnd(p, s.col, CopyRule::kWord);
+  const std::string_view field(p + digits.start, static_cast<std::size_t>(end) - digits.start);
+  if (const int vhf = vhfBandOfToken(field); vhf != 0) {
+    s.txfreq.set(field);
+    s.nfreq = kVhfRanges[vhf].fromKhz;
+    s.band = 0;
+    s.vhfband = vhf;
+    s.col = end;
+    return true;
+  }
+  if (digits.length == 0) {
+    s.col = static_cast<int>(digits.start);
+    fieldError(run, {FirstChar::kDigit, CopyRule::kDigitRun, false, "Transmit frequency",
+                     ErrorWording::kOpeningField});
+    return false;
+  }
+  s.col = end;
+  takeFrequency(s, p + digits.start, digits.length);
+  return true;
+}
+
+// --modern: the frequency field whole, a frequency or a VHF band token. False after the field
+// error. Mostly it is a frequency of HF in kHz: its digits, and a space after them.
+[[gnu::always_inline]] inline bool readPresentDayFrequency(Run& run) {
+  Store& s = run.s;
+  FieldSpan digits;
+  scanField(run, {FirstChar::kNone, CopyRule::kDigitRun}, &digits);  // the test of none never fails
+  if (digits.length >= 4 && s.cabrecord[s.col] == ' ') {
+    takeFrequency(s, s.cabrecord + digits.start, digits.length);
+    return true;
+  }
+  return readFrequencyOrToken(run, digits);
+}
+
 int modeOfText(const FixedText<4>& text, int previous) {
   if (text.beginsWith("CW")) return 1;
   if (text.beginsWith("PH")) return 2;
   if (text.beginsWith("RY")) return 3;
+  return previous;
+}
+
+// --modern: DG is the digital mode and FM phone, in the dupe rule and, under their mode's text,
+// in the per-mode tables.
+int presentDayMode(Store& s, int previous) {
+  if (s.txmode.beginsWith("DG")) {
+    s.txmode.set("RY");
+    return 3;
+  }
+  if (s.txmode.beginsWith("FM")) {
+    s.txmode.set("PH");
+    return 2;
+  }
   return previous;
 }
 
@@ -47,20 +162,34 @@ void readTransmitterField(Run& run) {
   readField(run, run.s.txxmtr, {FirstChar::kNone, CopyRule::kLineWord});
 }
 
-RecordOutcome readQsoRecord(Run& run) {
+namespace {
+
+// The reading of a record, with (Modern) or without --modern: each has its own copy, so that the
+// reading without it is not slowed by the questions of the other.
+template <bool Modern>
+RecordOutcome readRecord(Run& run) {
   Store& s = run.s;
-  const FieldRules word{FirstChar::kNone, CopyRule::kWord};
+  static constexpr FieldRules word{FirstChar::kNone, CopyRule::kWord};
 
   s.col = 4;
-  if (!readField(run, s.txfreq,
-                 {FirstChar::kDigit, CopyRule::kDigitRun, false, "Transmit frequency",
-                  ErrorWording::kOpeningField}))
-    return RecordOutcome::kFatal;
-  s.nfreq = static_cast<int>(leadingNumber(s.txfreq));
-  s.band = bandOfFrequency(s.nfreq, s.band);
+  if constexpr (Modern) {
+    if (!readPresentDayFrequency(run)) return RecordOutcome::kFatal;
+  } else {
+    if (!readField(run, s.txfreq,
+                   {FirstChar::kDigit, CopyRule::kDigitRun, false, "Transmit frequency",
+                    ErrorWording::kOpeningField}))
+      return RecordOutcome::kFatal;
+    s.nfreq = static_cast<int>(leadingNumber(s.txfreq));
+    s.band = bandOfFrequency(s.nfreq, s.band);
+  }
 
   readField(run, s.txmode, word);
-  s.mode = modeOfText(s.txmode, s.mode);
+  if constexpr (Modern) {
+    const int mode = modeOfText(s.txmode, 0);
+    s.mode = mode != 0 ? mode : presentDayMode(s, s.mode);
+  } else {
+    s.mode = modeOfText(s.txmode, s.mode);
+  }
 
   readField(run, s.txdate, word);
   if (s.timecompareswitch == 0) s.lasttxdate.set(s.txdate.view());
@@ -73,7 +202,7 @@ RecordOutcome readQsoRecord(Run& run) {
     s.timecompareswitch = 1;
   }
   s.thistxtimeint = minute;
-  if (s.modern && !s.sorted && earlierThanLast(s)) return RecordOutcome::kOutOfOrder;
+  if (Modern && !s.sorted && earlierThanLast(s)) return RecordOutcome::kOutOfOrder;
   if (!(s.txdate == s.lasttxdate)) {
     s.lasttxdate.set(s.txdate.view());  // a new date is taken whatever its time
   } else if (s.thistxtimeint < s.lasttxtimeint) {
@@ -99,10 +228,21 @@ RecordOutcome readQsoRecord(Run& run) {
       return readFieldDayExchange(run);
     case Layout::kNaSprint:
       return readNaSprintExchange(run);
+    case Layout::kStewPerry:
+      if constexpr (Modern) return readStewPerryExchange(run);
+      break;
+    case Layout::kGeneral:
+      if constexpr (Modern) return readGeneralExchange(run);
+      break;
     case Layout::kNone:
       break;
   }
   return RecordOutcome::kEndRead;
 }
+
+}  // namespace
+
+RecordOutcome readPresentDayQsoRecord(Run& run) { return readRecord<true>(run); }
+RecordOutcome readDefaultQsoRecord(Run& run) { return readRecord<false>(run); }
 
 }  // namespace qvn

@@ -1,5 +1,5 @@
-// The exchange of the ten signal-report contests: a signal report and one exchange item on
-// each side. A missing received exchange is noted in the report and counted as "00".
+// The exchange of the signal-report contests: a signal report and one exchange item a side (or
+// STEW-PERRY's grids alone, --modern). A missing received exchange is noted and counted as "00".
 #include "accounting/dupesheet.h"
 #include "accounting/tallies.h"
 #include "contest/contest.h"
@@ -35,6 +35,26 @@ RecordOutcome readSignalReportExchange(Run& run) {
   }
   if (rttyExtra) skipField(s, CopyRule::kLineWord);
 
+  if (s.multi2 != 0) readTransmitterField(run);
+  UpdateDupesheet(run);
+  signalReportTallies(run);
+  return RecordOutcome::kNext;
+}
+
+RecordOutcome readStewPerryExchange(Run& run) {
+  Store& s = run.s;
+  // The published layout sends a grid square where the signal report would stand: a letter.
+  if (!scan::isLetter(s.cabrecord[scan::skipSpaces(s.cabrecord, s.col)]))
+    return readSignalReportExchange(run);
+  const FieldRules word{FirstChar::kNone, CopyRule::kWord};
+  readField(run, s.txexch, word);
+  readField(run, s.rxcall, word);
+  std::size_t stored = 0;
+  readField(run, s.rxexch, {FirstChar::kNone, CopyRule::kLineWord}, &stored);
+  if (stored == 0) {
+    run.rep().out("\n-->Exchange missing from the following line:\n%s", s.cabrecord.data());
+    s.rxexch.set("00");
+  }
   if (s.multi2 != 0) readTransmitterField(run);
   UpdateDupesheet(run);
   signalReportTallies(run);

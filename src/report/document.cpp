@@ -65,11 +65,12 @@ Json headerLines(const Store& s) {
   return lines;
 }
 
-// The value of the last header line with this keyword, or null.
-Json headerValue(const Json& lines, std::string_view keyword) {
+// The value of the last header line with this keyword (or the other one, when given), or null.
+Json headerValue(const Json& lines, std::string_view keyword, std::string_view other = {}) {
   Json found = nullptr;
   for (const Json& line : lines) {
-    if (line["keyword"] == keyword) found = line["value"];
+    if (line["keyword"] == keyword || (!other.empty() && line["keyword"] == other))
+      found = line["value"];
   }
   return found;
 }
@@ -77,19 +78,23 @@ Json headerValue(const Json& lines, std::string_view keyword) {
 Json logPart(const Run& run) {
   const Store& s = run.s;
   Json lines = headerLines(s);
-  const ContestRow& row = contestRow(s.contestname);
+  const ContestRow& row = contestRow(s);
   Json log;
   log["file"] = text(s.cabfilename);
   log["callsign"] = text(s.callsign.view());
+  // The general layout of --modern is no contest of the table: its row has no name.
+  const bool named = row.accepted && !row.generalLayout;
   log["contest"] = {{"name", text(s.contestname.view())},
-                    {"row", row.accepted ? Json(std::string(row.keyword)) : Json(nullptr)}};
+                    {"row", named ? Json(std::string(row.keyword)) : Json(nullptr)},
+                    {"generalLayout", row.generalLayout}};
   log["category"] = {{"category", text(s.category.view())},
                      {"transmitter", text(s.categoryTx.view())},
                      {"singleOperator", s.singleop != 0},
                      {"twoTransmitters", s.multi2 != 0},
                      {"mixedMode", isMixedCategory(s)}};
   log["operators"] = text(s.operators.view());
-  log["arrlSection"] = headerValue(lines, "ARRL-SECTION:");
+  // --modern reads the LOCATION: line as the section.
+  log["arrlSection"] = headerValue(lines, "ARRL-SECTION:", s.modern ? "LOCATION:" : "");
   log["dxStation"] = s.arrlsectionisdx != 0;
   log["headerLines"] = std::move(lines);
   log["headerLinesLeftOut"] =
@@ -165,18 +170,29 @@ Json hourRow(const Store& s, const Clock& clock, int slot, const int* row) {
   return r;
 }
 
+// --modern: the VHF bands of the log, those with a counted QSO, added to the bands of an hour
+// row of the main table (or of its totals, row 0), after the HF bands.
+void addVhfBands(const Store& s, int row, Json& bands) {
+  for (int b = 1; b <= kVhfBands; ++b) {
+    if (s.VhfHourTotals[0][b] != 0) bands[kVhfBandNames[b]] = s.VhfHourTotals[row][b];
+  }
+}
+
 Json mainRateTable(const Store& s, const Clock& clock) {
   Json rows = Json::array();
   long running = 0;
   for (int slot = s.hourstart; slot <= s.hourend; ++slot) {
     Json r = hourRow(s, clock, slot, s.HourBandTotals[slot]);
+    addVhfBands(s, slot, r["bands"]);
     running += s.HourBandTotals[slot][kTotalColumn];
     r["running"] = running;
     r["percent"] = shown(reportPercent(static_cast<double>(running), s.totalnetq));
     rows.push_back(std::move(r));
   }
+  Json totalBands = bandCounts(s.HourBandTotals[0]);
+  addVhfBands(s, 0, totalBands);
   return {{"rows", std::move(rows)},
-          {"totals", {{"bands", bandCounts(s.HourBandTotals[0])}, {"total", s.totalnetq}}}};
+          {"totals", {{"bands", std::move(totalBands)}, {"total", s.totalnetq}}}};
 }
 
 Json transmitterTable(const Store& s, const Clock& clock, const FixedText<4>& label,
@@ -411,8 +427,10 @@ Json timeline(const Store& s, const Clock& clock) {
   for (int m = first; first >= 0 && m <= last; ++m) {
     qsos.push_back(s.minuterates[m]);
     const int band = s.facts.minuteband[m];
-    bands.push_back(s.minuterates[m] != 0 && band >= 1 && band <= 6 ? Json(kBandNames[band])
-                                                                    : Json(nullptr));
+    const char* name = band >= 1 && band <= 6              ? kBandNames[band]
+                       : band > 6 && band <= 6 + kVhfBands ? kVhfBandNames[band - 6]
+                                                           : nullptr;
+    bands.push_back(s.minuterates[m] != 0 && name ? Json(name) : Json(nullptr));
     mults.push_back(s.facts.minutenewmults[m]);
   }
   return {{"first", first >= 0 ? clock.at(first) : Json(nullptr)},
@@ -425,7 +443,7 @@ Json timeline(const Store& s, const Clock& clock) {
 }  // namespace
 
 int minimumBreak(const Run& run, const DocumentRun& about) {
-  return about.minBreak ? *about.minBreak : contestRow(run.s.contestname).minBreak;
+  return about.minBreak ? *about.minBreak : contestRow(run.s).minBreak;
 }
 
 nlohmann::ordered_json runDocument(const Run& run, const DocumentRun& about) {

@@ -160,6 +160,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
     if (!text) {
       if (recorder.sinceMark().empty())
         run->con().out("\nError: Can't read %s.\n", run->s.cabfilename.c_str());
+      run->s.facts.stopmessage.set(recorder.sinceMark());
       return close(recorder.sinceMark().rfind("\nError", 0) == 0 ? kStatusNoFile : kStatusLogError);
     }
     report.discard();

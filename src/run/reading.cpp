@@ -23,6 +23,7 @@ bool firstRecordChecks(Run& run, RecordingSink& console) {
     run.con().out("\nQVN does not support this contest: %s.\n", s.contestname.c_str());
     return false;
   }
+  noteGeneralLayout(run);
   if (usesCountryFile(s)) {
     console.mark();
     loadCountryFile(run);
@@ -33,6 +34,7 @@ bool firstRecordChecks(Run& run, RecordingSink& console) {
     run.con().out("\nThis Cabrillo File does not contain a valid CATEGORY: statement.\n");
     return false;
   }
+  noteCategory(run);
   setDupeFlags(s);
   return true;
 }
@@ -40,13 +42,14 @@ bool firstRecordChecks(Run& run, RecordingSink& console) {
 // What a QSO: record may change before it fails: --keep-going puts it back, so that the line is
 // left out of everything, the band, mode and time order of the next record included.
 struct RecordStart {
-  int band, mode, qsorecords, timecompareswitch;
+  int band, vhfband, mode, qsorecords, timecompareswitch;
   unsigned lasttxtimeint;
   FixedText<16> lasttxdate;
 };
 
 RecordStart recordStart(const Store& s) {
-  return {s.band, s.mode, s.qsorecords, s.timecompareswitch, s.lasttxtimeint, s.lasttxdate};
+  return {s.band,          s.vhfband,   s.mode, s.qsorecords, s.timecompareswitch,
+          s.lasttxtimeint, s.lasttxdate};
 }
 
 // --keep-going: the record in cabrecord is left out; its message is kept for the report and
@@ -64,6 +67,7 @@ void leaveOut(Store& s, RecordingSink& console, const RecordStart& start,
     console.release();
   }
   s.band = start.band;
+  s.vhfband = start.vhfband;
   s.mode = start.mode;
   s.qsorecords = start.qsorecords - 1;  // counted as it began
   s.timecompareswitch = start.timecompareswitch;

@@ -1,0 +1,587 @@
+// The options of the command line and the run's JSON document: --json and --min-break in any
+// order, --, the = form and each refusal; the operating time, the timeline's ends, log text as
+// UTF-8.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/memory_files.h"
+#include "qvn_version.h"
+#include "run/driver.h"
+#include "test_support.h"
+
+namespace qvn {
+namespace {
+
+using Json = nlohmann::json;
+
+// The whole program over in-memory files, with no console input.
+class Program {
+ public:
+  void add(const std::string& name, std::string text) {
+    texts_[name] = std::move(text);
+    files_.add(name, texts_[name]);
+  }
+  int run(const std::vector<std::string>& args) {
+    StringSink out;
+    std::istringstream in;
+    Console con{out, in, false};
+    const int status = runProgram(args, con, ".", files_);
+    console = out.text;
+    return status;
+  }
+  const std::string* written(const std::string& name) const { return files_.written(name); }
+  std::size_t writtenCount() const { return files_.writtenCount(); }
+  // The document written under the name, parsed (which holds it to be valid UTF-8), or null.
+  Json document(const std::string& name = "d.json") const {
+    const std::string* t = files_.written(name);
+    return t ? Json::parse(*t) : Json();
+  }
+
+  std::string console;
+
+ private:
+  MemoryFiles files_;
+  std::map<std::string, std::string> texts_;
+};
+
+// A single-operator log of the contest with these QSO: lines.
+std::string logOf(const std::string& contest, const std::vector<std::string>& qsos,
+                  const std::string& moreHeader = "") {
+  std::string log = "START-OF-LOG: 3.0\nCONTEST: " + contest +
+                    "\nCALLSIGN: K1ZZ\nCATEGORY-OPERATOR: SINGLE-OP\n" + moreHeader;
+  for (const std::string& q : qsos) log += q;
+  return log + "END-OF-LOG:\n";
+}
+
+// A QSO: line of the signal-report layout; when is "YYYY-MM-DD HHMM", exch the zone received.
+std::string qso(const std::string& when, const std::string& call, const char* freq = "14025",
+                const char* exch = "5") {
+  return std::string("QSO: ") + freq + " CW " + when + " K1ZZ 599 5 " + call + " 599 " + exch +
+         "\n";
+}
+
+// QSOs on 20 m at the given times, each with a call of its own.
+std::vector<std::string> qsosAt(const std::vector<std::string>& times) {
+  std::vector<std::string> q;
+  for (std::size_t i = 0; i < times.size(); ++i)
+    q.push_back(qso(times[i], "N" + std::to_string(i) + "XX"));
+  return q;
+}
+
+// ---- the options
+
+struct OptionCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* document;         // the name it is written under, or nullptr for none
+  std::optional<int> minBreak;  // the document's, when written
+  std::string console;          // the whole console text, or empty for any
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
+
+class Options : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(Options, AreTakenOutBeforeTheNames) {
+  const OptionCase& c = GetParam();
+  Program p;
+  const std::string log = logOf("CQ-WW-CW", qsosAt({"2024-11-30 1000", "2024-11-30 1100"}));
+  p.add("log.cbr", log);
+  p.add("--json", log);  // a log named like an option, read after --
+  EXPECT_EQ(p.run(c.args), c.status) << p.console;
+  if (!c.console.empty()) {
+    EXPECT_EQ(p.console, c.console);
+  }
+  if (c.document == nullptr) {
+    // A refused or unfinished run writes nothing at all; a run without --json the report alone.
+    EXPECT_EQ(p.writtenCount(), c.status == 0 ? 1u : 0u);
+    return;
+  }
+  ASSERT_NE(p.written("r.txt"), nullptr);
+  const Json d = p.document(c.document);
+  ASSERT_TRUE(d.is_object()) << p.console;
+  EXPECT_EQ(d["run"]["status"], c.status);
+  EXPECT_EQ(d["operating"]["minBreak"], *c.minBreak);
+  EXPECT_EQ(p.writtenCount(), 2u);
+}
+
+std::string unknown(const std::string& option) {
+  return "qvn: unknown option '" + option + "'; try 'qvn --help'.\n";
+}
+std::string needsValue(const std::string& option) {
+  return "qvn: option '" + option + "' needs a value; try 'qvn --help'.\n";
+}
+std::string badMinutes(const std::string& value) {
+  return "qvn: --min-break takes whole minutes from 0 to 99999, not '" + value +
+         "'; try 'qvn --help'.\n";
+}
+const std::string kAskedForBoth = std::string("Quorvane           (Version ") + version +
+                                  ")           by Zelvoric\nhttps://quorvane.org\n\n"
+                                  "Enter the Filename of your Cabrillo File: \nError: No "
+                                  "filename was entered.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, Options,
+    testing::Values(
+        OptionCase{"json", {"--json", "d.json", "log.cbr", "r.txt"}, 0, "d.json", 30, ""},
+        OptionCase{"json_equals", {"--json=d.json", "log.cbr", "r.txt"}, 0, "d.json", 30, ""},
+        OptionCase{"min_break_then_json",
+                   {"--min-break", "45", "--json", "d.json", "log.cbr", "r.txt"},
+                   0,
+                   "d.json",
+                   45,
+                   ""},
+        OptionCase{"json_then_min_break_equals",
+                   {"--json=d.json", "--min-break=45", "log.cbr", "r.txt"},
+                   0,
+                   "d.json",
+                   45,
+                   ""},
+        OptionCase{"min_break_0",
+                   {"--min-break", "0", "--json", "d.json", "log.cbr", "r.txt"},
+                   0,
+                   "d.json",
+                   0,
+                   ""},
+        OptionCase{"min_break_1",
+                   {"--min-break=1", "--json", "d.json", "log.cbr", "r.txt"},
+                   0,
+                   "d.json",
+                   1,
+                   ""},
+        OptionCase{"min_break_10000",
+                   {"--min-break", "10000", "--json", "d.json", "log.cbr", "r.txt"},
+                   0,
+                   "d.json",
+                   10000,
+                   ""},
+        OptionCase{"a_log_named_like_an_option_after_the_end_of_options",
+                   {"--json", "d.json", "--", "--json", "r.txt"},
+                   0,
+                   "d.json",
+                   30,
+                   ""},
+        OptionCase{"end_of_options_alone", {"--", "log.cbr", "r.txt"}, 0, nullptr, {}, ""},
+        // Options after the first name are names: four names ask for both, as any count but two.
+        OptionCase{"options_after_the_names",
+                   {"log.cbr", "r.txt", "--json", "d.json"},
+                   1,
+                   nullptr,
+                   {},
+                   kAskedForBoth},
+        OptionCase{
+            "json_and_one_name", {"--json", "d.json", "log.cbr"}, 1, nullptr, {}, kAskedForBoth},
+        OptionCase{
+            "unknown", {"--jsn", "d.json", "log.cbr", "r.txt"}, 1, nullptr, {}, unknown("--jsn")},
+        OptionCase{"unknown_after_a_known_one",
+                   {"--json", "d.json", "--verbose", "log.cbr", "r.txt"},
+                   1,
+                   nullptr,
+                   {},
+                   unknown("--verbose")},
+        OptionCase{"unknown_equals_form",
+                   {"--min-break-x=3", "log.cbr", "r.txt"},
+                   1,
+                   nullptr,
+                   {},
+                   unknown("--min-break-x=3")},
+        OptionCase{"json_without_a_value", {"--json"}, 1, nullptr, {}, needsValue("--json")},
+        OptionCase{"min_break_without_a_value",
+                   {"--min-break"},
+                   1,
+                   nullptr,
+                   {},
+                   needsValue("--min-break")},
+        OptionCase{"json_with_an_empty_value",
+                   {"--json=", "log.cbr", "r.txt"},
+                   1,
+                   nullptr,
+                   {},
+                   "qvn: option '--json=' needs a file name; try 'qvn --help'.\n"},
+        OptionCase{"min_break_negative",
+                   {"--min-break", "-1", "log.cbr", "r.txt"},
+                   1,
+                   nullptr,
+                   {},
+                   badMinutes("-1")},
+        OptionCase{"min_break_past_its_limit",
+                   {"--min-break=100000", "log.cbr", "r.txt"},
+                   1,
+                   nullptr,
+                   {},
+                   badMinutes("100000")},
+        OptionCase{"min_break_not_a_number",
+                   {"--min-break", "10m", "log.cbr", "r.txt"},
+                   1,
+                   nullptr,
+                   {},
+                   badMinutes("10m")},
+        OptionCase{"min_break_empty",
+                   {"--min-break=", "log.cbr", "r.txt"},
+                   1,
+                   nullptr,
+                   {},
+                   badMinutes("")},
+        // A document name that names the log, the report or the country file is refused as a
+        // report name that names the log is: after the names are settled, nothing written.
+        OptionCase{
+            "json_named_as_the_log", {"--json", "log.cbr", "log.cbr", "r.txt"}, 1, nullptr, {}, ""},
+        OptionCase{"json_named_as_the_report",
+                   {"--json", "r.txt", "log.cbr", "r.txt"},
+                   1,
+                   nullptr,
+                   {},
+                   ""},
+        OptionCase{"json_named_as_the_country_file",
+                   {"--json=CTY.DAT", "log.cbr", "r.txt"},
+                   1,
+                   nullptr,
+                   {},
+                   ""},
+        OptionCase{"json_named_as_the_lower_case_country_file",
+                   {"--json", "./cty.dat", "log.cbr", "r.txt"},
+                   1,
+                   nullptr,
+                   {},
+                   ""}),
+    [](const testing::TestParamInfo<OptionCase>& i) { return std::string(i.param.name); });
+
+TEST(OptionsRefused, ADocumentNamedAsTheLogOrTheReportSaysSoAfterTheBanner) {
+  for (const char* name : {"log.cbr", "r.txt", "CTY.DAT"}) {
+    Program p;
+    p.add("log.cbr", logOf("CQ-WW-CW", qsosAt({"2024-11-30 1000"})));
+    EXPECT_EQ(p.run({"--json", name, "log.cbr", "r.txt"}), 1);
+    EXPECT_EQ(p.console.rfind("Quorvane ", 0), 0u) << name;
+    EXPECT_NE(p.console.find("The input Cabrillo filename is: log.cbr.\n\nUse a different output "
+                             "Filename.\n"),
+              std::string::npos)
+        << p.console;
+    EXPECT_EQ(p.writtenCount(), 0u) << name;
+  }
+}
+
+// On real files: another spelling of the log's own file is refused too.
+class OptionsOnFiles : public testing_support::ScratchFolder {};
+
+TEST_F(OptionsOnFiles, ADocumentNamedAsTheLogUnderAnotherSpellingIsRefused) {
+  const std::string log = logOf("CQ-WW-CW", qsosAt({"2024-11-30 1000"}));
+  std::ofstream(path("log.cbr"), std::ios::binary) << log;
+  StringSink out;
+  std::istringstream in;
+  Console con{out, in, false};
+  EXPECT_EQ(runProgram({"--json", "./log.cbr", "log.cbr", "r.txt"}, con, dir), 1);
+  EXPECT_NE(out.text.find("Use a different output Filename."), std::string::npos) << out.text;
+  EXPECT_FALSE(std::filesystem::exists(path("r.txt")));
+  std::ifstream f(path("log.cbr"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), log);
+}
+
+TEST(OptionsHelp, ListsEveryOption) {
+  Program p;
+  EXPECT_EQ(p.run({"--help"}), 0);
+  for (const char* option :
+       {"[OPTIONS] [--] LOGFILE REPORTFILE", "--json FILE", "--html FILE", "--min-break MINUTES",
+        "--modern", "--keep-going", "--help, --version", "-- ends them"})
+    EXPECT_NE(p.console.find(option), std::string::npos) << option;
+}
+
+// ---- the operating time
+
+struct Off {
+  const char* start;
+  const char* end;
+  int minutes;
+};
+
+struct OperatingCase {
+  const char* name;
+  const char* contest;
+  std::vector<std::string> times;
+  std::vector<std::string> options;
+  const char* first;
+  const char* last;
+  std::vector<Off> off;
+  int onMinutes;
+};
+
+void PrintTo(const OperatingCase& c, std::ostream* os) { *os << c.name; }
+
+class OperatingTime : public testing::TestWithParam<OperatingCase> {};
+
+TEST_P(OperatingTime, IsTheTimeFromFirstToLastLessTheOffPeriods) {
+  const OperatingCase& c = GetParam();
+  Program p;
+  p.add("log.cbr", logOf(c.contest, qsosAt(c.times)));
+  std::vector<std::string> args = c.options;
+  for (const char* a : {"--json", "d.json", "log.cbr", "r.txt"}) args.push_back(a);
+  ASSERT_EQ(p.run(args), 0) << p.console;
+  const Json o = p.document()["operating"];
+  EXPECT_EQ(o["firstQso"], c.first ? Json(c.first) : Json());
+  EXPECT_EQ(o["lastQso"], c.last ? Json(c.last) : Json());
+  Json off = Json::array();
+  for (const Off& x : c.off)
+    off.push_back({{"start", x.start}, {"end", x.end}, {"minutes", x.minutes}});
+  EXPECT_EQ(o["offPeriods"], off);
+  EXPECT_EQ(o["onMinutes"], c.onMinutes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, OperatingTime,
+    testing::Values(OperatingCase{"no_break",
+                                  "CQ-WW-CW",
+                                  {"2024-11-30 1000", "2024-11-30 1010", "2024-11-30 1039"},
+                                  {},
+                                  "2024-11-30T10:00Z",
+                                  "2024-11-30T10:39Z",
+                                  {},
+                                  39},
+                    OperatingCase{"a_break_of_the_minimum_and_one_a_minute_shorter",
+                                  "CQ-WW-CW",
+                                  {"2024-11-30 1000", "2024-11-30 1030", "2024-11-30 1059"},
+                                  {},
+                                  "2024-11-30T10:00Z",
+                                  "2024-11-30T10:59Z",
+                                  {{"2024-11-30T10:00Z", "2024-11-30T10:30Z", 30}},
+                                  29},
+                    OperatingCase{"cq_wpx_counts_an_hour",
+                                  "CQ-WPX-CW",
+                                  {"2024-03-30 1000", "2024-03-30 1059", "2024-03-30 1159"},
+                                  {},
+                                  "2024-03-30T10:00Z",
+                                  "2024-03-30T11:59Z",
+                                  {{"2024-03-30T10:59Z", "2024-03-30T11:59Z", 60}},
+                                  59},
+                    OperatingCase{"across_midnight",
+                                  "CQ-WW-CW",
+                                  {"2024-11-30 2350", "2024-12-01 0020", "2024-12-01 0025"},
+                                  {},
+                                  "2024-11-30T23:50Z",
+                                  "2024-12-01T00:25Z",
+                                  {{"2024-11-30T23:50Z", "2024-12-01T00:20Z", 30}},
+                                  5},
+                    OperatingCase{"across_days",
+                                  "CQ-WW-CW",
+                                  {"2024-11-30 1200", "2024-12-01 1100", "2024-12-02 1000",
+                                   "2024-12-02 1005"},
+                                  {},
+                                  "2024-11-30T12:00Z",
+                                  "2024-12-02T10:05Z",
+                                  {{"2024-11-30T12:00Z", "2024-12-01T11:00Z", 1380},
+                                   {"2024-12-01T11:00Z", "2024-12-02T10:00Z", 1380}},
+                                  5},
+                    OperatingCase{"a_single_qso",
+                                  "CQ-WW-CW",
+                                  {"2024-11-30 1000"},
+                                  {},
+                                  "2024-11-30T10:00Z",
+                                  "2024-11-30T10:00Z",
+                                  {},
+                                  0},
+                    OperatingCase{"no_qso", "CQ-WW-CW", {}, {}, nullptr, nullptr, {}, 0},
+                    OperatingCase{"min_break_0_counts_no_off_period",
+                                  "CQ-WW-CW",
+                                  {"2024-11-30 1000", "2024-11-30 1200"},
+                                  {"--min-break", "0"},
+                                  "2024-11-30T10:00Z",
+                                  "2024-11-30T12:00Z",
+                                  {},
+                                  120},
+                    OperatingCase{"min_break_1_counts_every_gap",
+                                  "CQ-WW-CW",
+                                  {"2024-11-30 1000", "2024-11-30 1001", "2024-11-30 1003"},
+                                  {"--min-break=1"},
+                                  "2024-11-30T10:00Z",
+                                  "2024-11-30T10:03Z",
+                                  {{"2024-11-30T10:00Z", "2024-11-30T10:01Z", 1},
+                                   {"2024-11-30T10:01Z", "2024-11-30T10:03Z", 2}},
+                                  0},
+                    OperatingCase{"min_break_10000_counts_a_day_off_as_on",
+                                  "CQ-WW-CW",
+                                  {"2024-11-30 1200", "2024-12-01 1100"},
+                                  {"--min-break", "10000"},
+                                  "2024-11-30T12:00Z",
+                                  "2024-12-01T11:00Z",
+                                  {},
+                                  1380},
+                    OperatingCase{"min_break_given_for_cq_wpx",
+                                  "CQ-WPX-CW",
+                                  {"2024-03-30 1000", "2024-03-30 1030"},
+                                  {"--min-break", "30"},
+                                  "2024-03-30T10:00Z",
+                                  "2024-03-30T10:30Z",
+                                  {{"2024-03-30T10:00Z", "2024-03-30T10:30Z", 30}},
+                                  0}),
+    [](const testing::TestParamInfo<OperatingCase>& i) { return std::string(i.param.name); });
+
+// ---- the timeline
+
+TEST(Timeline, ItsFirstAndLastCellsHoldTheirMinutesQsosLastBandAndNewMultipliers) {
+  Program p;
+  p.add("log.cbr", logOf("CQ-WW-CW", {qso("2024-11-30 1000", "K1AAA", "14025", "5"),
+                                      qso("2024-11-30 1000", "DL1AAA", "7025", "14"),
+                                      qso("2024-11-30 1005", "N2BBB", "21025", "5"),
+                                      qso("2024-11-30 1007", "JA1CCC", "28025", "25"),
+                                      qso("2024-11-30 1007", "W3DDD", "3525", "5"),
+                                      qso("2024-11-30 1007", "K1AAA", "14025", "5")}));  // a dupe
+  ASSERT_EQ(p.run({"--json", "d.json", "log.cbr", "r.txt"}), 0) << p.console;
+  const Json t = p.document()["timeline"];
+  EXPECT_EQ(t["first"], "2024-11-30T10:00Z");
+  EXPECT_EQ(t["minutes"], 8);
+  EXPECT_EQ(t["qsos"], Json({2, 0, 0, 0, 0, 1, 0, 2}));
+  EXPECT_EQ(t["bands"], Json({"40", nullptr, nullptr, nullptr, nullptr, "15", nullptr, "80"}));
+  EXPECT_EQ(t["newMultipliers"], Json({2, 0, 0, 0, 0, 0, 0, 1}));
+}
+
+TEST(Timeline, HasNoMultipliersForAContestWithoutTheirSummaryAndNoCellWithoutAQso) {
+  Program p;
+  p.add("log.cbr", logOf("CQ-WPX-CW", qsosAt({"2024-03-30 2359", "2024-03-31 0001"})));
+  ASSERT_EQ(p.run({"--json", "d.json", "log.cbr", "r.txt"}), 0) << p.console;
+  const Json t = p.document()["timeline"];
+  EXPECT_EQ(t["first"], "2024-03-30T23:59Z");
+  EXPECT_EQ(t["qsos"], Json({1, 0, 1}));
+  EXPECT_EQ(t["newMultipliers"], nullptr);
+
+  Program none;
+  none.add("log.cbr", logOf("CQ-WW-CW", {}));
+  ASSERT_EQ(none.run({"--json", "d.json", "log.cbr", "r.txt"}), 0) << none.console;
+  EXPECT_EQ(none.document()["timeline"], Json({{"first", nullptr},
+                                               {"minutes", 0},
+                                               {"qsos", Json::array()},
+                                               {"bands", Json::array()},
+                                               {"newMultipliers", Json::array()}}));
+}
+
+// A date the calendar does not have leaves every time null; the minutes are counted all the same.
+TEST(Timeline, AnUnreadableFirstDateLeavesTheTimesNull) {
+  Program p;
+  p.add("log.cbr", logOf("CQ-WW-CW", qsosAt({"2024-02-30 1000", "2024-02-30 1045"})));
+  ASSERT_EQ(p.run({"--json", "d.json", "log.cbr", "r.txt"}), 0) << p.console;
+  const Json d = p.document();
+  EXPECT_EQ(d["timeline"]["first"], nullptr);
+  EXPECT_EQ(d["timeline"]["minutes"], 46);
+  EXPECT_EQ(d["operating"]["firstQso"], nullptr);
+  EXPECT_EQ(d["operating"]["offPeriods"],
+            Json({{{"start", nullptr}, {"end", nullptr}, {"minutes", 45}}}));
+  EXPECT_EQ(d["operating"]["onMinutes"], 0);
+  EXPECT_EQ(d["bestRates"]["60"]["start"], nullptr);
+  EXPECT_EQ(d["bestRates"]["60"]["qsos"], 2);
+  for (const Json& row : d["rates"]["rows"]) EXPECT_EQ(row["hour"], nullptr);
+}
+
+// ---- the kept lists: the first 200 header lines and the first 100 unknown-prefix notes
+
+TEST(KeptLists, HoldTheFirstHeaderLinesAndUnknownCallsAndCountTheRest) {
+  std::string header;
+  for (int i = 0; i < 205; ++i) header += "X-NOTE: " + std::to_string(i) + "\n";
+  std::vector<std::string> qsos = {qso("2024-11-30 0000", "K1AAA")};
+  for (int i = 0; i < 104; ++i) {
+    const std::string hhmm = (i / 60 < 10 ? "0" : "") + std::to_string(i / 60) +
+                             (i % 60 < 10 ? "0" : "") + std::to_string(i % 60);
+    qsos.push_back(qso("2024-11-30 " + hhmm, "ZL" + std::to_string(i) + "X"));
+  }
+  Program p;
+  p.add("log.cbr", logOf("CQ-WW-CW", qsos, header));
+  p.add("CTY.DAT", "United States: 05: 08: NA: 37.53: 91.67: 5.0: K:\n    K,N,W;\n");
+  ASSERT_EQ(p.run({"--json", "d.json", "log.cbr", "r.txt"}), 0) << p.console;
+  const Json log = p.document()["log"];
+  ASSERT_EQ(log["headerLines"].size(), 200u);
+  EXPECT_EQ(log["headerLines"][199], Json({{"keyword", "X-NOTE:"}, {"value", "195"}}));
+  EXPECT_EQ(log["headerLinesLeftOut"], 4 + 205 - 200);
+
+  const Json unknown = p.document()["unknownPrefixes"];
+  EXPECT_EQ(unknown["count"], 104);
+  ASSERT_EQ(unknown["first"].size(), 100u);
+  const int firstQsoLine = 4 + 205 + 1;
+  EXPECT_EQ(unknown["first"][0], Json({{"call", "ZL0X"}, {"line", firstQsoLine + 1}}));
+  EXPECT_EQ(unknown["first"][99], Json({{"call", "ZL99X"}, {"line", firstQsoLine + 100}}));
+}
+
+// ---- a stopped run
+
+TEST(StoppedRun, HasItsStopAndNoFigures) {
+  Program p;
+  p.add("log.cbr", logOf("CQ-WW-CW", {qso("2024-11-30 1000", "K1AAA"),
+                                      "QSO: l4025 CW 2024-11-30 1001 K1ZZ 599 5 N2BBB 599 5\n"}));
+  ASSERT_EQ(p.run({"--json", "d.json", "log.cbr", "r.txt"}), 2) << p.console;
+  ASSERT_NE(p.written("r.txt"), nullptr);
+  const Json d = p.document();
+  EXPECT_EQ(d["run"]["complete"], false);
+  EXPECT_EQ(d["run"]["stop"]["line"], 6);
+  EXPECT_EQ(d["run"]["stop"]["column"], 6);
+  EXPECT_NE(p.console.find(d["run"]["stop"]["message"].get<std::string>()), std::string::npos);
+  for (const char* figure : {"totals", "rates", "bestRates", "operating", "timeline"})
+    EXPECT_EQ(d[figure], nullptr) << figure;
+}
+
+// ---- log text in the document
+
+// Bytes of a log name or header value: valid UTF-8 kept, every other byte read as Latin-1, and
+// control characters escaped, so that the document is valid UTF-8 JSON whatever the log holds.
+struct TextCase {
+  const char* name;
+  std::string bytes;
+  std::string utf8;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class LogText : public testing::TestWithParam<TextCase> {};
+
+// The raw document holds no control character: each is escaped.
+void expectNoRawControl(const std::string& raw) {
+  for (char c : raw) {
+    if (c == '\n') continue;
+    EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "a raw control character in the document";
+  }
+}
+
+TEST_P(LogText, IsValidUtf8InALogName) {
+  const TextCase& c = GetParam();
+  Program p;
+  const std::string name = "log-" + c.bytes + ".cbr";
+  p.add(name, logOf("CQ-WW-CW", qsosAt({"2024-11-30 1000"})));
+  ASSERT_EQ(p.run({"--json", "d.json", name, "r.txt"}), 0) << p.console;
+  ASSERT_NE(p.written("d.json"), nullptr);
+  expectNoRawControl(*p.written("d.json"));
+  EXPECT_EQ(p.document()["log"]["file"], "log-" + c.utf8 + ".cbr");
+}
+
+TEST_P(LogText, IsValidUtf8InAHeaderValue) {
+  const TextCase& c = GetParam();
+  Program p;
+  p.add("log.cbr", logOf("CQ-WW-CW", qsosAt({"2024-11-30 1000"}),
+                         "SOAPBOX: <" + c.bytes + ">\nOPERATORS: K1ZZ " + c.bytes + "\n"));
+  ASSERT_EQ(p.run({"--json", "d.json", "log.cbr", "r.txt"}), 0) << p.console;
+  ASSERT_NE(p.written("d.json"), nullptr);
+  expectNoRawControl(*p.written("d.json"));
+  const Json lines = p.document()["log"]["headerLines"];
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[4], Json({{"keyword", "SOAPBOX:"}, {"value", "<" + c.utf8 + ">"}}));
+  EXPECT_EQ(lines[5]["value"], "K1ZZ " + c.utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, LogText,
+    testing::Values(TextCase{"ascii", "K1ZZ", "K1ZZ"},
+                    TextCase{"valid_utf8_kept", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\xbb",
+                             "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\xbb"},
+                    TextCase{"latin1_bytes", "caf\xe9 \xff", "caf\xc3\xa9 \xc3\xbf"},
+                    // A surrogate, an overlong form and a sequence cut short: each byte on its own.
+                    TextCase{"surrogate", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},
+                    TextCase{"overlong", "\xc0\xaf", "\xc3\x80\xc2\xaf"},
+                    TextCase{"cut_short", "\xe2\x82z", "\xc3\xa2\xc2\x82z"},
+                    TextCase{"control_characters", "a\x01\x1b[1m\tb\x7f", "a\x01\x1b[1m\tb\x7f"}),
+    [](const testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace qvn
