@@ -138,6 +138,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   if (!openExtraOutputs(*run, options, extras)) return kStatusNoFile;
   FileSink report(reportFile->stream(), true);
   CopyingSink reportCopy(report);  // for the HTML report, which shows the report whole
+  if (!options.html.empty()) reportCopy.copy.reserve(std::size_t{2} << 20);  // most reports
   Sink* const reportSink = options.html.empty() ? static_cast<Sink*>(&report) : &reportCopy;
   run->report = reportSink;
 

@@ -1,0 +1,380 @@
+// The HTML report's shared pieces: escaping, numbers, reading the document, UTC times and the
+// style sheet (light, dark under the reader's dark scheme, and for print).
+#include "report/html_page.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace qvn::html {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// The length of the well-formed UTF-8 sequence at text[i] (lead byte 0x80 or more), or 0.
+std::size_t sequenceAt(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned lead = byte(i);
+  std::size_t length = 0;
+  unsigned low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  }
+  return length;
+}
+
+// A character that no page may hold: the C1 controls and the two non-characters U+FFFE/FFFF.
+bool barredSequence(const unsigned char* s, std::size_t length) {
+  if (length == 2) return s[0] == 0xC2 && s[1] <= 0x9F;
+  return length == 3 && s[0] == 0xEF && s[1] == 0xBF && s[2] >= 0xBE;
+}
+
+// The bytes copied as they are: printable ASCII but the five that markup reserves, and tab,
+// line feed and carriage return.
+struct PlainBytes {
+  bool plain[256] = {};
+  constexpr PlainBytes() {
+    for (int c = 0x20; c < 0x7F; ++c) plain[c] = true;
+    for (const char c : {'&', '<', '>', '"', '\''}) plain[static_cast<unsigned char>(c)] = false;
+    plain['\t'] = plain['\n'] = plain['\r'] = true;
+  }
+};
+constexpr PlainBytes kPlain;
+
+// Copies the 16 bytes at `in` to `out` and returns how many of them go into the page as they
+// are: up to the first that needs a look of its own (not printable ASCII, or reserved, but tab,
+// line feed and carriage return), or 16. A big report is mostly plain text, so it is copied 16
+// bytes at a time where the processor can; `out` must have room for 16 bytes.
+std::size_t copyPlain16(const unsigned char* in, char* out) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+  auto is = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+  // A signed compare: below 0x20 and, as negative, 0x80 and up.
+  __m128i special = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+  special = _mm_andnot_si128(_mm_or_si128(_mm_or_si128(is('\t'), is('\n')), is('\r')), special);
+  special = _mm_or_si128(special, _mm_or_si128(is(0x7F), is('&')));
+  special = _mm_or_si128(
+      special, _mm_or_si128(_mm_or_si128(is('<'), is('>')), _mm_or_si128(is('"'), is('\''))));
+  const int mask = _mm_movemask_epi8(special);
+  return mask == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+#else
+  std::size_t k = 0;
+  while (k < 16 && kPlain.plain[in[k]]) {
+    out[k] = static_cast<char>(in[k]);
+    ++k;
+  }
+  return k;
+#endif
+}
+
+}  // namespace
+
+void appendEscaped(std::string& out, std::string_view text) {
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  // Written in place: `o` is where the next byte goes. The string always has room for what is
+  // left of the text as it is plus 32 bytes (a 16-byte copy, a replacement of at most 6); only
+  // replacements longer than what they replace make it grow.
+  std::size_t o = out.size();
+  out.resize(o + n + n / 8 + 64);
+  char* d = out.data();
+  std::size_t i = 0;
+  while (i < n) {
+    if (i + 16 <= n) {
+      const std::size_t k = copyPlain16(bytes + i, d + o);
+      o += k;
+      i += k;
+      if (k == 16) continue;
+    }
+    const unsigned char c = bytes[i];
+    if (kPlain.plain[c]) {
+      d[o++] = static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    std::string_view with;
+    std::size_t length = 1;
+    char latin1[2];
+    if (c >= 0x80) {
+      length = sequenceAt(text, i);
+      if (length == 0) {
+        // A byte that starts no UTF-8 sequence is read as Latin-1, as validUtf8 reads it.
+        length = 1;
+        latin1[0] = static_cast<char>(0xC0 | (c >> 6));
+        latin1[1] = static_cast<char>(0x80 | (c & 0x3F));
+        with = c >= 0xA0 ? std::string_view(latin1, 2) : kReplacement;
+      } else if (barredSequence(bytes + i, length)) {
+        with = kReplacement;
+      } else {
+        with = text.substr(i, length);  // a character as it is
+      }
+    } else {
+      switch (c) {
+        case '&':
+          with = "&amp;";
+          break;
+        case '<':
+          with = "&lt;";
+          break;
+        case '>':
+          with = "&gt;";
+          break;
+        case '"':
+          with = "&quot;";
+          break;
+        case '\'':
+          with = "&#39;";
+          break;
+        default:
+          with = kReplacement;
+          break;  // a control character
+      }
+    }
+    for (const char w : with) d[o++] = w;
+    i += length;
+    if (out.size() < o + (n - i) + 32) {
+      out.resize(o + (n - i) + (n - i) / 4 + 64);
+      d = out.data();
+    }
+  }
+  out.resize(o);
+}
+
+Page& Page::num(long long n) {
+  char t[24];
+  const auto r = std::to_chars(t, t + sizeof t, n);
+  out_.append(t, r.ptr);
+  return *this;
+}
+
+Page& Page::decimal1(double x) {
+  char t[40];
+  std::snprintf(t, sizeof t, "%.1f", x);
+  out_.append(t);
+  return *this;
+}
+
+Page& Page::coord(double x) {
+  // Tenths as a whole number, written into one buffer: no locale and no float formatting,
+  // since a chart writes thousands of these.
+  long long tenths = static_cast<long long>(x * 10.0 + (x < 0 ? -0.5 : 0.5));
+  char t[32];
+  char* end = t + sizeof t;
+  char* at = end;
+  const bool negative = tenths < 0;
+  if (negative) tenths = -tenths;
+  if (tenths % 10 != 0) {
+    *--at = static_cast<char>('0' + tenths % 10);
+    *--at = '.';
+  }
+  long long whole = tenths / 10;
+  do {
+    *--at = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole > 0);
+  if (negative) *--at = '-';
+  out_.append(at, static_cast<std::size_t>(end - at));
+  return *this;
+}
+
+const Json* member(const Json& object, const char* key) {
+  if (!object.is_object()) return nullptr;
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return nullptr;
+  return &*it;
+}
+
+long long integerOf(const Json* value, long long otherwise) {
+  if (value == nullptr || !value->is_number()) return otherwise;
+  return value->is_number_float() ? std::llround(value->get<double>()) : value->get<long long>();
+}
+
+std::string_view textOf(const Json* value) {
+  if (value == nullptr || !value->is_string()) return {};
+  return value->get_ref<const std::string&>();
+}
+
+const Json* rowsOf(const Json* value) {
+  return value != nullptr && value->is_array() && !value->empty() ? value : nullptr;
+}
+
+int bandIndex(std::string_view band) {
+  for (int b = 0; b < kBands; ++b) {
+    if (band == kBandNames[b]) return b;
+  }
+  return -1;
+}
+
+void bandCounts(const Json* bands, long long (&counts)[kBands]) {
+  for (int b = 0; b < kBands; ++b) counts[b] = bands ? integerAt(*bands, kBandNames[b]) : 0;
+}
+
+namespace {
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+long daysFromCivil(long y, long m, long d) {
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(long z, long& y, long& m, long& d) {
+  z += 719468;
+  const long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long doe = z - era * 146097;
+  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  y = yoe + era * 400 + (m <= 2);
+}
+
+long floorDiv(long a, long b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+void appendTwo(Page& page, long n) {
+  const char t[2] = {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+  page.raw(std::string_view(t, 2));
+}
+
+}  // namespace
+
+std::optional<long> minuteOf(const Json* time) {
+  const std::string_view t = textOf(time);
+  if (t.size() != 17 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' ||
+      t[16] != 'Z') {
+    return std::nullopt;
+  }
+  auto number = [&](std::size_t at, std::size_t n) {
+    long v = 0;
+    for (std::size_t k = at; k < at + n; ++k) {
+      if (t[k] < '0' || t[k] > '9') return -1L;
+      v = v * 10 + (t[k] - '0');
+    }
+    return v;
+  };
+  const long y = number(0, 4), mo = number(5, 2), d = number(8, 2), h = number(11, 2),
+             mi = number(14, 2);
+  if (y < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59) {
+    return std::nullopt;
+  }
+  return daysFromCivil(y, mo, d) * 1440 + h * 60 + mi;
+}
+
+void appendDate(Page& page, long minute) {
+  long y, m, d;
+  civilFromDays(floorDiv(minute, 1440), y, m, d);
+  page.num(y).raw("-");
+  appendTwo(page, m);
+  page.raw("-");
+  appendTwo(page, d);
+}
+
+void appendClock(Page& page, long minute) {
+  const long inDay = minute - floorDiv(minute, 1440) * 1440;
+  appendTwo(page, inDay / 60);
+  appendTwo(page, inDay % 60);
+}
+
+void appendTime(Page& page, long minute) {
+  appendDate(page, minute);
+  const long inDay = minute - floorDiv(minute, 1440) * 1440;
+  page.raw(" ");
+  appendTwo(page, inDay / 60);
+  page.raw(":");
+  appendTwo(page, inDay % 60);
+}
+
+void appendDuration(Page& page, long long minutes) {
+  if (minutes >= 60) {
+    page.num(minutes / 60).raw(" h ");
+    appendTwo(page, static_cast<long>(minutes % 60));
+  } else {
+    page.num(minutes);
+  }
+  page.raw(" min");
+}
+
+// The band colours are Okabe and Ito's, told apart by readers with any common colour
+// blindness; each band keeps its colour in every chart.
+const char* const kStyle = R"css(
+:root{color-scheme:light dark;--bg:#fff;--fg:#1d2127;--muted:#59616b;--line:#d3d8de;--panel:#f3f5f7;--grid:#e4e7eb;--off:#d9dde2;--shade:#0072b2;--warn:#fff4e0;--warnline:#d55e00;
+--b160:#cc79a7;--b80:#0072b2;--b40:#009e73;--b20:#e69f00;--b15:#d55e00;--b10:#56b4e9}
+@media (prefers-color-scheme:dark){:root{--bg:#15181c;--fg:#e7e9ec;--muted:#a0a8b2;--line:#3b424a;--panel:#1f2328;--grid:#2d333a;--off:#3a4048;--shade:#56b4e9;--warn:#3a2a18}}
+@media print{:root{--bg:#fff;--fg:#000;--muted:#444;--line:#bbb;--panel:#f3f3f3;--grid:#ddd;--off:#d9d9d9;--shade:#0072b2;--warn:#fff4e0}}
+*{box-sizing:border-box}
+html{background:var(--bg);color:var(--fg);-webkit-text-size-adjust:100%}
+body{margin:0 auto;max-width:64rem;padding:1rem;font:15px/1.45 system-ui,-apple-system,"Segoe UI",Roboto,"Helvetica Neue",Arial,sans-serif;overflow-wrap:anywhere}
+h1{font-size:1.6rem;margin:.2rem 0}
+h2{font-size:1.25rem;margin:2rem 0 .6rem;border-bottom:1px solid var(--line);padding-bottom:.2rem}
+h3{font-size:1.02rem;margin:0 0 .3rem}
+p{margin:.4rem 0}
+.sub,.note{color:var(--muted)}
+.stopped{background:var(--warn);border-left:4px solid var(--warnline);padding:.6rem .9rem;margin:.8rem 0}
+.stopped h2{margin:0;border:0;font-size:1.15rem}
+.stopped pre{margin:.4rem 0 0;white-space:pre-wrap}
+.key{display:grid;grid-template-columns:repeat(auto-fill,minmax(9.5rem,1fr));gap:.5rem;margin:.8rem 0;padding:0}
+.key div{background:var(--panel);border-radius:6px;padding:.45rem .65rem;min-width:0}
+.key dt{font-size:.78rem;color:var(--muted)}
+.key dd{margin:0;font-size:1.1rem;font-weight:600}
+.key dd small{display:block;font-size:.76rem;font-weight:400;color:var(--muted)}
+figure{margin:0 0 1.6rem;break-inside:avoid}
+.scroll{overflow-x:auto;max-width:100%}
+.chart svg{display:block;width:100%;height:auto;min-width:540px}
+.chart text{fill:var(--fg);font-size:12px}
+.chart .small{font-size:10.5px}
+.chart .muted{fill:var(--muted)}
+.chart .big{font-size:13px;font-weight:600}
+.chart .axis{stroke:var(--muted);stroke-width:1}
+.chart .grid{stroke:var(--grid);stroke-width:1}
+.chart .line{fill:none;stroke:var(--fg);stroke-width:2;stroke-linejoin:round}
+.chart .mline{fill:none;stroke:var(--b80);stroke-width:2;stroke-linejoin:round}
+.chart .window{fill:var(--shade);fill-opacity:.16;stroke:var(--shade);stroke-opacity:.6}
+.chart .best{fill:none;stroke:var(--fg);stroke-width:1.5;stroke-dasharray:5 3}
+.chart .on{fill:var(--fg)}
+.chart .off{fill:var(--off)}
+.chart .idle{fill:var(--panel)}
+.chart .hbar{fill:var(--muted)}
+.chart .lane{fill:var(--panel)}
+.chart .hop{stroke:var(--muted);stroke-width:1;stroke-opacity:.7}
+.b160{fill:var(--b160)}.b80{fill:var(--b80)}.b40{fill:var(--b40)}.b20{fill:var(--b20)}.b15{fill:var(--b15)}.b10{fill:var(--b10)}.bx{fill:var(--muted)}
+table{border-collapse:collapse;margin:.2rem 0 1.4rem;font-variant-numeric:tabular-nums;font-size:.92rem}
+caption{text-align:left;font-weight:600;padding:.2rem 0 .3rem}
+th,td{padding:.18rem .55rem;border-bottom:1px solid var(--line);text-align:right;white-space:nowrap}
+th:first-child,td.t{text-align:left}
+td.t{white-space:normal}
+table.words th,table.words td{text-align:left}
+thead th{border-bottom:2px solid var(--line);font-weight:600}
+tfoot td,tfoot th{border-top:2px solid var(--line);font-weight:600}
+details{margin:1.6rem 0}
+summary{font-weight:600;cursor:pointer}
+pre{font:12.5px/1.35 ui-monospace,"DejaVu Sans Mono",Menlo,Consolas,monospace;overflow-x:auto;background:var(--panel);padding:.6rem;border-radius:6px}
+footer{margin-top:2rem;font-size:.8rem;color:var(--muted)}
+@media print{body{max-width:none;padding:0;font-size:10pt}.scroll{overflow:visible}.chart svg{min-width:0}table{break-inside:auto}tr{break-inside:avoid}h2{break-after:avoid}*{-webkit-print-color-adjust:exact;print-color-adjust:exact}}
+@page{margin:14mm 12mm}
+)css";
+
+}  // namespace qvn::html

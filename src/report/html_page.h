@@ -1,0 +1,88 @@
+// What the HTML report's files share: the page text as it is built with its one escaping of
+// text, reading the run's document, the band palette and the UTC times of the document.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qvn::html {
+
+using Json = nlohmann::ordered_json;
+
+// Appends text to markup: & < > " ' as references, and each character that a page may not
+// hold (a control character other than tab, line feed and carriage return, U+FFFE, U+FFFF) as
+// U+FFFD. A byte that is not part of valid UTF-8 is read as validUtf8 reads it, as Latin-1,
+// so that escaping any bytes gives what escaping their validUtf8 text gives. The only way
+// text reaches the page.
+void appendEscaped(std::string& out, std::string_view text);
+
+// The page as it is built, by appending only.
+class Page {
+ public:
+  explicit Page(std::size_t capacity) { out_.reserve(capacity); }
+  // Markup written by this program, as it is.
+  Page& raw(std::string_view markup) {
+    out_.append(markup);
+    return *this;
+  }
+  // Text, escaped.
+  Page& text(std::string_view text) {
+    appendEscaped(out_, text);
+    return *this;
+  }
+  Page& num(long long n);
+  // A number to one decimal, as the report writes percentages.
+  Page& decimal1(double x);
+  // A coordinate of a chart: to one decimal, without a trailing ".0".
+  Page& coord(double x);
+  // Room for `more` bytes beyond what the page holds, so that a long text goes in at once.
+  void makeRoom(std::size_t more) { out_.reserve(out_.size() + more); }
+  std::string take() { return std::move(out_); }
+
+ private:
+  std::string out_;
+};
+
+// ---- reading the document: a missing member reads as null
+
+// The member, or nullptr when it is missing or null.
+const Json* member(const Json& object, const char* key);
+long long integerOf(const Json* value, long long otherwise = 0);
+std::string_view textOf(const Json* value);
+inline long long integerAt(const Json& object, const char* key) {
+  return integerOf(member(object, key));
+}
+inline std::string_view textAt(const Json& object, const char* key) {
+  return textOf(member(object, key));
+}
+// A member that is an array with at least one element, else nullptr.
+const Json* rowsOf(const Json* value);
+
+// ---- bands: the six bands of the report, 160 m first, and the one palette of the page
+
+constexpr int kBands = 6;
+constexpr const char* kBandNames[kBands] = {"160", "80", "40", "20", "15", "10"};
+// The band's index in kBandNames, or -1.
+int bandIndex(std::string_view band);
+// The count of each band of a "bands" object.
+void bandCounts(const Json* bands, long long (&counts)[kBands]);
+
+// ---- UTC times as the document writes them: "2024-11-23T00:00Z"
+
+// Minutes since 1970-01-01 00:00 UTC, or nullopt for null or another text.
+std::optional<long> minuteOf(const Json* time);
+// "2024-11-23 14:05"
+void appendTime(Page& page, long minute);
+// "2024-11-23"
+void appendDate(Page& page, long minute);
+// "1405", as the report writes a time of day.
+void appendClock(Page& page, long minute);
+// A span of minutes: "3 h 05 min", "45 min".
+void appendDuration(Page& page, long long minutes);
+
+// The style sheet of the page.
+extern const char* const kStyle;
+
+}  // namespace qvn::html
