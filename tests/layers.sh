@@ -27,5 +27,8 @@ while IFS= read -r -d '' f; do
     fi
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$f")
 done < <(find "$src" \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
-echo "layers: $files files, $bad includes that go up"
+# The wide reads (SSE intrinsics and their headers) live in base/ only, behind named operations.
+wide=$(grep -rlE '_mm_|emmintrin|__SSE2__' "$src" --include='*.h' --include='*.cpp' | grep -v "^$src/base/")
+for f in $wide; do echo "${f#"$src"/}: wide reads outside base/"; bad=$((bad + 1)); done
+echo "layers: $files files, $bad includes that go up or wide reads outside base/"
 [ "$bad" -eq 0 ]

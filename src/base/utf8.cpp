@@ -4,10 +4,7 @@
 
 namespace qvn {
 
-namespace {
-
-// The length of the well-formed sequence at text[i], or 0 when none starts there.
-std::size_t sequenceAt(std::string_view text, std::size_t i) {
+std::size_t utf8SequenceAt(std::string_view text, std::size_t i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned lead = byte(i);
   if (lead < 0x80) return 1;
@@ -34,13 +31,11 @@ std::size_t sequenceAt(std::string_view text, std::size_t i) {
   return length;
 }
 
-}  // namespace
-
 std::string validUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = sequenceAt(text, i);
+    const std::size_t n = utf8SequenceAt(text, i);
     if (n > 0) {
       out.append(text.substr(i, n));
       i += n;

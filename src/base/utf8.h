@@ -11,4 +11,8 @@ namespace qvn {
 // past U+10FFFF) kept, each other byte taken as the Latin-1 character of its value.
 std::string validUtf8(std::string_view text);
 
+// The length of the well-formed sequence that starts at text[i] (1 for ASCII), or 0 when none
+// does.
+std::size_t utf8SequenceAt(std::string_view text, std::size_t i);
+
 }  // namespace qvn

@@ -196,4 +196,38 @@ void maskedCopy(char* to, const char* from, std::size_t n) {
   }
 }
 
+// ---- Plain text for a markup page.
+
+// True for the bytes a page takes as they are: printable ASCII but the five that markup
+// reserves (& < > " '), and tab, line feed and carriage return.
+constexpr bool isPlainMarkupByte(unsigned char c) {
+  if (c == '\t' || c == '\n' || c == '\r') return true;
+  return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+}
+
+// Copies the 16 bytes at in to out and gives how many of them, from the first, are plain for a
+// markup page (16 when all are). in and out must each have 16 bytes.
+inline std::size_t copyPlainMarkup16(const char* in, char* out) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+  auto is = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+  // A signed compare: below 0x20 and, as negative, 0x80 and up.
+  __m128i special = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+  special = _mm_andnot_si128(_mm_or_si128(_mm_or_si128(is('\t'), is('\n')), is('\r')), special);
+  special = _mm_or_si128(special, _mm_or_si128(is(0x7F), is('&')));
+  special = _mm_or_si128(
+      special, _mm_or_si128(_mm_or_si128(is('<'), is('>')), _mm_or_si128(is('"'), is('\''))));
+  const int mask = _mm_movemask_epi8(special);
+  return mask == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+#else
+  std::size_t k = 0;
+  while (k < 16 && isPlainMarkupByte(static_cast<unsigned char>(in[k]))) {
+    out[k] = in[k];
+    ++k;
+  }
+  return k;
+#endif
+}
+
 }  // namespace qvn::wide

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "base/utf8.h"
+#include "base/wide.h"
 
 namespace qvn::html {
 
@@ -16,81 +16,16 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The length of the well-formed UTF-8 sequence at text[i] (lead byte 0x80 or more), or 0.
-std::size_t sequenceAt(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned lead = byte(i);
-  std::size_t length = 0;
-  unsigned low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  }
-  return length;
-}
-
 // A character that no page may hold: the C1 controls and the two non-characters U+FFFE/FFFF.
-bool barredSequence(const unsigned char* s, std::size_t length) {
-  if (length == 2) return s[0] == 0xC2 && s[1] <= 0x9F;
-  return length == 3 && s[0] == 0xEF && s[1] == 0xBF && s[2] >= 0xBE;
-}
-
-// The bytes copied as they are: printable ASCII but the five that markup reserves, and tab,
-// line feed and carriage return.
-struct PlainBytes {
-  bool plain[256] = {};
-  constexpr PlainBytes() {
-    for (int c = 0x20; c < 0x7F; ++c) plain[c] = true;
-    for (const char c : {'&', '<', '>', '"', '\''}) plain[static_cast<unsigned char>(c)] = false;
-    plain['\t'] = plain['\n'] = plain['\r'] = true;
-  }
-};
-constexpr PlainBytes kPlain;
-
-// Copies the 16 bytes at `in` to `out` and returns how many of them go into the page as they
-// are: up to the first that needs a look of its own (not printable ASCII, or reserved, but tab,
-// line feed and carriage return), or 16. A big report is mostly plain text, so it is copied 16
-// bytes at a time where the processor can; `out` must have room for 16 bytes.
-std::size_t copyPlain16(const unsigned char* in, char* out) {
-#if defined(__SSE2__)
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-  auto is = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-  // A signed compare: below 0x20 and, as negative, 0x80 and up.
-  __m128i special = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
-  special = _mm_andnot_si128(_mm_or_si128(_mm_or_si128(is('\t'), is('\n')), is('\r')), special);
-  special = _mm_or_si128(special, _mm_or_si128(is(0x7F), is('&')));
-  special = _mm_or_si128(
-      special, _mm_or_si128(_mm_or_si128(is('<'), is('>')), _mm_or_si128(is('"'), is('\''))));
-  const int mask = _mm_movemask_epi8(special);
-  return mask == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-#else
-  std::size_t k = 0;
-  while (k < 16 && kPlain.plain[in[k]]) {
-    out[k] = static_cast<char>(in[k]);
-    ++k;
-  }
-  return k;
-#endif
+bool barredSequence(std::string_view text, std::size_t i, std::size_t length) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  if (length == 2) return byte(0) == 0xC2 && byte(1) <= 0x9F;
+  return length == 3 && byte(0) == 0xEF && byte(1) == 0xBF && byte(2) >= 0xBE;
 }
 
 }  // namespace
 
 void appendEscaped(std::string& out, std::string_view text) {
-  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   // Written in place: `o` is where the next byte goes. The string always has room for what is
   // left of the text as it is plus 32 bytes (a 16-byte copy, a replacement of at most 6); only
@@ -101,13 +36,13 @@ void appendEscaped(std::string& out, std::string_view text) {
   std::size_t i = 0;
   while (i < n) {
     if (i + 16 <= n) {
-      const std::size_t k = copyPlain16(bytes + i, d + o);
+      const std::size_t k = wide::copyPlainMarkup16(text.data() + i, d + o);
       o += k;
       i += k;
       if (k == 16) continue;
     }
-    const unsigned char c = bytes[i];
-    if (kPlain.plain[c]) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (wide::isPlainMarkupByte(c)) {
       d[o++] = static_cast<char>(c);
       ++i;
       continue;
@@ -116,14 +51,14 @@ void appendEscaped(std::string& out, std::string_view text) {
     std::size_t length = 1;
     char latin1[2];
     if (c >= 0x80) {
-      length = sequenceAt(text, i);
+      length = utf8SequenceAt(text, i);
       if (length == 0) {
         // A byte that starts no UTF-8 sequence is read as Latin-1, as validUtf8 reads it.
         length = 1;
         latin1[0] = static_cast<char>(0xC0 | (c >> 6));
         latin1[1] = static_cast<char>(0x80 | (c & 0x3F));
         with = c >= 0xA0 ? std::string_view(latin1, 2) : kReplacement;
-      } else if (barredSequence(bytes + i, length)) {
+      } else if (barredSequence(text, i, length)) {
         with = kReplacement;
       } else {
         with = text.substr(i, length);  // a character as it is
