@@ -105,8 +105,18 @@ LoopEnd readLog(Run& run, RecordingSink& console, TextFile& log,
       run.con().out("\nSorry, QSO capacity for this PC has been exceeded.\n");
       return LoopEnd::kFatal;
     }
-    if (s.qsorecords == 0 && !firstRecordChecks(run, console)) return LoopEnd::kFatal;
-    console.mute(false);
+    if (s.qsorecords == 0) {
+      // Read again sorted, the first-record checks show only a stop: the header of the sorted
+      // text may differ from the one read first (a header line after the first QSO: record
+      // moves before it).
+      console.mute(false);
+      if (sortedLines) console.hold();
+      if (!firstRecordChecks(run, console)) {
+        console.release();
+        return LoopEnd::kFatal;
+      }
+      console.drop();
+    }
     ++s.qsorecords;
     if (s.qsorecords % 100 == 0) showProgress(run);
     console.mark();
