@@ -7,9 +7,10 @@
 //     record's primary prefix and continent;
 //   - the lookup through the index gives what the scans of the table in file order give (the
 //     first whole match, else the longest listed prefix, the first in file order);
-//   - the fitting keeps every record, gives each at least one alias, keeps aliases of the input
-//     in order, stays within its room when it fits, and (when nothing was left out for room)
-//     looks every text up in the same record as the whole input does.
+//   - the fitting fits exactly when the entries it needs are within its room, and then keeps
+//     every record, gives each at least one alias, keeps aliases of the input in order, stays
+//     within its room, and (when nothing was left out for room) looks every text up in the
+//     same record as the whole input does; a file that cannot fit is given no alias.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,11 +20,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/memory_files.h"
+#include "base/run.h"
 #include "cty_fit.h"
 #include "geography/ctyfile.h"
 #include "geography/lookup.h"
-#include "memory_files.h"
-#include "base/run.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ std::vector<std::string> queryTexts(const qvn::cty::CountryFile& file) {
   const std::size_t n = file.aliases.size();
   const std::size_t step = n > 12 ? n / 12 : 1;
   for (std::size_t k = 0; k < n; k += step) {
-    std::string t = file.aliases[k].alias;
+    std::string t(file.aliases[k].view());
     if (!t.empty() && t[0] == '=') t.erase(0, 1);
     if (t.empty()) continue;
     texts.push_back(t);
@@ -81,15 +82,16 @@ void checkRead(const qvn::cty::CountryFile& file) {
     check(r.country.size() <= 5 && r.continent.size() <= 2);
     check(r.country == r.prefixField.substr(0, 5));
   }
-  for (const qvn::CtyAlias& a : file.aliases) {
-    check(a.alias.size() <= 13);
-    check(a.record >= last && a.record >= 1 && a.record <= static_cast<int>(file.records.size()));
+  check(file.records.size() <= file.recordCount);
+  for (const qvn::cty::Alias& a : file.aliases) {
+    check(a.length <= 13);
+    check(a.record >= last && a.record >= 1 && a.record <= static_cast<int>(file.recordCount));
     last = a.record;
   }
 }
 
 void checkLoad(std::string_view text, const qvn::cty::CountryFile& file) {
-  qvn::fuzz::MemoryFiles files;
+  qvn::MemoryFiles files;
   files.add("CTY.DAT", text);
   qvn::StringSink consoleText, reportText;
   std::istringstream input;
@@ -104,8 +106,8 @@ void checkLoad(std::string_view text, const qvn::cty::CountryFile& file) {
   check(s.ctydatfound == (file.records.empty() ? 0 : 1));  // a file of no record is not loaded
   if (file.records.empty()) return;
 
-  std::vector<const qvn::CtyAlias*> kept;
-  for (const qvn::CtyAlias& a : file.aliases) {
+  std::vector<const qvn::cty::Alias*> kept;
+  for (const qvn::cty::Alias& a : file.aliases) {
     if (a.record <= qvn::kMaxCountryRecords) kept.push_back(&a);
   }
   const int n =
@@ -115,10 +117,10 @@ void checkLoad(std::string_view text, const qvn::cty::CountryFile& file) {
                                                       ? file.records.size()
                                                       : qvn::kMaxCountryRecords));
   for (int k = 1; k <= n; ++k) {
-    const qvn::CtyAlias& a = *kept[k < n ? k - 1 : kept.size() - 1];
+    const qvn::cty::Alias& a = *kept[k < n ? k - 1 : kept.size() - 1];
     const qvn::CtyRecord& r = file.records[a.record - 1];
     const qvn::CtyEntry& e = s.startofctypfx[k - 1];
-    check(e.alias.view() == asStored(a.alias, 13));
+    check(e.alias.view() == asStored(a.view(), 13));
     check(e.country.view() == asStored(r.country, 5));
     check(e.continent.view() == asStored(r.continent, 2));
   }
@@ -135,38 +137,43 @@ void checkLoad(std::string_view text, const qvn::cty::CountryFile& file) {
 void checkFit(const qvn::cty::CountryFile& in, int room) {
   using namespace qvn::cty;
   std::unordered_set<std::string> favoured;
-  if (!in.aliases.empty() && !in.aliases.back().alias.empty())
-    favoured.insert(in.aliases.back().alias.substr(1));  // the last whole call goes first
+  if (!in.aliases.empty() && in.aliases.back().length != 0)
+    favoured.insert(std::string(in.aliases.back().view().substr(1)));  // the last goes first
   const FitResult r = fit(in, favoured, room);
-  const CountryFile& out = r.out;
-  check(out.records.size() == in.records.size());
+  const AliasList& out = r.aliases;
+  // A file whose needed prefixes alone overflow the room is not fitted at all.
+  check(r.fits == (r.entriesNeeded <= room));
+  if (!r.fits) {
+    check(out.empty());
+    return;
+  }
 
   // The output: the input's aliases kept in file order, with "=" placeholders between them.
   std::vector<char> hasAlias(in.records.size() + 1, 0);
   std::size_t next = 0;
-  for (const qvn::CtyAlias& a : out.aliases) {
+  for (const Alias& a : out) {
     check(a.record >= 1 && a.record <= static_cast<int>(in.records.size()));
     hasAlias[static_cast<std::size_t>(a.record)] = 1;
     std::size_t k = next;
     while (k < in.aliases.size() &&
-           !(in.aliases[k].alias == a.alias && in.aliases[k].record == a.record))
+           !(in.aliases[k].view() == a.view() && in.aliases[k].record == a.record))
       ++k;
     if (k < in.aliases.size()) {
       next = k + 1;
     } else {
-      check(a.alias == "=");
+      check(a.view() == "=");
     }
   }
   for (std::size_t rec = 1; rec <= in.records.size(); ++rec) check(hasAlias[rec] == 1);
-  if (r.fits) check(out.aliases.size() <= static_cast<std::size_t>(room));
+  check(out.size() <= static_cast<std::size_t>(room));
 
-  if (r.fits && r.wholeLeftOutForRoom == 0) {
+  if (r.wholeLeftOutForRoom == 0) {
     const Lookup full(in), fitted(out);
     for (const std::string& t : queryTexts(in)) check(full.record(t) == fitted.record(t));
   }
 
   // As qvn-cty writes it and reads it back: no check beyond a sound run.
-  parseCountryText(writeCountryText(out));
+  parseCountryText(writeCountryText(in.records, out));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make_corpus.sh OUT: writes the seed corpora OUT/run and OUT/cty from the golden cases' logs
-# and country files, plus a few small seeds of our own (one log per contest profile).
-# Seeds for the run target start with the two choice bytes that run_fuzz.cpp reads.
+# and country files, plus a few small seeds of our own (one log per contest profile, each with
+# some of the options; logs with markup in their text; country files at the limits).
+# Seeds for the run target start with the four choice bytes that run_fuzz.cpp reads.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$1
@@ -9,12 +10,15 @@ rm -rf "$out/run" "$out/cty"
 mkdir -p "$out/run" "$out/cty"
 
 n=0
-seed() {  # seed TARGET BYTE0 BYTE1 FILE... : the choice bytes, then the files joined by NULs
-  local target=$1 b0=$2 b1=$3 f first=1
-  shift 3
+seed() {  # seed TARGET "BYTE0 BYTE1 BYTE2 BYTE3" FILE... : the choice bytes (the run target
+          # only), then the files joined by NULs
+  local target=$1 bytes=$2 b f first=1
+  shift 2
   n=$((n + 1))
   {
-    [ "$target" = cty ] || printf "\\x$(printf %02x "$b0")\\x$(printf %02x "$b1")"
+    if [ "$target" = run ]; then
+      for b in $bytes; do printf "\\x$(printf %02x "$b")"; done
+    fi
     for f in "$@"; do
       [ $first = 1 ] || printf '\0'
       first=0
@@ -28,12 +32,13 @@ for c in "$root"/tests/cases/*/; do
   for f in "$c"CTY.DAT "$c"cty.dat; do [ -f "$f" ] && cty=$f && break; done
   lower=0
   [ -n "$cty" ] && [ "$(basename "$cty")" = cty.dat ] && lower=4
-  [ -n "$cty" ] && seed cty 0 0 "$cty"
+  [ -n "$cty" ] && seed cty "" "$cty"
   for log in "$c"*.cbr; do
     [ -f "$log" ] || continue
-    seed run 0 0 "$log"                 # the log alone, no country file
-    seed run 0 1 "$log"                 # with the small fixed country file
-    [ -n "$cty" ] && seed run 0 $((2 | lower)) "$log" "$cty"   # with its own country file
+    seed run "0 0 0 0" "$log"           # the log alone, no country file
+    seed run "0 1 0 0" "$log"           # with the small fixed country file
+    seed run "0 1 3 0" "$log"           # the same with the document and the HTML page
+    [ -n "$cty" ] && seed run "0 $((2 | lower)) 3 0" "$log" "$cty"  # with its own country file
   done
 done
 
@@ -63,8 +68,36 @@ for layout in sig sig sig sig sig sig sig sig sig sig sig sig sig sig ss ss naqp
       'QSO:  7200 PH 2023-06-24 1902 K1ABC 2A CT VE3XX 3A ON' ;;
   esac >"$tmp/log"
   echo 'END-OF-LOG:' >>"$tmp/log"
-  seed run $i $((1 | 1 << 3)) "$tmp/log"
+  seed run "$i $((1 | 1 << 3)) 0 0" "$tmp/log"
+  # The document and the page, each --min-break choice in turn, --modern, --keep-going and the
+  # markup lines by turns.
+  seed run "$i $((1 | 1 << 3)) $((3 | (i % 8) << 2 | (i % 2) << 5 | (i / 2 % 2) << 6 | (i / 4 % 2) << 7)) $((i * 13 % 256))" \
+    "$tmp/log"
 done
+
+# Markup in the log's text where the document and the page show it: header values, calls,
+# exchanges, a QSO: line left out by --keep-going; and a log out of time order for --modern.
+printf '%s\n' \
+  'START-OF-LOG: 3.0' 'CONTEST: CQ-WW-CW' 'CALLSIGN: K1<b>&"' 'CATEGORY-OPERATOR: SINGLE-OP' \
+  'OPERATORS: K1ABC <script>alert("&")</script>' 'NAME: a<b & c"d' \
+  'QSO: 14025 CW 2022-11-26 0001 K1ABC 599 05 DL1ABC 599 14' \
+  'QSO: 14025 CW 2022-11-26 0002 K1ABC 599 05 <SCRIPT> 599 14' \
+  'QSO: 14025 CW 2022-11-26 0003 K1ABC 599 05 A&B"C 599 &' \
+  'QSO: 14025 CW 2022-11-26 0004 K1ABC 599 05 JA1XYZ 599 <b>' \
+  'QSO: 14025 CW 2022-11-26 0005 K1ABC 599 05 W1AW <i>' \
+  'QSO: 14025 CW 2022-11-26 0003 K1ABC 599 05 VE3XX 599 05' \
+  'END-OF-LOG:' >"$tmp/log"
+seed run "0 1 3 0" "$tmp/log"
+seed run "0 1 $((3 | 1 << 6)) 45" "$tmp/log"
+seed run "0 1 $((3 | 1 << 5 | 1 << 6 | 1 << 7)) 45" "$tmp/log"
+printf '%s\n' \
+  'START-OF-LOG: 3.0' 'CONTEST: ARRL-SS-CW' 'CATEGORY-OPERATOR: SINGLE-OP' \
+  'QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W1AW 15 <B 55 CT&' \
+  'QSO:  7025 CW 2022-11-05 2202 K1ABC 2 A 72 CT VE3XX 9 Q 80 "ON"' \
+  'QSO:  7025 CW 2022-11-05 2102 K1ABC 3 A 72 CT N6XX 9 Q 80 <s>' \
+  'END-OF-LOG:' >"$tmp/log"
+seed run "0 1 $((3 | 1 << 5)) 45" "$tmp/log"
+seed run "0 1 $((3 | 1 << 5 | 1 << 6)) 45" "$tmp/log"
 
 # Small country files of our own: blanks and line ends inside a list, overrides, whole calls,
 # an alias too long to keep, an empty alias, a record cut inside its list.
@@ -79,7 +112,7 @@ Germany:  14:  28:  EU:  51.00:  -10.00:  -1.0:  DL:
 Japan:  25:  45:  AS:  36.40:  -138.38:  -9.0:  JA:
     JA,JE,7K
 CTY
-seed cty 0 0 "$tmp/cty"
+seed cty "" "$tmp/cty"
 
 # Country files at the load's limits, small enough for -max_len: 500 records (one past the 499
 # kept), and 5,501 aliases over four records (one past the 5,500 entries).
@@ -103,10 +136,18 @@ awk 'BEGIN {
     printf ";\n"
   }
 }' >"$tmp/cty-5501-aliases"
-seed cty 0 0 "$tmp/cty-500-records"
-seed cty 0 0 "$tmp/cty-5501-aliases"
+seed cty "" "$tmp/cty-500-records"
+seed cty "" "$tmp/cty-5501-aliases"
 printf '%s\n' 'QSO: 14025 CW 2022-11-26 0001 K1ABC 599 05 DL1ABC 599 14' \
   'QSO: 14025 CW 2022-11-26 0002 K1ABC 599 05 W1AW 599 05' 'END-OF-LOG:' >"$tmp/log"
-seed run 1 $((2 | 1 << 3)) "$tmp/log" "$tmp/cty-500-records"
-seed run 1 $((2 | 1 << 3)) "$tmp/log" "$tmp/cty-5501-aliases"
+seed run "1 $((2 | 1 << 3)) 3 0" "$tmp/log" "$tmp/cty-500-records"
+seed run "1 $((2 | 1 << 3)) 3 0" "$tmp/log" "$tmp/cty-5501-aliases"
+# The inputs of earlier findings (regressions/run-*, regressions/cty-*), as they are.
+for f in "$root"/fuzz/regressions/*; do
+  [ -f "$f" ] || continue
+  case $(basename "$f") in
+    run-*) cp "$f" "$out/run/" ;;
+    cty-*) cp "$f" "$out/cty/" ;;
+  esac
+done
 echo "$(ls "$out/run" | wc -l) run seeds, $(ls "$out/cty" | wc -l) country-file seeds in $out"

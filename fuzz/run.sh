@@ -1,34 +1,41 @@
 #!/usr/bin/env bash
-# fuzz/run.sh SECONDS: builds the two fuzz targets with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs each for about half of SECONDS, prints the executions and
+# fuzz/run.sh SECONDS: builds the fuzz targets with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs each for an equal share of SECONDS, prints the executions and
 # the coverage, and fails on any crash, sanitizer report, hang over one second or
 # out-of-memory (the input that did it is kept in fuzz/findings/).
 #
-#   QVN_FUZZ_JOBS   parallel fuzzing processes per target (default 1)
-#   QVN_FUZZ_BUILD  build folder (default build-fuzz/ at the top of the tree); the growing
-#                   corpora stay in it between runs
+#   QVN_FUZZ_JOBS     parallel fuzzing processes per target (default 1)
+#   QVN_FUZZ_BUILD    build folder (default build-fuzz/ at the top of the tree); the growing
+#                     corpora stay in it between runs
+#   QVN_FUZZ_TARGETS  the targets to fuzz, of "run cty" (default both)
 set -euo pipefail
 seconds=${1:?usage: fuzz/run.sh SECONDS}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QVN_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${QVN_FUZZ_JOBS:-1}
+targets=${QVN_FUZZ_TARGETS:-run cty}
 findings=$root/fuzz/findings
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 echo "== building the fuzz targets in $build"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DQVN_FUZZ=ON -DQVN_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target qvn_fuzz_run qvn_fuzz_cty >/dev/null
+# At most eight compilers at once: the machine is shared.
+cores=$(nproc)
+[ "$cores" -le 8 ] || cores=8
+cmake --build "$build" -j "$cores" --target qvn_fuzz_run qvn_fuzz_cty >/dev/null
 bash "$root/fuzz/make_corpus.sh" "$build/fuzz/seeds"
 mkdir -p "$findings"
 
-per=$((seconds / 2))
+count=$(echo $targets | wc -w)
+per=$((seconds / count))
 [ "$per" -ge 1 ] || per=1
 failed=0 total=0
-for target in run cty; do
+for target in $targets; do
   case $target in
     run) maxlen=32768 dict=cabrillo.dict ;;
     cty) maxlen=16384 dict=cty.dict ;;
+    *) echo "fuzz/run.sh: no target $target (run, cty)" >&2; exit 2 ;;
   esac
   bin=$build/fuzz/qvn_fuzz_$target corpus=$build/fuzz/corpus-$target logs=$build/fuzz/logs-$target
   mkdir -p "$corpus"

@@ -1,4 +1,5 @@
-// Fuzz target: one whole run of the analyzer, in process, on a log made from the input.
+// Fuzz target: one whole run of the analyzer, in process, on a log made from the input, with
+// the command line's options chosen by the input too; every file stays in memory.
 //
 // Input layout:
 //   byte 0  contest header to put in front of the log: 0 none (the log's own header counts),
@@ -10,20 +11,41 @@
 //           bits 3-5  category lines to put in front of the log (kCategories)
 //           bit 6     the two file names are typed at the prompts instead of given as arguments
 //           bit 7     the console is a terminal
+//   byte 2  bit 0     --json report.json
+//           bit 1     --html report.html
+//           bits 2-4  --min-break: 0 not given, 1 0 minutes, 2 1 minute, 3 99999 (the largest),
+//                     4 and 5 byte 3's value, 6 and 7 byte 3 times 392 (up to 99,960); an odd
+//                     choice is written "--min-break=N", an even one "--min-break N"
+//           bit 5     --modern
+//           bit 6     --keep-going
+//           bit 7     markup in the log's text: header lines (kMarkup) with '<', '&', '"', a
+//                     script element and bytes that are not UTF-8, and the log named with them
+//   byte 3  the minutes of the --min-break choices 4 to 7
 //   rest    the log (and the carved country file)
 //
-// Every run must end in the closing step with status 0 or 2: the log and the report always
-// open here, so status 1 cannot happen. The report must begin with the banner.
+// Every run must end in the closing step with status 0 or 2 (3 too with --keep-going): the log
+// and the outputs always open here and the options are always valid, so status 1 cannot
+// happen. The report must begin with the banner. The JSON document must parse (which needs
+// every string in it to be valid UTF-8) and agree with the run: its status and completeness;
+// when complete, its totals with the report's, its QSO records with the console's last
+// progress line (both written from the store), its shortest break with --min-break. The HTML page must pass checkHtml (html_check.h): balanced,
+// no log text unescaped, no script anywhere; and its text must show the text report whole
+// (after the banner) and the log's name.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "memory_files.h"
 #include "base/console.h"
+#include "base/memory_files.h"
+#include "html_check.h"
 #include "run/driver.h"
 
 namespace {
@@ -71,13 +93,156 @@ constexpr std::string_view kCountryFile =
     "Antarctica:  13:  74:  SA:  -90.00:  0.00:  0.0:  CE9:\n"
     "    CE9,KC4;\n";
 
+
+// Header lines of markup and of bytes that are not UTF-8, in values that the document and the
+// HTML page show: none of it may reach the page unescaped.
+constexpr std::string_view kMarkup =
+    "NAME: <script>alert(\"&\")</script> & \"quoted\" <b>bold\n"
+    "ADDRESS: a<b & c\"d'e>f &amp; &#0; &lt \xff\xfe<\x80>\n"
+    "CLUB: </pre></table></svg></body><!-- \"--> <img src=x onerror=alert(1)>\n"
+    "SOAPBOX: <SCRIPT SRC=\"x\"></SCRIPT> ]]> <![CDATA[ x ]]> &#x3C;script&#x3E;\n";
+// The log's name with markup in it, as it is given or typed.
+constexpr const char* kMarkupLogName = "log<script>&\"'.cbr";
+
+[[noreturn]] void fault(const char* what, const std::string& detail = "") {
+  std::fprintf(stderr, "run_fuzz: %s%s%s\n", what, detail.empty() ? "" : ": ", detail.c_str());
+  __builtin_trap();
+}
+
+void check(bool ok, const char* what, const std::string& detail = "") {
+  if (!ok) fault(what, detail);
+}
+
+// The minutes of --min-break chosen by bits 2-4 of byte 2, or none.
+std::optional<int> minBreakChoice(unsigned choice, unsigned value) {
+  switch (choice) {
+    case 0: return std::nullopt;
+    case 1: return 0;
+    case 2: return 1;
+    case 3: return 99999;
+    case 4:
+    case 5: return static_cast<int>(value);
+    default: return static_cast<int>(value * 392);
+  }
+}
+
+// The figures the report shows from the store: gross, dupes, net QSOs and unique calls.
+struct ReportTotals {
+  long gross = -1, dupes = -1, net = -1, unique = -1;
+};
+
+std::optional<ReportTotals> reportTotals(const std::string& report) {
+  const std::size_t at = report.find("\nGross QSOs=");
+  if (at == std::string::npos) return std::nullopt;
+  ReportTotals t;
+  if (std::sscanf(report.c_str() + at, "\nGross QSOs=%ld Dupes=%ld Net QSOs=%ld", &t.gross,
+                  &t.dupes, &t.net) != 3)
+    return std::nullopt;
+  const std::size_t u = report.find("\nUnique callsigns worked = ", at);
+  if (u == std::string::npos ||
+      std::sscanf(report.c_str() + u, "\nUnique callsigns worked = %ld", &t.unique) != 1)
+    return std::nullopt;
+  return t;
+}
+
+// The count of a complete run's last progress line, drawn from the store once the reading is
+// done: the console ends with it, then the notice of the lines left out (if any), then Done.
+// -1 when the console does not end so.
+long finalProgress(std::string_view console) {
+  constexpr std::string_view kDone = "\n\nDone\n", kLeftOut = "; the report lists them.\n";
+  constexpr std::string_view kProgress = "Processing QSO number ";
+  if (!console.ends_with(kDone)) return -1;
+  console.remove_suffix(kDone.size());
+  if (console.ends_with(kLeftOut)) console = console.substr(0, console.rfind("\n--> "));
+  std::size_t digits = console.size();
+  while (digits > 0 && console[digits - 1] >= '0' && console[digits - 1] <= '9') --digits;
+  if (digits == console.size() || !console.substr(0, digits).ends_with(kProgress)) return -1;
+  return std::strtol(std::string(console.substr(digits)).c_str(), nullptr, 10);
+}
+
+std::string lowered(std::string s) {
+  for (char& c : s) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return s;
+}
+
+// QVN_FUZZ_DUMP=FOLDER: each run's console and outputs are written there too (console.txt,
+// report.txt, report.json, report.html), to look at a finding or a seed.
+void dump(const qvn::MemoryFiles& files, const std::string& console) {
+  static const char* const folder = std::getenv("QVN_FUZZ_DUMP");
+  if (!folder) return;
+  auto put = [&](const char* name, const std::string* text) {
+    if (!text) return;
+    if (std::FILE* f = std::fopen((std::string(folder) + "/" + name).c_str(), "wb")) {
+      std::fwrite(text->data(), 1, text->size(), f);
+      std::fclose(f);
+    }
+  };
+  put("console.txt", &console);
+  for (const char* name : {"report.txt", "report.json", "report.html"}) put(name, files.written(name));
+}
+
+struct Chosen {
+  int status;
+  bool modern, keepGoing;
+  std::optional<int> minBreak;
+};
+
+void checkDocument(const std::string& text, const std::string& report, const std::string& console,
+                   const Chosen& run) {
+  const nlohmann::json d = nlohmann::json::parse(text, nullptr, false);
+  check(!d.is_discarded(), "the JSON document does not parse", text.substr(0, 2000));
+  try {
+    const bool complete = run.status != qvn::kStatusLogError;
+    check(d.at("run").at("status") == run.status, "run.status is not the exit status");
+    check(d.at("run").at("complete") == complete, "run.complete is wrong");
+    const nlohmann::json& records = d.at("run").at("qsoRecords");
+    check(records.is_number_integer() && records.get<long>() >= 0, "run.qsoRecords is no count");
+    if (complete) {
+      const long progress = finalProgress(console);
+      check(records.get<long>() == progress, "run.qsoRecords is not the store's count",
+            std::to_string(records.get<long>()) + " against " + std::to_string(progress));
+      const std::optional<ReportTotals> t = reportTotals(report);
+      check(t.has_value(), "a complete report without its totals");
+      const nlohmann::json& totals = d.at("totals");
+      check(totals.at("gross") == t->gross && totals.at("dupes") == t->dupes &&
+                totals.at("net") == t->net && totals.at("uniqueCalls") == t->unique,
+            "the document's totals are not the report's", totals.dump());
+      if (run.minBreak)
+        check(d.at("operating").at("minBreak") == *run.minBreak,
+              "operating.minBreak is not --min-break");
+    } else {
+      check(d.at("totals").is_null(), "a run stopped early has totals");
+    }
+  } catch (const nlohmann::json::exception& e) {
+    fault("the JSON document lacks a part", e.what());
+  }
+}
+
+void checkPage(const std::string& page, const std::string& report, const std::string& logName) {
+  const qvn::fuzz::HtmlCheck c = qvn::fuzz::checkHtml(page);
+  check(c.ok, "the HTML page is not well formed", c.why);
+  check(lowered(page).find("<script") == std::string::npos, "the HTML page holds \"<script\"");
+  // What a reader sees holds the text report whole after its two banner lines (the page has
+  // its own heading), and the log's name, as they were written.
+  std::size_t body = report.find('\n');
+  body = body == std::string::npos ? report.size() : report.find('\n', body + 1);
+  body = body == std::string::npos ? report.size() : body + 1;
+  check(c.text.find(qvn::fuzz::asPageText(std::string_view(report).substr(body))) !=
+            std::string::npos,
+        "the HTML page does not show the text report whole");
+  check(c.text.find(qvn::fuzz::asPageText(logName)) != std::string::npos,
+        "the HTML page does not name the log");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) return 0;
+  if (size < 4) return 0;
   const unsigned contest = data[0] % (kContestCount + 1);
   const unsigned flags = data[1];
-  std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
+  const unsigned outputs = data[2];
+  const unsigned minutes = data[3];
+  std::string_view rest(reinterpret_cast<const char*>(data + 4), size - 4);
 
   std::string_view logBytes = rest, ctyBytes;
   const unsigned ctyMode = flags & 3;
@@ -89,34 +254,67 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ctyBytes = nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1);
   }
 
+  const bool markup = outputs & 128;
   std::string log;
-  if (contest != 0 || (flags >> 3 & 7) != 0) {
+  if (contest != 0 || (flags >> 3 & 7) != 0 || markup) {
     log = "START-OF-LOG: 3.0\n";
     if (contest != 0) log += std::string("CONTEST: ") + kContests[contest - 1] + "\n";
     log += kCategories[flags >> 3 & 7];
+    if (markup) log += kMarkup;
   }
   log.append(logBytes);
 
-  qvn::fuzz::MemoryFiles files;
-  files.add("log.cbr", log);
+  const std::string logName = markup ? kMarkupLogName : "log.cbr";
+  qvn::MemoryFiles files;
+  files.add(logName, log);
   if (ctyMode != 0) files.add((flags & 4) ? "cty.dat" : "CTY.DAT", ctyBytes);
 
-  const bool typed = flags & 64;
+  const bool json = outputs & 1, html = outputs & 2;
+  Chosen chosen{0, (outputs & 32) != 0, (outputs & 64) != 0,
+                minBreakChoice(outputs >> 2 & 7, minutes)};
   std::vector<std::string> args;
-  if (!typed) args = {"log.cbr", "report.txt"};
-  std::istringstream input(typed ? "log.cbr\nreport.txt\n" : "");
+  if (json) args.insert(args.end(), {"--json", "report.json"});
+  if (html) args.insert(args.end(), {"--html", "report.html"});
+  if (chosen.minBreak) {
+    const std::string n = std::to_string(*chosen.minBreak);
+    if ((outputs >> 2 & 1) != 0) {
+      args.push_back("--min-break=" + n);
+    } else {
+      args.insert(args.end(), {"--min-break", n});
+    }
+  }
+  if (chosen.modern) args.push_back("--modern");
+  if (chosen.keepGoing) args.push_back("--keep-going");
+  const bool typed = flags & 64;
+  if (!typed) args.insert(args.end(), {logName, "report.txt"});
+  std::istringstream input(typed ? logName + "\nreport.txt\n" : "");
   qvn::StringSink consoleText;
   qvn::Console console{consoleText, input, (flags & 128) != 0};
 
   const int status = qvn::runProgram(args, console, ".", files);
+  chosen.status = status;
+  dump(files, consoleText.text);
 
   // The run always reaches its closing step here.
-  if (status != qvn::kStatusDone && status != qvn::kStatusLogError) __builtin_trap();
+  check(status == qvn::kStatusDone || status == qvn::kStatusLogError ||
+            (chosen.keepGoing && status == qvn::kStatusLeftOut),
+        "an exit status that cannot happen here", std::to_string(status));
   constexpr std::string_view kDone = "\n\nDone\n";
   const std::string& out = consoleText.text;
-  if (out.size() < kDone.size() || out.compare(out.size() - kDone.size(), kDone.size(), kDone) != 0)
-    __builtin_trap();
+  check(out.size() >= kDone.size() && out.compare(out.size() - kDone.size(), kDone.size(), kDone) == 0,
+        "the console does not end with Done");
   const std::string* report = files.written("report.txt");
-  if (files.writtenCount() != 1 || !report || report->substr(0, 8) != "Quorvane") __builtin_trap();
+  check(files.writtenCount() == 1u + json + html, "not every output was written");
+  check(report && report->compare(0, 8, "Quorvane") == 0, "the report does not begin with the banner");
+  if (json) {
+    const std::string* text = files.written("report.json");
+    check(text != nullptr, "no JSON document");
+    checkDocument(*text, *report, out, chosen);
+  }
+  if (html) {
+    const std::string* page = files.written("report.html");
+    check(page != nullptr, "no HTML page");
+    checkPage(*page, *report, logName);
+  }
   return 0;
 }
