@@ -5,7 +5,9 @@
 # file line by line, nothing else), generates realistic logs (bench/genlog.py), and measures on
 # each log, for qvn and the floor side by side: the end-to-end wall time, the instructions
 # (perf stat where the machine counts them, valgrind's callgrind otherwise) and the peak memory
-# (/usr/bin/time -v). Prints the table and the targets; keeps everything in build-bench/bench-run/.
+# (/usr/bin/time -v). Then the same for the options --json, --json --html and --modern (also on
+# the log shuffled) against the run without them, over an older report and into new files.
+# Prints the tables and the targets; keeps everything in build-bench/bench-run/.
 #
 # Environment (all optional):
 #   QVN_BENCH_BUILD    build folder                      (default: build-bench in the repo)
@@ -23,6 +25,7 @@ bigbytes=${QVN_BENCH_BIG:-1000000000}
 rounds=${QVN_BENCH_ROUNDS:-5}
 runs=${QVN_BENCH_RUNS:-6}
 started=$EPOCHREALTIME
+load_at_start=$(cut -d' ' -f1 /proc/loadavg)
 
 say() { printf '== %s\n' "$*"; }
 
@@ -127,6 +130,9 @@ if [ "$bigbytes" != 0 ]; then
   logs+=("cqww-half|large|cqww|$big|0|" "cqww-big|large|cqww|$big|0|")
 fi
 for pid in "${pids[@]}"; do wait "$pid" || { echo "generating a log failed" >&2; exit 1; }; done
+# The 40,000-QSO CQ-WW log with its QSO: lines shuffled, for --modern's sorted reading.
+python3 "$here/shuffle.py" "$work/cty/cqww-40000.log" "$work/cty/cqww-shuffled.log" \
+  >"$work/cty/cqww-shuffled.gen"
 
 # ---- 3. measurements
 now_us() { local t=$EPOCHREALTIME; echo "${t/./}"; }
@@ -197,6 +203,77 @@ for ((round = 0; round < rounds; round++)); do
 done
 cd "$root"
 
+# ---- 3b. the options, against the run without them
+# Each case: name, log, folder, options ("@" stands for the case's name, so that its files are
+# its own). The report, and the files of --json and --html, are renamed over the older ones of
+# their names at the end of a run, a whole-or-nothing write: on ext4 that writes the new file
+# out at once. So every case is timed twice: "over", with the older files of the last run in
+# place, and "new", with them deleted before each run (outside the time).
+cases=(
+  "opt-default|cqww-40000.log|cty|"
+  "opt-json|cqww-40000.log|cty|--json @.json"
+  "opt-json-html|cqww-40000.log|cty|--json @.json --html @.html"
+  "opt-modern|cqww-40000.log|cty|--modern"
+  "opt-modern-shuffled|cqww-shuffled.log|cty|--modern"
+)
+bigcases=()
+if [ "$bigbytes" != 0 ]; then
+  bigcases=(
+    "big-default|cqww-big.log|$big|"
+    "big-json|cqww-big.log|$big|--json @.json"
+    "big-modern|cqww-big.log|$big|--modern"
+  )
+fi
+# case_once CASE MODE: one timed run of a case in its folder; prints the wall microseconds
+case_once() {
+  local name log dir opts t0 t1
+  IFS='|' read -r name log dir opts <<<"$1"
+  if [ "$2" = new ]; then rm -f "$name.report" "$name.json" "$name.html"; fi
+  t0=$(now_us)
+  # shellcheck disable=SC2086  # the options are words without blanks
+  "$qvn" ${opts//@/$name} "$log" "$name.report" >/dev/null 2>&1 </dev/null || true
+  t1=$(now_us)
+  echo $((t1 - t0))
+}
+say "options: peak memory and status (one run each under /usr/bin/time -v)"
+for c in "${cases[@]}" "${bigcases[@]}"; do
+  IFS='|' read -r name log dir opts <<<"$c"
+  cd "$(folder "$dir")"
+  # shellcheck disable=SC2086
+  /usr/bin/time -v -o "$name.time" "$qvn" ${opts//@/$name} "$log" "$name.report" \
+    >/dev/null 2>&1 </dev/null || true
+  awk -F': ' '/Maximum resident set size/ {kib = $2} /Exit status/ {st = $2}
+    END {print kib, st}' "$name.time" >"$work/times/$name.peak"
+  rm -f "$work/times/$name.over" "$work/times/$name.new"
+done
+say "options: wall time (best of $rounds rounds x $runs runs, over older files and into new ones)"
+# The cases take turns within each round, so that a busy moment of the machine falls on all
+# of them; each round's best of each case is kept too, for the spread of the ratios.
+for ((round = 0; round < rounds; round++)); do
+  for c in "${cases[@]}"; do
+    IFS='|' read -r name log dir opts <<<"$c"
+    cd "$(folder "$dir")"
+    for mode in over new; do
+      for ((i = 0; i < runs; i++)); do
+        printf '%s %s\n' "$round" "$(case_once "$c" $mode)"
+      done >>"$work/times/$name.$mode"
+    done
+  done
+done
+if [ ${#bigcases[@]} != 0 ]; then
+  say "options: the large log (3 runs of each case, in turn)"
+  for ((round = 0; round < 3; round++)); do
+    for c in "${bigcases[@]}"; do
+      IFS='|' read -r name log dir opts <<<"$c"
+      cd "$(folder "$dir")"
+      printf '%s %s\n' "$round" "$(case_once "$c" over)" >>"$work/times/$name.over"
+    done
+  done
+fi
+cd "$root"
+options=$work/options.tsv
+printf 'name\toptions\tlog\tstatus\tkib\tover_us\tnew_us\tir\n' >"$options"
+
 results=$work/results.tsv
 printf 'name\tseries\tqsos\tcalls\tbytes\tstatus\tqvn_us\tfloor_us\tqvn_kib\tfloor_kib\tqvn_ir\tfloor_ir\n' \
   >"$results"
@@ -215,14 +292,16 @@ done
 # Instructions: deterministic, so the runs go in parallel after the timed ones. Callgrind is
 # far too slow for the large logs; perf counts them too.
 say "instructions ($counter)"
-count_one() {  # count_one DIR NAME PROGRAM TAG
-  local dir=$1 name=$2 prog=$3 tag=$4
+count_one() {  # count_one DIR NAME PROGRAM TAG [LOG [OPTIONS]]; "@" in OPTIONS: NAME.cg-TAG
+  local dir=$1 name=$2 prog=$3 tag=$4 log=${5:-$2.log} opts=${6:-}
+  opts=${opts//@/$name.cg-$tag}
   cd "$dir"
+  # shellcheck disable=SC2086  # the options are words without blanks
   if [ "$counter" = perf ]; then
-    perf_instructions "$work/cg/$name.$tag.ir" "$prog" "$name.log" "$name.cg-$tag"
+    perf_instructions "$work/cg/$name.$tag.ir" "$prog" $opts "$log" "$name.cg-$tag"
   else
     valgrind --tool=callgrind --callgrind-out-file="$work/cg/$name.$tag.out" \
-      "$prog" "$name.log" "$name.cg-$tag" >/dev/null 2>"$work/cg/$name.$tag.err" </dev/null || true
+      "$prog" $opts "$log" "$name.cg-$tag" >/dev/null 2>"$work/cg/$name.$tag.err" </dev/null || true
     awk '/^summary:/ {print $2}' "$work/cg/$name.$tag.out" >"$work/cg/$name.$tag.ir"
   fi
 }
@@ -233,22 +312,48 @@ for entry in "${logs[@]}"; do
   if [ "$series" = large ] && [ "$counter" = callgrind ]; then continue; fi
   jobs+=("$dir|$name|$qvn|qvn" "$dir|$name|$floor|floor")
 done
+for c in "${cases[@]}" "${bigcases[@]}"; do
+  IFS='|' read -r name log dir opts <<<"$c"
+  if [[ $name == big-* ]] && [ "$counter" = callgrind ]; then continue; fi
+  jobs+=("$(folder "$dir")|$name|$qvn|qvn|$log|$opts")
+done
 export -f count_one perf_instructions
 export counter work
 # shellcheck disable=SC2016  # the inner bash expands $1
 printf '%s\n' "${jobs[@]}" |
-  xargs -P "$(nproc)" -d '\n' -n 1 bash -c 'IFS="|" read -r a b c d <<<"$1"; count_one "$a" "$b" "$c" "$d"' _
+  xargs -P "$(nproc)" -d '\n' -n 1 bash -c \
+    'IFS="|" read -r a b c d e f <<<"$1"; count_one "$a" "$b" "$c" "$d" "$e" "$f"' _
 
 ir() { local f=$work/cg/$1.$2.ir; if [ -s "$f" ]; then cat "$f"; else echo -; fi; }
 while IFS=$'\t' read -r name rest; do
   printf '%s\t%s\t%s\t%s\n' "$name" "$rest" "$(ir "$name" qvn)" "$(ir "$name" floor)" >>"$results"
 done <"$work/measured.tsv"
+# joined FILE: the runs of a case, "round:microseconds" separated by commas ("-" for none)
+joined() {
+  if [ -s "$1" ]; then awk '{printf "%s%s:%s", (NR > 1 ? "," : ""), $1, $2}' "$1"; else echo -; fi
+}
+for c in "${cases[@]}" "${bigcases[@]}"; do
+  IFS='|' read -r name log dir opts <<<"$c"
+  read -r kib status <"$work/times/$name.peak"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "${opts//@/$name}" "$log" "$status" "$kib" \
+    "$(joined "$work/times/$name.over")" "$(joined "$work/times/$name.new")" "$(ir "$name" qvn)" \
+    >>"$options"
+done
 
 # ---- 4. the table, the targets, and where the instructions go on the 40,000-QSO CQ-WW log
 {
   echo "machine: $(nproc) cores, $(free -h | awk '/^Mem:/ {print $2}') memory," \
-    "$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo); instructions: $counter"
+    "$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo); instructions: $counter;" \
+    "load average $load_at_start at the start, $(cut -d' ' -f1 /proc/loadavg) at the end"
   python3 "$here/table.py" "$results"
+  if [ "$counter" = callgrind ]; then
+    for c in "${cases[@]}"; do
+      name=${c%%|*}
+      callgrind_annotate --tree=calling --inclusive=yes "$work/cg/$name.qvn.out" \
+        >"$work/cg/$name.inclusive" 2>/dev/null || true
+    done
+  fi
+  python3 "$here/options.py" "$options" "$work/cg"
   if [ "$counter" = callgrind ] && [ -s "$work/cg/cqww-40000.qvn.out" ]; then
     echo
     echo "Top functions of qvn on cqww-40000 (callgrind, self instructions):"
@@ -260,11 +365,11 @@ done <"$work/measured.tsv"
     callgrind_annotate --inclusive=yes "$work/cg/cqww-40000.qvn.out" \
       >"$work/cg/cqww-40000.inclusive" 2>/dev/null
     awk '/file:function/ {on = 1; next}
-      on && /qvn::/ && !/runProgram|readQsoRecord|Exchange\(|Tallies\(/ && n++ < 10 {print}' \
+      on && /qvn::/ && !/runProgram|readLog|read[A-Za-z]*QsoRecord|Exchange\(|Tallies\(/ && n++ < 10 {print}' \
       "$work/cg/cqww-40000.inclusive" | short
   fi
 } | tee "$work/table.txt"
 
 elapsed=$(( $(now_us) - ${started/./} ))
 echo
-echo "total time $((elapsed / 1000000)) s; results in $work/ (results.tsv, table.txt)"
+echo "total time $((elapsed / 1000000)) s; results in $work/ (results.tsv, options.tsv, table.txt)"

@@ -23,6 +23,37 @@ constexpr const char* kBandNames[7] = {"", "160", "80", "40", "20", "15", "10"};
 
 std::string text(std::string_view logText) { return validUtf8(logText); }
 
+// One member of an object.
+struct Member {
+  const char* key;
+  Json value;
+};
+
+// An object with room for n members. An object whose member list grows copies every member
+// it had, subtree and all (the keys are const, so the members cannot be moved): that copying
+// cost more than building the document did.
+Json objectWithRoom(std::size_t n) {
+  Json o = Json::object();
+  o.get_ref<Json::object_t&>().reserve(n);
+  return o;
+}
+
+// An object of these members, in this order, built without growing (see objectWithRoom).
+template <std::size_t N>
+Json object(Member (&&members)[N]) {
+  Json o = objectWithRoom(N);
+  auto& list = o.get_ref<Json::object_t&>();
+  for (Member& m : members) list.emplace_back(m.key, std::move(m.value));
+  return o;
+}
+
+// An array with room for n elements.
+Json arrayWithRoom(std::size_t n) {
+  Json a = Json::array();
+  a.get_ref<Json::array_t&>().reserve(n);
+  return a;
+}
+
 // A percentage as the report shows it: to one decimal.
 double shown(double percent) {
   char t[32];
@@ -32,8 +63,9 @@ double shown(double percent) {
 
 // The counts of bands 1..6 of a band-table row, keyed by band.
 Json bandCounts(const int* row) {
-  Json bands = Json::object();
-  for (int b = 1; b <= 6; ++b) bands[kBandNames[b]] = row[b];
+  Json bands = objectWithRoom(6 + kVhfBands);
+  auto& list = bands.get_ref<Json::object_t&>();
+  for (int b = 1; b <= 6; ++b) list.emplace_back(kBandNames[b], row[b]);
   return bands;
 }
 
@@ -60,7 +92,7 @@ Json headerLines(const Store& s) {
     const std::size_t colon = line.find(':');
     std::string_view value = line.substr(colon + 1);
     while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-    lines.push_back({{"keyword", text(line.substr(0, colon + 1))}, {"value", text(value)}});
+    lines.push_back(object({{"keyword", text(line.substr(0, colon + 1))}, {"value", text(value)}}));
   }
   return lines;
 }
@@ -79,19 +111,19 @@ Json logPart(const Run& run) {
   const Store& s = run.s;
   Json lines = headerLines(s);
   const ContestRow& row = contestRow(s);
-  Json log;
+  Json log = objectWithRoom(10);
   log["file"] = text(s.cabfilename);
   log["callsign"] = text(s.callsign.view());
   // The general layout of --modern is no contest of the table: its row has no name.
   const bool named = row.accepted && !row.generalLayout;
-  log["contest"] = {{"name", text(s.contestname.view())},
-                    {"row", named ? Json(std::string(row.keyword)) : Json(nullptr)},
-                    {"generalLayout", row.generalLayout}};
-  log["category"] = {{"category", text(s.category.view())},
-                     {"transmitter", text(s.categoryTx.view())},
-                     {"singleOperator", s.singleop != 0},
-                     {"twoTransmitters", s.multi2 != 0},
-                     {"mixedMode", isMixedCategory(s)}};
+  log["contest"] = object({{"name", text(s.contestname.view())},
+                           {"row", named ? Json(std::string(row.keyword)) : Json(nullptr)},
+                           {"generalLayout", row.generalLayout}});
+  log["category"] = object({{"category", text(s.category.view())},
+                            {"transmitter", text(s.categoryTx.view())},
+                            {"singleOperator", s.singleop != 0},
+                            {"twoTransmitters", s.multi2 != 0},
+                            {"mixedMode", isMixedCategory(s)}});
   log["operators"] = text(s.operators.view());
   // --modern reads the LOCATION: line as the section.
   log["arrlSection"] = headerValue(lines, "ARRL-SECTION:", s.modern ? "LOCATION:" : "");
@@ -105,22 +137,22 @@ Json logPart(const Run& run) {
 Json runPart(const Store& s, const DocumentRun& about) {
   const LogFacts& f = s.facts;
   const bool complete = about.status == 0 || about.status == 3;
-  Json run;
+  Json run = objectWithRoom(6);
   run["status"] = about.status;
   run["complete"] = complete;
   if (complete || f.stopmessage.empty()) {
     run["stop"] = nullptr;
   } else {
-    run["stop"] = {{"message", text(f.stopmessage.view())},
-                   {"line", f.stopline != 0 ? Json(f.stopline) : Json(nullptr)},
-                   {"column", f.stopcolumn != 0 ? Json(f.stopcolumn) : Json(nullptr)}};
+    run["stop"] = object({{"message", text(f.stopmessage.view())},
+                          {"line", f.stopline != 0 ? Json(f.stopline) : Json(nullptr)},
+                          {"column", f.stopcolumn != 0 ? Json(f.stopcolumn) : Json(nullptr)}});
   }
   Json left = Json::array();
   for (const LeftOutLine& l : f.leftout) {
-    left.push_back({{"line", l.line},
-                    {"column", l.column != 0 ? Json(l.column) : Json(nullptr)},
-                    {"problem", text(leftOutProblem(l.message))},
-                    {"message", text(l.message)}});
+    left.push_back(object({{"line", l.line},
+                           {"column", l.column != 0 ? Json(l.column) : Json(nullptr)},
+                           {"problem", text(leftOutProblem(l.message))},
+                           {"message", text(l.message)}}));
   }
   run["leftOut"] = std::move(left);
   run["linesRead"] = f.linesread;
@@ -139,7 +171,7 @@ Json countryFilePart(const Store& s) {
     if (end == std::string_view::npos) break;
     all.remove_prefix(end + 1);
   }
-  Json cty;
+  Json cty = objectWithRoom(5);
   cty["name"] = f.ctyname.empty() ? Json(nullptr) : Json(std::string(f.ctyname.view()));
   cty["loaded"] = s.ctydatfound != 0;
   cty["records"] = s.numberofctyprefixes;
@@ -154,15 +186,15 @@ Json unknownPrefixes(const Store& s) {
   const int kept = f.unknowncount < kKeptUnknownCalls ? f.unknowncount : kKeptUnknownCalls;
   for (int i = 0; i < kept; ++i) {
     first.push_back(
-        {{"call", text(f.unknowncalls[i].call.view())}, {"line", f.unknowncalls[i].line}});
+        object({{"call", text(f.unknowncalls[i].call.view())}, {"line", f.unknowncalls[i].line}}));
   }
-  return {{"count", f.unknowncount}, {"first", std::move(first)}};
+  return object({{"count", f.unknowncount}, {"first", std::move(first)}});
 }
 
 // ---- the figures of the report, section by section
 
 Json hourRow(const Store& s, const Clock& clock, int slot, const int* row) {
-  Json r;
+  Json r = objectWithRoom(6);  // with the running total and percentage of the tables
   r["hour"] = clock.hour(s, slot);
   r["clock"] = s.Hourprefixes[slot] * 100;
   r["bands"] = bandCounts(row);
@@ -191,8 +223,8 @@ Json mainRateTable(const Store& s, const Clock& clock) {
   }
   Json totalBands = bandCounts(s.HourBandTotals[0]);
   addVhfBands(s, 0, totalBands);
-  return {{"rows", std::move(rows)},
-          {"totals", {{"bands", std::move(totalBands)}, {"total", s.totalnetq}}}};
+  return object({{"rows", std::move(rows)},
+                 {"totals", object({{"bands", std::move(totalBands)}, {"total", s.totalnetq}})}});
 }
 
 Json transmitterTable(const Store& s, const Clock& clock, const FixedText<4>& label,
@@ -206,25 +238,27 @@ Json transmitterTable(const Store& s, const Clock& clock, const FixedText<4>& la
     r["percent"] = shown(pct[slot]);
     rows.push_back(std::move(r));
   }
-  return {{"label", text(label.view())},
-          {"rows", std::move(rows)},
-          {"totals", {{"bands", bandCounts(table[0])}, {"total", total}}}};
+  return object({{"label", text(label.view())},
+                 {"rows", std::move(rows)},
+                 {"totals", object({{"bands", bandCounts(table[0])}, {"total", total}})}});
 }
 
 Json splitTables(const Store& s, const Clock& clock) {
   if (!showsTransmitterTables(s)) return nullptr;
-  return {{"by", s.multi2 != 0 ? "transmitter" : "mode"},
-          {"tables",
-           {transmitterTable(s, clock, s.tx0, s.tx0HourBandTotals, s.tx0Hourpct, s.tx0totalnetq),
-            transmitterTable(s, clock, s.tx1, s.tx1HourBandTotals, s.tx1Hourpct, s.tx1totalnetq)}}};
+  Json tables = arrayWithRoom(2);
+  tables.push_back(
+      transmitterTable(s, clock, s.tx0, s.tx0HourBandTotals, s.tx0Hourpct, s.tx0totalnetq));
+  tables.push_back(
+      transmitterTable(s, clock, s.tx1, s.tx1HourBandTotals, s.tx1Hourpct, s.tx1totalnetq));
+  return object({{"by", s.multi2 != 0 ? "transmitter" : "mode"}, {"tables", std::move(tables)}});
 }
 
 Json bestRates(const Store& s, const Clock& clock) {
   const int lengths[3] = {60, 30, 10};
   const int rates[3] = {s.best60, s.best30, s.best10};
-  Json best = Json::object();
+  Json best = objectWithRoom(3);
   for (int k = 0; k < 3; ++k) {
-    Json w;
+    Json w = objectWithRoom(5);
     w["minutes"] = lengths[k];
     w["rate"] = rates[k];
     w["qsos"] = rates[k] * lengths[k] / 60;
@@ -241,24 +275,33 @@ Json minuteHistogram(const Store& s) {
   bool met = false;
   for (int k = 99; k >= 1; --k) {
     if (s.bestminutes[k] > 0) met = true;
-    if (met) rows.push_back({{"qsosPerMinute", k}, {"minutes", s.bestminutes[k]}});
+    if (met) rows.push_back(object({{"qsosPerMinute", k}, {"minutes", s.bestminutes[k]}}));
   }
   return rows;
 }
 
 Json bandChanges(const Store& s) {
   if (!showsBandChangeLine(s)) return nullptr;
-  return {{"bandChanges", s.bandchanges},
-          {"secondRadioQsos", s.secondradioqsos},
-          {"percent", shown(s.pct2r)}};
+  return object({{"bandChanges", s.bandchanges},
+                 {"secondRadioQsos", s.secondradioqsos},
+                 {"percent", shown(s.pct2r)}});
 }
 
-Json summaryRow(const int* row, float pct) {
-  return {{"bands", bandCounts(row)}, {"total", row[kTotalColumn]}, {"percent", shown(pct)}};
+// A row of a summary: its first members (what the row counts), then the counts by band, the
+// total and the percentage.
+template <std::size_t N>
+Json summaryRow(Member (&&first)[N], const int* row, float pct) {
+  Json r = objectWithRoom(N + 3);
+  auto& list = r.get_ref<Json::object_t&>();
+  for (Member& m : first) list.emplace_back(m.key, std::move(m.value));
+  list.emplace_back("bands", bandCounts(row));
+  list.emplace_back("total", row[kTotalColumn]);
+  list.emplace_back("percent", shown(pct));
+  return r;
 }
 
 Json totalsRow(const int* row0, int total) {
-  return {{"bands", bandCounts(row0)}, {"total", total}};
+  return object({{"bands", bandCounts(row0)}, {"total", total}});
 }
 
 Json continents(const Store& s) {
@@ -266,17 +309,17 @@ Json continents(const Store& s) {
   Json rows = Json::array();
   for (int c = 1; c <= 7; ++c) {
     if (c == 7 && s.ContTotals[7][kTotalColumn] == 0) continue;
-    Json r = {{"continent", CONTINENTS[c]}, {"name", CONTNAMES[c]}};
-    r.update(summaryRow(s.ContTotals[c], s.Contpct[c]));
-    rows.push_back(std::move(r));
+    rows.push_back(summaryRow({{"continent", CONTINENTS[c]}, {"name", CONTNAMES[c]}},
+                              s.ContTotals[c], s.Contpct[c]));
   }
-  return {{"rows", std::move(rows)}, {"totals", totalsRow(s.ContTotals[0], s.totalnetq)}};
+  return object({{"rows", std::move(rows)}, {"totals", totalsRow(s.ContTotals[0], s.totalnetq)}});
 }
 
 Json callLengths(const Store& s) {
   Json rows = Json::array();
   for (int n = 1; n <= 11; ++n) {
-    if (s.lettercount[n] != 0) rows.push_back({{"letters", n}, {"calls", s.lettercount[n]}});
+    if (s.lettercount[n] != 0)
+      rows.push_back(object({{"letters", n}, {"calls", s.lettercount[n]}}));
   }
   return rows;
 }
@@ -297,20 +340,18 @@ Json countries(const Store& s) {
     if (s.Nametotals[i][kTotalColumn] <= 0) continue;
     std::string_view name = s.Names[i].view();
     const bool marked = !name.empty() && name[0] == '*';
-    Json r = {{"prefix", text(marked ? name.substr(1) : name)}, {"marked", marked}};
-    r.update(summaryRow(s.Nametotals[i], s.Namepct[i]));
-    rows.push_back(std::move(r));
+    rows.push_back(
+        summaryRow({{"prefix", text(marked ? name.substr(1) : name)}, {"marked", marked}},
+                   s.Nametotals[i], s.Namepct[i]));
   }
-  return {{"rows", std::move(rows)}, {"totals", totalsRow(s.Nametotals[0], s.totalnetq)}};
+  return object({{"rows", std::move(rows)}, {"totals", totalsRow(s.Nametotals[0], s.totalnetq)}});
 }
 
 template <std::size_t N>
 Json keyRows(const FixedText<N>* keys, const int (*totals)[kBandColumns], const float* pct, int e) {
   Json rows = Json::array();
   for (int i = 1; i < e; ++i) {
-    Json r = {{"key", text(keys[i].view())}};
-    r.update(summaryRow(totals[i], pct[i]));
-    rows.push_back(std::move(r));
+    rows.push_back(summaryRow({{"key", text(keys[i].view())}}, totals[i], pct[i]));
   }
   return rows;
 }
@@ -318,14 +359,14 @@ Json keyRows(const FixedText<N>* keys, const int (*totals)[kBandColumns], const 
 Json multipliers(const Store& s) {
   if (!showsMultiplierSummary(s)) return nullptr;
   const int e = keyListEnd(s.Multprefixes, kMultSlots);
-  return {{"rows", keyRows(s.Multprefixes, s.Multtotals, s.Multpct, e)},
-          {"totals", totalsRow(s.Multtotals[0], s.totalnetq)}};
+  return object({{"rows", keyRows(s.Multprefixes, s.Multtotals, s.Multpct, e)},
+                 {"totals", totalsRow(s.Multtotals[0], s.totalnetq)}});
 }
 
 Json exchanges(const Store& s) {
   if (!showsExchangeSummary(s)) return nullptr;
   const int e = keyListEnd(s.Names, kNameSlots);
-  return {{"rows", keyRows(s.Names, s.Nametotals, s.Namepct, e)}};
+  return object({{"rows", keyRows(s.Names, s.Nametotals, s.Namepct, e)}});
 }
 
 Json sweepstakes(const Store& s) {
@@ -333,18 +374,18 @@ Json sweepstakes(const Store& s) {
   Json checks = Json::array();
   for (int n = 0; n <= 99; ++n) {
     checks.push_back(
-        {{"check", n}, {"qsos", s.sschecktot[n]}, {"percent", shown(s.sscheckpct[n])}});
+        object({{"check", n}, {"qsos", s.sschecktot[n]}, {"percent", shown(s.sscheckpct[n])}}));
   }
   Json precedents = Json::array();
   const std::pair<const char*, int> counts[] = {{"A", s.precedenta}, {"B", s.precedentb},
                                                 {"Q", s.precedentq}, {"M", s.precedentm},
                                                 {"U", s.precedentu}, {"S", s.precedents}};
   for (const auto& [letter, count] : counts) {
-    precedents.push_back({{"precedent", letter},
-                          {"qsos", count},
-                          {"percent", shown(reportPercentSingle(count, s.totalnetq))}});
+    precedents.push_back(object({{"precedent", letter},
+                                 {"qsos", count},
+                                 {"percent", shown(reportPercentSingle(count, s.totalnetq))}}));
   }
-  return {{"checks", std::move(checks)}, {"precedents", std::move(precedents)}};
+  return object({{"checks", std::move(checks)}, {"precedents", std::move(precedents)}});
 }
 
 Json callAreas(const Store& s) {
@@ -352,11 +393,13 @@ Json callAreas(const Store& s) {
   Json rows = Json::array();
   int total = 0;
   for (int a = 0; a <= 9; ++a) {
-    rows.push_back({{"area", a}, {"qsos", s.callareatot[a]}, {"percent", shown(s.callareapct[a])}});
+    rows.push_back(
+        object({{"area", a}, {"qsos", s.callareatot[a]}, {"percent", shown(s.callareapct[a])}}));
     total += s.callareatot[a];
   }
-  return {{"rows", std::move(rows)},
-          {"total", {{"qsos", total}, {"percent", shown(reportPercent(total, s.totalnetq))}}}};
+  return object({{"rows", std::move(rows)},
+                 {"total", object({{"qsos", total},
+                                   {"percent", shown(reportPercent(total, s.totalnetq))}})}});
 }
 
 Json bandSummaries(const Store& s) {
@@ -377,12 +420,12 @@ Json bandSummaries(const Store& s) {
     });
   }
   Json multi = Json::array();
-  for (int n = 1; n <= 6; ++n) multi.push_back({{"bands", n}, {"calls", byBands[n]}});
-  return {{"multiBand", std::move(multi)},
-          {"threeBandCalls",
-           showsThreeBandList(s) && byBands[3] != 0 ? std::move(threeBand) : Json(nullptr)},
-          {"sixBandCalls", byBands[6] != 0 ? std::move(sixBand) : Json(nullptr)},
-          {"singleBand", bandCounts(single)}};
+  for (int n = 1; n <= 6; ++n) multi.push_back(object({{"bands", n}, {"calls", byBands[n]}}));
+  return object({{"multiBand", std::move(multi)},
+                 {"threeBandCalls",
+                  showsThreeBandList(s) && byBands[3] != 0 ? std::move(threeBand) : Json(nullptr)},
+                 {"sixBandCalls", byBands[6] != 0 ? std::move(sixBand) : Json(nullptr)},
+                 {"singleBand", bandCounts(single)}});
 }
 
 // ---- beyond the report: the operating time and the timeline
@@ -406,12 +449,13 @@ Json operating(const Store& s, const Clock& clock, int minBreak) {
     if (s.minuterates[m] == 0) continue;
     const int gap = m - previous;  // minutes from one counted QSO to the next
     if (minBreak > 0 && gap >= minBreak) {
-      off.push_back({{"start", clock.at(previous)}, {"end", clock.at(m)}, {"minutes", gap}});
+      off.push_back(
+          object({{"start", clock.at(previous)}, {"end", clock.at(m)}, {"minutes", gap}}));
       offMinutes += gap;
     }
     previous = m;
   }
-  Json o;
+  Json o = objectWithRoom(5);
   o["firstQso"] = first >= 0 ? clock.at(first) : Json(nullptr);
   o["lastQso"] = first >= 0 ? clock.at(last) : Json(nullptr);
   o["minBreak"] = minBreak;
@@ -423,7 +467,9 @@ Json operating(const Store& s, const Clock& clock, int minBreak) {
 Json timeline(const Store& s, const Clock& clock) {
   int first, last;
   timelineBounds(s, first, last);
-  Json qsos = Json::array(), bands = Json::array(), mults = Json::array();
+  const std::size_t minutes = first >= 0 ? static_cast<std::size_t>(last - first + 1) : 0;
+  Json qsos = arrayWithRoom(minutes), bands = arrayWithRoom(minutes),
+       mults = arrayWithRoom(minutes);
   for (int m = first; first >= 0 && m <= last; ++m) {
     qsos.push_back(s.minuterates[m]);
     const int band = s.facts.minuteband[m];
@@ -433,11 +479,11 @@ Json timeline(const Store& s, const Clock& clock) {
     bands.push_back(s.minuterates[m] != 0 && name ? Json(name) : Json(nullptr));
     mults.push_back(s.facts.minutenewmults[m]);
   }
-  return {{"first", first >= 0 ? clock.at(first) : Json(nullptr)},
-          {"minutes", first >= 0 ? last - first + 1 : 0},
-          {"qsos", std::move(qsos)},
-          {"bands", std::move(bands)},
-          {"newMultipliers", showsMultiplierSummary(s) ? std::move(mults) : Json(nullptr)}};
+  return object({{"first", first >= 0 ? clock.at(first) : Json(nullptr)},
+                 {"minutes", first >= 0 ? last - first + 1 : 0},
+                 {"qsos", std::move(qsos)},
+                 {"bands", std::move(bands)},
+                 {"newMultipliers", showsMultiplierSummary(s) ? std::move(mults) : Json(nullptr)}});
 }
 
 }  // namespace
@@ -449,7 +495,7 @@ int minimumBreak(const Run& run, const DocumentRun& about) {
 nlohmann::ordered_json runDocument(const Run& run, const DocumentRun& about) {
   const Store& s = run.s;
   const Clock clock{dayOfDate(s.facts.firstdate.view())};
-  Json d;
+  Json d = objectWithRoom(22);
   d["qvn"] = version;
   d["schema"] = kDocumentSchema;
   d["log"] = logPart(run);
@@ -458,10 +504,10 @@ nlohmann::ordered_json runDocument(const Run& run, const DocumentRun& about) {
   d["unknownPrefixes"] = unknownPrefixes(s);
   const bool complete = about.status == 0 || about.status == 3;  // 3: lines left out
   auto figure = [&](const char* key, Json value) { d[key] = complete ? std::move(value) : Json(); };
-  figure("totals", {{"gross", s.totalgrossq},
-                    {"dupes", s.totaldupes},
-                    {"net", s.totalnetq},
-                    {"uniqueCalls", s.totaldscalls}});
+  figure("totals", object({{"gross", s.totalgrossq},
+                           {"dupes", s.totaldupes},
+                           {"net", s.totalnetq},
+                           {"uniqueCalls", s.totaldscalls}}));
   figure("rates", complete ? mainRateTable(s, clock) : Json());
   figure("splitRates", complete ? splitTables(s, clock) : Json());
   figure("bestRates", complete ? bestRates(s, clock) : Json());
