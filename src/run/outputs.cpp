@@ -36,7 +36,7 @@ int closingStep(Run& run, TextFile& log, FileSink& report, const std::string& re
       const std::string text =
           extra.html
               ? htmlReport(document, reportText)
-              : document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+              : document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
                     "\n";
       if (!writeExtra(extra, text)) {
         failed = &extra.name;
