@@ -442,6 +442,29 @@ TEST(Timeline, ItsFirstAndLastCellsHoldTheirMinutesQsosLastBandAndNewMultipliers
   EXPECT_EQ(t["newMultipliers"], Json({2, 0, 0, 0, 0, 0, 0, 1}));
 }
 
+// The timeline's arrays are written into the text straight from the store: the text is what
+// the library itself writes for the document, also when a log's text spells their stand-ins.
+TEST(Timeline, ItsArraysWrittenStraightGiveTheLibrarysTextWhateverTheLogHolds) {
+  Program p;
+  const std::string spelled =
+      std::string("SOAPBOX: \x01qsos\x01 \x01") + "bands\x01 \x01" + "newMultipliers\x01\n";
+  p.add("log.cbr", logOf("CQ-WW-CW",
+                         {qso("2024-11-30 1000", "K1AAA", "14025", "5"),
+                          qso("2024-11-30 1002", "DL1AAA", "7025", "14")},
+                         spelled));
+  ASSERT_EQ(p.run({"--json", "d.json", "log.cbr", "r.txt"}), 0) << p.console;
+  const std::string& text = *p.written("d.json");
+  EXPECT_EQ(nlohmann::ordered_json::parse(text).dump() + "\n", text);
+  const Json d = Json::parse(text);
+  EXPECT_EQ(d["timeline"]["qsos"], Json({1, 0, 1}));
+  EXPECT_EQ(d["timeline"]["bands"], Json({"20", nullptr, "40"}));
+  EXPECT_EQ(d["timeline"]["newMultipliers"], Json({1, 0, 1}));
+  bool kept = false;
+  for (const Json& line : d["log"]["headerLines"])
+    kept = kept || line["value"] == spelled.substr(9, spelled.size() - 10);
+  EXPECT_TRUE(kept);
+}
+
 TEST(Timeline, HasNoMultipliersForAContestWithoutTheirSummaryAndNoCellWithoutAQso) {
   Program p;
   p.add("log.cbr", logOf("CQ-WPX-CW", qsosAt({"2024-03-30 2359", "2024-03-31 0001"})));

@@ -464,20 +464,42 @@ Json operating(const Store& s, const Clock& clock, int minBreak) {
   return o;
 }
 
-Json timeline(const Store& s, const Clock& clock) {
+// The band name of a minute of the timeline, or nullptr (no QSO, or no band).
+const char* minuteBandName(const Store& s, int m) {
+  const int band = s.facts.minuteband[m];
+  const char* name = band >= 1 && band <= 6              ? kBandNames[band]
+                     : band > 6 && band <= 6 + kVhfBands ? kVhfBandNames[band - 6]
+                                                         : nullptr;
+  return s.minuterates[m] != 0 ? name : nullptr;
+}
+
+// The timeline's three arrays stand in the document as these texts when they are written
+// straight into its text (runDocumentText): one per minute, they are most of its values.
+constexpr const char* kTimelineArrays[3] = {
+    "\x01"
+    "qsos\x01",
+    "\x01"
+    "bands\x01",
+    "\x01"
+    "newMultipliers\x01"};
+
+Json timeline(const Store& s, const Clock& clock, bool arraysAsValues) {
   int first, last;
   timelineBounds(s, first, last);
   const std::size_t minutes = first >= 0 ? static_cast<std::size_t>(last - first + 1) : 0;
-  Json qsos = arrayWithRoom(minutes), bands = arrayWithRoom(minutes),
-       mults = arrayWithRoom(minutes);
-  for (int m = first; first >= 0 && m <= last; ++m) {
+  Json qsos = arrayWithRoom(arraysAsValues ? minutes : 0),
+       bands = arrayWithRoom(arraysAsValues ? minutes : 0),
+       mults = arrayWithRoom(arraysAsValues ? minutes : 0);
+  for (int m = first; arraysAsValues && first >= 0 && m <= last; ++m) {
     qsos.push_back(s.minuterates[m]);
-    const int band = s.facts.minuteband[m];
-    const char* name = band >= 1 && band <= 6              ? kBandNames[band]
-                       : band > 6 && band <= 6 + kVhfBands ? kVhfBandNames[band - 6]
-                                                           : nullptr;
-    bands.push_back(s.minuterates[m] != 0 && name ? Json(name) : Json(nullptr));
+    const char* name = minuteBandName(s, m);
+    bands.push_back(name ? Json(name) : Json(nullptr));
     mults.push_back(s.facts.minutenewmults[m]);
+  }
+  if (!arraysAsValues) {
+    qsos = kTimelineArrays[0];
+    bands = kTimelineArrays[1];
+    mults = kTimelineArrays[2];
   }
   return object({{"first", first >= 0 ? clock.at(first) : Json(nullptr)},
                  {"minutes", first >= 0 ? last - first + 1 : 0},
@@ -486,13 +508,42 @@ Json timeline(const Store& s, const Clock& clock) {
                  {"newMultipliers", showsMultiplierSummary(s) ? std::move(mults) : Json(nullptr)}});
 }
 
+// The compact JSON text of array k of the timeline, as the library writes it.
+std::string timelineArrayText(const Store& s, int k) {
+  int first, last;
+  timelineBounds(s, first, last);
+  std::string t = "[";
+  t.reserve(first >= 0 ? static_cast<std::size_t>(last - first + 1) * 6 + 2 : 2);
+  for (int m = first; first >= 0 && m <= last; ++m) {
+    if (m != first) t.push_back(',');
+    if (k == 0) {
+      t.append(std::to_string(s.minuterates[m]));
+    } else if (k == 1) {
+      const char* name = minuteBandName(s, m);
+      if (name) {
+        t.push_back('"');
+        t.append(name);  // a band name: digits and letters, nothing to escape
+        t.push_back('"');
+      } else {
+        t.append("null");
+      }
+    } else {
+      t.append(std::to_string(s.facts.minutenewmults[m]));
+    }
+  }
+  t.push_back(']');
+  return t;
+}
+
 }  // namespace
 
 int minimumBreak(const Run& run, const DocumentRun& about) {
   return about.minBreak ? *about.minBreak : contestRow(run.s).minBreak;
 }
 
-nlohmann::ordered_json runDocument(const Run& run, const DocumentRun& about) {
+namespace {
+
+Json buildDocument(const Run& run, const DocumentRun& about, bool timelineArrays) {
   const Store& s = run.s;
   const Clock clock{dayOfDate(s.facts.firstdate.view())};
   Json d = objectWithRoom(22);
@@ -522,8 +573,32 @@ nlohmann::ordered_json runDocument(const Run& run, const DocumentRun& about) {
   figure("callAreas", complete ? callAreas(s) : Json());
   figure("bandSummaries", complete ? bandSummaries(s) : Json());
   figure("operating", complete ? operating(s, clock, minimumBreak(run, about)) : Json());
-  figure("timeline", complete ? timeline(s, clock) : Json());
+  figure("timeline", complete ? timeline(s, clock, timelineArrays) : Json());
   return d;
+}
+
+}  // namespace
+
+nlohmann::ordered_json runDocument(const Run& run, const DocumentRun& about) {
+  return buildDocument(run, about, true);
+}
+
+std::string runDocumentText(const Run& run, const DocumentRun& about) {
+  const Json d = buildDocument(run, about, false);
+  std::string text = d.dump(-1, ' ', false, Json::error_handler_t::replace);
+  // The timeline is the document's last member, so its stand-ins are the last of their texts
+  // (a log's text that spells one stands before it): each is found from the end.
+  const auto timeline = d.find("timeline");
+  if (timeline != d.end() && timeline->is_object()) {
+    for (int k = 2; k >= 0; --k) {
+      if (k == 2 && (*timeline)["newMultipliers"].is_null()) continue;
+      const std::string standIn = Json(kTimelineArrays[k]).dump();
+      const std::size_t at = text.rfind(standIn);
+      if (at != std::string::npos) text.replace(at, standIn.size(), timelineArrayText(run.s, k));
+    }
+  }
+  text.push_back('\n');
+  return text;
 }
 
 }  // namespace qvn

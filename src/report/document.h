@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 
 #include "base/run.h"
 
@@ -20,6 +21,10 @@ struct DocumentRun {
 // The document of a run, built at its closing step from the store (after the report, whose
 // sections leave their figures there). A run stopped early has its figures as null.
 nlohmann::ordered_json runDocument(const Run& run, const DocumentRun& about);
+
+// The same document as compact JSON text, with a line end: what --json writes. The minute
+// timeline's arrays, most of its values, are written straight from the store.
+std::string runDocumentText(const Run& run, const DocumentRun& about);
 
 // The shortest off period of the run: --min-break when given, else the contest's.
 int minimumBreak(const Run& run, const DocumentRun& about);

@@ -31,13 +31,9 @@ int closingStep(Run& run, TextFile& log, FileSink& report, const std::string& re
   const std::string* failed = report.finish() ? nullptr : &run.s.outfilename;
   if (!failed && !extras.empty()) {
     DocumentRun about{status, options.minBreak};
-    const nlohmann::ordered_json document = runDocument(run, about);
     for (ExtraOutput& extra : extras) {
-      const std::string text =
-          extra.html
-              ? htmlReport(document, reportText)
-              : document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
-                    "\n";
+      const std::string text = extra.html ? htmlReport(runDocument(run, about), reportText)
+                                          : runDocumentText(run, about);
       if (!writeExtra(extra, text)) {
         failed = &extra.name;
         break;
