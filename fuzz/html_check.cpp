@@ -53,13 +53,12 @@ std::size_t utf8At(std::string_view text, std::size_t i, std::uint32_t& value) {
 }
 
 // A character that no page may hold: a control character other than the blanks tab, line feed,
-// form feed and carriage return, or the non-characters U+FFFE and U+FFFF. (The other
-// non-characters, U+FDD0 to U+FDEF and the last two of each plane above the first, are barred
-// from a page too, but the page writer passes them on as they are for now.)
+// form feed and carriage return, or a non-character: U+FDD0 to U+FDEF and the last two code
+// points of every plane.
 bool barred(std::uint32_t v) {
   if (v < 0x20) return v != '\t' && v != '\n' && v != '\f' && v != '\r';
   if (v >= 0x7F && v <= 0x9F) return true;
-  return v == 0xFFFE || v == 0xFFFF;
+  return (v >= 0xFDD0 && v <= 0xFDEF) || (v & 0xFFFE) == 0xFFFE;
 }
 
 void appendUtf8(std::string& out, std::uint32_t v) {

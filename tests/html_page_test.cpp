@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "base/utf8.h"
@@ -49,6 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
                    kFffd + "|" + kFffd + "|\xC2\xA0"},
         EscapeCase{"NonCharactersReplaced", "\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xBF\xBD",
                    kFffd + kFffd + kFffd},
+        // U+FDD0 and U+FDEF, the ends of the run of non-characters, beside U+FDCF and U+FDF0;
+        // U+1FFFE and U+10FFFF, the last of their planes, beside U+1FFFD.
+        EscapeCase{"OtherNonCharactersReplaced",
+                   "\xEF\xB7\x8F\xEF\xB7\x90\xEF\xB7\xAF\xEF\xB7\xB0|"
+                   "\xF0\x9F\xBF\xBD\xF0\x9F\xBF\xBE\xF4\x8F\xBF\xBF",
+                   "\xEF\xB7\x8F" + kFffd + kFffd + "\xEF\xB7\xB0|\xF0\x9F\xBF\xBD" + kFffd + kFffd},
         EscapeCase{"OverlongAndSurrogateAsLatin1", "\xC0\xAF\xED\xA0\x80",
                    "\xC3\x80\xC2\xAF\xC3\xAD\xC2\xA0" + kFffd},
         // Past the 16-byte scan: a special byte at each place of a long run.
@@ -61,6 +69,30 @@ TEST(Escaping, GrowsForTextThatIsAllMarkup) {
   std::string want = "[";
   for (int k = 0; k < 5000; ++k) want += "&quot;";
   EXPECT_EQ(escaped(text), want);
+}
+
+// Long texts go in blocks of 16 bytes: whatever the bytes, and wherever a character or a
+// reference falls against a block, they come out as each character escaped on its own does.
+TEST(Escaping, LongTextsAsEachCharacterOnItsOwn) {
+  const char kBytes[] = {'a', 'Z', ' ', '<', '>', '&', '"', '\'', '\t', '\x01', '\x7f',
+                         '\xc3', '\xa9', '\xe2', '\x80', '\x93', '\xf0', '\x9f', '\xbf', '\xbe',
+                         '\xef', '\xb7', '\x90', '\xc2', '\x85', '\xff'};
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int length = 1 + round % 97;
+    for (int k = 0; k < length; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      text.push_back(kBytes[(seed >> 16) % sizeof kBytes]);
+    }
+    std::string want = "[";
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t n = std::max<std::size_t>(qvn::utf8SequenceAt(text, i), 1);
+      qvn::html::appendEscaped(want, std::string_view(text).substr(i, n));
+      i += n;
+    }
+    ASSERT_EQ(escaped(text), want) << "round " << round;
+  }
 }
 
 }  // namespace

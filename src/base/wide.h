@@ -205,12 +205,11 @@ constexpr bool isPlainMarkupByte(unsigned char c) {
   return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
 }
 
-// Copies the 16 bytes at in to out and gives how many of them, from the first, are plain for a
-// markup page (16 when all are). in and out must each have 16 bytes.
-inline std::size_t copyPlainMarkup16(const char* in, char* out) {
+// The bytes among the 16 at in that a markup page does not take as they are, as a mask: bit k
+// set when byte k is not plain. in must have 16 bytes.
+inline unsigned markupMask16(const char* in) {
 #if defined(__SSE2__)
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
   auto is = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
   // A signed compare: below 0x20 and, as negative, 0x80 and up.
   __m128i special = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
@@ -218,15 +217,13 @@ inline std::size_t copyPlainMarkup16(const char* in, char* out) {
   special = _mm_or_si128(special, _mm_or_si128(is(0x7F), is('&')));
   special = _mm_or_si128(
       special, _mm_or_si128(_mm_or_si128(is('<'), is('>')), _mm_or_si128(is('"'), is('\''))));
-  const int mask = _mm_movemask_epi8(special);
-  return mask == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+  return static_cast<unsigned>(_mm_movemask_epi8(special));
 #else
-  std::size_t k = 0;
-  while (k < 16 && isPlainMarkupByte(static_cast<unsigned char>(in[k]))) {
-    out[k] = in[k];
-    ++k;
+  unsigned mask = 0;
+  for (unsigned k = 0; k < 16; ++k) {
+    if (!isPlainMarkupByte(static_cast<unsigned char>(in[k]))) mask |= 1u << k;
   }
-  return k;
+  return mask;
 #endif
 }
 

@@ -3,6 +3,7 @@
 // made valid UTF-8.
 #include "report/document.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -473,8 +474,8 @@ const char* minuteBandName(const Store& s, int m) {
   return s.minuterates[m] != 0 ? name : nullptr;
 }
 
-// The timeline's three arrays stand in the document as these texts when they are written
-// straight into its text (runDocumentText): one per minute, they are most of its values.
+// The timeline's three arrays stand in the document as these texts, and are written straight
+// into its text (documentText): one per minute, they are most of its values.
 constexpr const char* kTimelineArrays[3] = {
     "\x01"
     "qsos\x01",
@@ -483,56 +484,40 @@ constexpr const char* kTimelineArrays[3] = {
     "\x01"
     "newMultipliers\x01"};
 
-Json timeline(const Store& s, const Clock& clock, bool arraysAsValues) {
+Json timeline(const Store& s, const Clock& clock) {
   int first, last;
   timelineBounds(s, first, last);
-  const std::size_t minutes = first >= 0 ? static_cast<std::size_t>(last - first + 1) : 0;
-  Json qsos = arrayWithRoom(arraysAsValues ? minutes : 0),
-       bands = arrayWithRoom(arraysAsValues ? minutes : 0),
-       mults = arrayWithRoom(arraysAsValues ? minutes : 0);
-  for (int m = first; arraysAsValues && first >= 0 && m <= last; ++m) {
-    qsos.push_back(s.minuterates[m]);
-    const char* name = minuteBandName(s, m);
-    bands.push_back(name ? Json(name) : Json(nullptr));
-    mults.push_back(s.facts.minutenewmults[m]);
-  }
-  if (!arraysAsValues) {
-    qsos = kTimelineArrays[0];
-    bands = kTimelineArrays[1];
-    mults = kTimelineArrays[2];
-  }
   return object({{"first", first >= 0 ? clock.at(first) : Json(nullptr)},
                  {"minutes", first >= 0 ? last - first + 1 : 0},
-                 {"qsos", std::move(qsos)},
-                 {"bands", std::move(bands)},
-                 {"newMultipliers", showsMultiplierSummary(s) ? std::move(mults) : Json(nullptr)}});
+                 {"qsos", kTimelineArrays[0]},
+                 {"bands", kTimelineArrays[1]},
+                 {"newMultipliers", showsMultiplierSummary(s) ? Json(kTimelineArrays[2]) : Json()}});
 }
 
 // The compact JSON text of array k of the timeline, as the library writes it.
-std::string timelineArrayText(const Store& s, int k) {
-  int first, last;
-  timelineBounds(s, first, last);
-  std::string t = "[";
-  t.reserve(first >= 0 ? static_cast<std::size_t>(last - first + 1) * 6 + 2 : 2);
-  for (int m = first; first >= 0 && m <= last; ++m) {
-    if (m != first) t.push_back(',');
-    if (k == 0) {
-      t.append(std::to_string(s.minuterates[m]));
-    } else if (k == 1) {
-      const char* name = minuteBandName(s, m);
+std::string timelineArrayText(const MinuteTimeline& t, int k) {
+  std::string text = "[";
+  text.reserve(static_cast<std::size_t>(t.minutes()) * 6 + 2);
+  char number[16];
+  for (int i = 0; i < t.minutes(); ++i) {
+    if (i != 0) text.push_back(',');
+    if (k == 1) {
+      const char* name = t.band(i);
       if (name) {
-        t.push_back('"');
-        t.append(name);  // a band name: digits and letters, nothing to escape
-        t.push_back('"');
+        text.push_back('"');
+        text.append(name);  // a band name: digits and letters, nothing to escape
+        text.push_back('"');
       } else {
-        t.append("null");
+        text.append("null");
       }
     } else {
-      t.append(std::to_string(s.facts.minutenewmults[m]));
+      const auto r = std::to_chars(number, number + sizeof number,
+                                   k == 0 ? t.qsos(i) : t.newMultipliers(i));
+      text.append(number, r.ptr);
     }
   }
-  t.push_back(']');
-  return t;
+  text.push_back(']');
+  return text;
 }
 
 }  // namespace
@@ -543,7 +528,7 @@ int minimumBreak(const Run& run, const DocumentRun& about) {
 
 namespace {
 
-Json buildDocument(const Run& run, const DocumentRun& about, bool timelineArrays) {
+Json buildDocument(const Run& run, const DocumentRun& about) {
   const Store& s = run.s;
   const Clock clock{dayOfDate(s.facts.firstdate.view())};
   Json d = objectWithRoom(22);
@@ -573,28 +558,36 @@ Json buildDocument(const Run& run, const DocumentRun& about, bool timelineArrays
   figure("callAreas", complete ? callAreas(s) : Json());
   figure("bandSummaries", complete ? bandSummaries(s) : Json());
   figure("operating", complete ? operating(s, clock, minimumBreak(run, about)) : Json());
-  figure("timeline", complete ? timeline(s, clock, timelineArrays) : Json());
+  figure("timeline", complete ? timeline(s, clock) : Json());
   return d;
 }
 
 }  // namespace
 
+MinuteTimeline::MinuteTimeline(const Store& s) : s_(s) { timelineBounds(s, first_, last_); }
+
+int MinuteTimeline::qsos(int i) const { return s_.minuterates[first_ + i]; }
+
+const char* MinuteTimeline::band(int i) const { return minuteBandName(s_, first_ + i); }
+
+int MinuteTimeline::newMultipliers(int i) const { return s_.facts.minutenewmults[first_ + i]; }
+
 nlohmann::ordered_json runDocument(const Run& run, const DocumentRun& about) {
-  return buildDocument(run, about, true);
+  return buildDocument(run, about);
 }
 
-std::string runDocumentText(const Run& run, const DocumentRun& about) {
-  const Json d = buildDocument(run, about, false);
+std::string documentText(const Run& run, const nlohmann::ordered_json& d) {
   std::string text = d.dump(-1, ' ', false, Json::error_handler_t::replace);
   // The timeline is the document's last member, so its stand-ins are the last of their texts
   // (a log's text that spells one stands before it): each is found from the end.
   const auto timeline = d.find("timeline");
   if (timeline != d.end() && timeline->is_object()) {
+    const MinuteTimeline cells(run.s);
     for (int k = 2; k >= 0; --k) {
       if (k == 2 && (*timeline)["newMultipliers"].is_null()) continue;
       const std::string standIn = Json(kTimelineArrays[k]).dump();
       const std::size_t at = text.rfind(standIn);
-      if (at != std::string::npos) text.replace(at, standIn.size(), timelineArrayText(run.s, k));
+      if (at != std::string::npos) text.replace(at, standIn.size(), timelineArrayText(cells, k));
     }
   }
   text.push_back('\n');

@@ -19,12 +19,33 @@ struct DocumentRun {
 };
 
 // The document of a run, built at its closing step from the store (after the report, whose
-// sections leave their figures there). A run stopped early has its figures as null.
+// sections leave their figures there). A run stopped early has its figures as null. The
+// minute timeline's three arrays, most of its values, stand in it as placeholders: its text
+// (documentText) writes them straight from the store, and the HTML page reads them there too
+// (MinuteTimeline).
 nlohmann::ordered_json runDocument(const Run& run, const DocumentRun& about);
 
-// The same document as compact JSON text, with a line end: what --json writes. The minute
-// timeline's arrays, most of its values, are written straight from the store.
-std::string runDocumentText(const Run& run, const DocumentRun& about);
+// The document as compact JSON text, with a line end: what --json writes.
+std::string documentText(const Run& run, const nlohmann::ordered_json& document);
+
+// The minute timeline as the store holds it, what the document's timeline arrays list: one
+// cell per minute from the first to the last with a counted QSO.
+class MinuteTimeline {
+ public:
+  explicit MinuteTimeline(const Store& s);
+  // Cells of the timeline, 0 when no minute has a counted QSO.
+  int minutes() const { return first_ < 0 ? 0 : last_ - first_ + 1; }
+  // QSOs counted in cell i.
+  int qsos(int i) const;
+  // The band of the last QSO in cell i ("20", "144"), or nullptr when it has none.
+  const char* band(int i) const;
+  // New multipliers in cell i.
+  int newMultipliers(int i) const;
+
+ private:
+  const Store& s_;
+  int first_ = -1, last_ = -1;  // the minutes of the rate table that the timeline spans
+};
 
 // The shortest off period of the run: --min-break when given, else the contest's.
 int minimumBreak(const Run& run, const DocumentRun& about);

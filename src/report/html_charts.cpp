@@ -253,69 +253,66 @@ std::string bandLabel(std::string_view band) {
   return laneName(b >= 0 ? b : kBands, band);
 }
 
+// The minute timeline: its first minute from the document, its cells from the store.
 struct Timeline {
   long first = 0;  // minutes since 1970 of the timeline's first minute
-  const Json* qsos = nullptr;
-  const Json* bands = nullptr;
-  const Json* newMults = nullptr;
+  const MinuteTimeline* cells = nullptr;
+  bool multipliers = false;  // whether the document lists new multipliers per minute
   Lanes lanes;
-  long size() const { return qsos ? static_cast<long>(qsos->size()) : 0; }
-  long long qsosAt(long i) const { return integerOf(&(*qsos)[i]); }
+  long size() const { return cells->minutes(); }
+  long long qsosAt(long i) const { return cells->qsos(static_cast<int>(i)); }
+  long long newMultipliersAt(long i) const { return cells->newMultipliers(static_cast<int>(i)); }
   // The lane of minute i's band, or -1 for a minute without one.
   int bandAt(long i) const {
-    if (!bands || i >= static_cast<long>(bands->size())) return -1;
-    const Json& b = (*bands)[i];
-    return b.is_string() ? lanes.indexOf(b.get_ref<const std::string&>()) : -1;
+    const char* name = cells->band(static_cast<int>(i));
+    return name ? lanes.indexOf(name) : -1;
   }
 };
 
-std::optional<Timeline> timelineOf(const Json& doc) {
+std::optional<Timeline> timelineOf(const Json& doc, const MinuteTimeline& cells) {
   const Json* t = member(doc, "timeline");
   if (!t) return std::nullopt;
   const auto first = minuteOf(member(*t, "first"));
-  const Json* qsos = rowsOf(member(*t, "qsos"));
-  if (!first || !qsos) return std::nullopt;
+  if (!first || cells.minutes() <= 0 || integerAt(*t, "minutes") != cells.minutes()) {
+    return std::nullopt;
+  }
   Timeline tl;
   tl.first = *first;
-  tl.qsos = qsos;
-  tl.bands = rowsOf(member(*t, "bands"));
-  tl.newMults = rowsOf(member(*t, "newMultipliers"));
-  if (tl.bands) {
-    std::vector<std::string> others;
-    for (const Json& b : *tl.bands) {
-      if (!b.is_string()) continue;
-      const std::string& name = b.get_ref<const std::string&>();
-      if (bandIndex(name) < 0 && std::find(others.begin(), others.end(), name) == others.end()) {
-        others.push_back(name);
-      }
-    }
-    std::stable_sort(others.begin(), others.end(), [](const std::string& x, const std::string& y) {
-      return bandOrder(x) < bandOrder(y);
-    });
-    tl.lanes.names.insert(tl.lanes.names.end(), others.begin(), others.end());
+  tl.cells = &cells;
+  tl.multipliers = member(*t, "newMultipliers") != nullptr;
+  std::vector<std::string> others;
+  for (int i = 0; i < cells.minutes(); ++i) {
+    const char* name = cells.band(i);
+    if (!name || bandIndex(name) >= 0) continue;
+    if (std::find(others.begin(), others.end(), name) == others.end()) others.push_back(name);
   }
+  std::stable_sort(others.begin(), others.end(), [](const std::string& x, const std::string& y) {
+    return bandOrder(x) < bandOrder(y);
+  });
+  tl.lanes.names.insert(tl.lanes.names.end(), others.begin(), others.end());
   return tl;
 }
 
 // A running total drawn as steps: from 0 at the timeline's start, one step up at the end of
 // each minute that adds to it. data-steps holds the number of steps; the line has two points
-// per step and one at its start.
-void stepLine(Page& p, const char* cls, const TimeAxis& a, const Scale& s, long first,
-              const Json& perMinute) {
+// per step and one at its start. The total is of the QSOs, or of the new multipliers.
+void stepLine(Page& p, const char* cls, const TimeAxis& a, const Scale& s, const Timeline& t,
+              bool multipliers) {
+  const auto at = [&](long i) { return multipliers ? t.newMultipliersAt(i) : t.qsosAt(i); };
   long long steps = 0, total = 0;
-  for (const Json& v : perMinute) {
-    const long long n = integerOf(&v);
+  for (long i = 0; i < t.size(); ++i) {
+    const long long n = at(i);
     steps += n > 0;
     total += n > 0 ? n : 0;
   }
   p.raw("<polyline class=\"").raw(cls).raw("\" data-steps=\"").num(steps);
   p.raw("\" data-total=\"").num(total).raw("\" points=\"");
-  p.coord(a.x(first)).raw(",").coord(s.at(0));
+  p.coord(a.x(t.first)).raw(",").coord(s.at(0));
   long long running = 0;
-  for (long i = 0; i < static_cast<long>(perMinute.size()); ++i) {
-    const long long n = integerOf(&perMinute[i]);
+  for (long i = 0; i < t.size(); ++i) {
+    const long long n = at(i);
     if (n <= 0) continue;
-    const double x = a.x(first + i + 1);
+    const double x = a.x(t.first + i + 1);
     p.raw(" ").coord(x).raw(",").coord(s.at(static_cast<double>(running)));
     running += n;
     p.raw(" ").coord(x).raw(",").coord(s.at(static_cast<double>(running)));
@@ -655,21 +652,21 @@ void cumulativeChart(Page& p, const Json& doc, const TimeAxis& a, const Timeline
     const bool right = mid > (kLeft + kRight) / 2;
     label(p, right ? mid - 4 : mid + 4, y, l.take(), right ? "end" : "start", "small");
   }
-  stepLine(p, "line", a, s, t.first, *t.qsos);
+  stepLine(p, "line", a, s, t, false);
   closeChart(p);
 }
 
 // ---- 5. new multipliers over time
 
 void multiplierChart(Page& p, const TimeAxis& a, const Timeline& t) {
-  if (!t.newMults) return;
+  if (!t.multipliers) return;
   long long total = 0;
-  for (const Json& n : *t.newMults) total += integerOf(&n);
+  for (long i = 0; i < t.size(); ++i) total += t.newMultipliersAt(i);
   if (total <= 0) return;
   long half = t.first;
   long long running = 0;
-  for (long i = 0; i < static_cast<long>(t.newMults->size()); ++i) {
-    running += integerOf(&(*t.newMults)[i]);
+  for (long i = 0; i < t.size(); ++i) {
+    running += t.newMultipliersAt(i);
     if (running * 2 >= total) {
       half = t.first + i;
       break;
@@ -684,7 +681,7 @@ void multiplierChart(Page& p, const TimeAxis& a, const Timeline& t) {
   Scale s(bottom, top, total);
   valueAxis(p, s, "Multipliers so far");
   timeAxis(p, a, bottom, bottom);
-  stepLine(p, "mline", a, s, t.first, *t.newMults);
+  stepLine(p, "mline", a, s, t, true);
   closeChart(p);
 }
 
@@ -849,10 +846,10 @@ void countryChart(Page& p, const Json& doc) {
 
 }  // namespace
 
-void appendCharts(Page& p, const Json& doc) {
+void appendCharts(Page& p, const Json& doc, const MinuteTimeline& cells) {
   p.raw("<section id=\"charts\"><h2>Charts</h2>\n");
   const auto axis = timeAxisOf(doc);
-  const auto timeline = timelineOf(doc);
+  const auto timeline = timelineOf(doc, cells);
   long long counted = 0;
   if (timeline) {
     for (long i = 0; i < timeline->size(); ++i) counted += timeline->qsosAt(i);

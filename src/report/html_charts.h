@@ -2,6 +2,7 @@
 // labelled axes and a text alternative that states its main figure.
 #pragma once
 
+#include "report/document.h"
 #include "report/html_page.h"
 
 namespace qvn::html {
@@ -9,6 +10,7 @@ namespace qvn::html {
 // Every chart that the document's figures call for, in the order of the page: the hourly
 // rates, the band map and the operating time on one time axis, then the running total with the
 // best windows, the per-minute histogram, the multipliers, the continents and the countries.
-void appendCharts(Page& page, const Json& document);
+// The minute timeline's cells are read from `timeline`, where the document lists them.
+void appendCharts(Page& page, const Json& document, const MinuteTimeline& timeline);
 
 }  // namespace qvn::html

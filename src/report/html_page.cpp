@@ -2,6 +2,8 @@
 // style sheet (light, dark under the reader's dark scheme, and for print).
 #include "report/html_page.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -16,83 +18,185 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// A character that no page may hold: the C1 controls and the two non-characters U+FFFE/FFFF.
+// A character that no page may hold: the C1 controls and the non-characters, U+FDD0 to U+FDEF
+// and the last two code points of every plane (U+FFFE, U+FFFF, U+1FFFE, ... U+10FFFF).
 bool barredSequence(std::string_view text, std::size_t i, std::size_t length) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-  if (length == 2) return byte(0) == 0xC2 && byte(1) <= 0x9F;
-  return length == 3 && byte(0) == 0xEF && byte(1) == 0xBF && byte(2) >= 0xBE;
+  switch (length) {
+    case 2:
+      return byte(0) == 0xC2 && byte(1) <= 0x9F;
+    case 3:
+      return byte(0) == 0xEF &&
+             ((byte(1) == 0xBF && byte(2) >= 0xBE) || (byte(1) == 0xB7 && byte(2) >= 0x90 &&
+                                                       byte(2) <= 0xAF));
+    case 4:
+      return (byte(1) & 0x0F) == 0x0F && byte(2) == 0xBF && byte(3) >= 0xBE;
+    default:
+      return false;
+  }
 }
+
+// What an ASCII byte becomes on a page: itself, a reference for the five that markup
+// reserves, U+FFFD for a control character other than tab, line feed and carriage return.
+struct AsciiOnPage {
+  char text[8];  // written 8 bytes at a time; `size` of them count
+  unsigned char size;
+};
+
+constexpr AsciiOnPage asciiOnPage(unsigned char c) {
+  AsciiOnPage a{};
+  auto set = [&a](std::string_view t) {
+    for (std::size_t k = 0; k < t.size(); ++k) a.text[k] = t[k];
+    a.size = static_cast<unsigned char>(t.size());
+  };
+  switch (c) {
+    case '&':
+      set("&amp;");
+      break;
+    case '<':
+      set("&lt;");
+      break;
+    case '>':
+      set("&gt;");
+      break;
+    case '"':
+      set("&quot;");
+      break;
+    case '\'':
+      set("&#39;");
+      break;
+    default:
+      if (wide::isPlainMarkupByte(c)) {
+        a.text[0] = static_cast<char>(c);
+        a.size = 1;
+      } else {
+        set(kReplacement);
+      }
+  }
+  return a;
+}
+
+constexpr auto kAsciiOnPage = [] {
+  std::array<AsciiOnPage, 128> table{};
+  for (unsigned c = 0; c < 128; ++c) table[c] = asciiOnPage(static_cast<unsigned char>(c));
+  return table;
+}();
+
+// Writes at d + o what the byte or character at text[i] becomes on the page and gives the
+// position after it. Writes at most 8 bytes.
+std::size_t escapeAt(std::string_view text, std::size_t i, char* d, std::size_t& o) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  if (c < 0x80) {
+    const AsciiOnPage& a = kAsciiOnPage[c];
+    std::memcpy(d + o, a.text, sizeof a.text);
+    o += a.size;
+    return i + 1;
+  }
+  std::size_t length = utf8SequenceAt(text, i);
+  std::string_view with;
+  char latin1[2];
+  if (length == 0) {
+    // A byte that starts no UTF-8 sequence is read as Latin-1, as validUtf8 reads it.
+    length = 1;
+    latin1[0] = static_cast<char>(0xC0 | (c >> 6));
+    latin1[1] = static_cast<char>(0x80 | (c & 0x3F));
+    with = c >= 0xA0 ? std::string_view(latin1, 2) : kReplacement;
+  } else if (barredSequence(text, i, length)) {
+    with = kReplacement;
+  } else {
+    with = text.substr(i, length);  // a character as it is
+  }
+  std::memcpy(d + o, with.data(), with.size());
+  o += with.size();
+  return i + length;
+}
+
+// Room the escaping keeps behind what is left of the text: one block of 16 bytes that all
+// become the longest replacement (6 bytes), and the block copied once more.
+constexpr std::size_t kEscapeRoom = 16 * 6 + 32;
 
 }  // namespace
 
 void appendEscaped(std::string& out, std::string_view text) {
   const std::size_t n = text.size();
-  // Written in place: `o` is where the next byte goes. The string always has room for what is
-  // left of the text as it is plus 32 bytes (a 16-byte copy, a replacement of at most 6); only
-  // replacements longer than what they replace make it grow.
+  const char* const s = text.data();
+  if (n < 16) {  // the many short texts of the charts and tables: most need nothing
+    std::size_t k = 0;
+    while (k < n && wide::isPlainMarkupByte(static_cast<unsigned char>(s[k]))) ++k;
+    if (k == n) {
+      out.append(text);
+      return;
+    }
+  }
+  // Written in place: `o` is where the next byte goes. Before each step the string has room
+  // for what is left of the text as it is, plus kEscapeRoom.
   std::size_t o = out.size();
-  out.resize(o + n + n / 8 + 64);
+  out.resize(o + n + n / 8 + kEscapeRoom);
   char* d = out.data();
   std::size_t i = 0;
   while (i < n) {
-    if (i + 16 <= n) {
-      const std::size_t k = wide::copyPlainMarkup16(text.data() + i, d + o);
-      o += k;
-      i += k;
-      if (k == 16) continue;
+    if (out.size() < o + (n - i) + kEscapeRoom) {
+      out.resize(o + (n - i) + (n - i) / 4 + kEscapeRoom);
+      d = out.data();
     }
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (wide::isPlainMarkupByte(c)) {
-      d[o++] = static_cast<char>(c);
-      ++i;
+    if (i + 16 > n) {  // the last bytes, one at a time
+      const auto c = static_cast<unsigned char>(s[i]);
+      if (wide::isPlainMarkupByte(c)) {
+        d[o++] = static_cast<char>(c);
+        ++i;
+      } else {
+        i = escapeAt(text, i, d, o);
+      }
       continue;
     }
-    std::string_view with;
-    std::size_t length = 1;
-    char latin1[2];
-    if (c >= 0x80) {
-      length = utf8SequenceAt(text, i);
-      if (length == 0) {
-        // A byte that starts no UTF-8 sequence is read as Latin-1, as validUtf8 reads it.
-        length = 1;
-        latin1[0] = static_cast<char>(0xC0 | (c >> 6));
-        latin1[1] = static_cast<char>(0x80 | (c & 0x3F));
-        with = c >= 0xA0 ? std::string_view(latin1, 2) : kReplacement;
-      } else if (barredSequence(text, i, length)) {
-        with = kReplacement;
+    // A block of 16: copied whole, then each byte that is not plain escaped in its place and
+    // the rest of the block copied again behind it.
+    const std::size_t base = i;
+    unsigned mask = wide::markupMask16(s + base);
+    std::memcpy(d + o, s + base, 16);
+    while (mask != 0) {
+      const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(mask));
+      o += at - i;  // the plain bytes before it, copied already
+      i = escapeAt(text, at, d, o);
+      if (i >= base + 16) break;  // a character that ends in the next block
+      mask &= ~0u << (i - base);
+      if (i + 16 <= n) {
+        std::memcpy(d + o, s + i, 16);  // the rest of the block and a little of the next
       } else {
-        with = text.substr(i, length);  // a character as it is
-      }
-    } else {
-      switch (c) {
-        case '&':
-          with = "&amp;";
-          break;
-        case '<':
-          with = "&lt;";
-          break;
-        case '>':
-          with = "&gt;";
-          break;
-        case '"':
-          with = "&quot;";
-          break;
-        case '\'':
-          with = "&#39;";
-          break;
-        default:
-          with = kReplacement;
-          break;  // a control character
+        std::memcpy(d + o, s + i, base + 16 - i);
       }
     }
-    for (const char w : with) d[o++] = w;
-    i += length;
-    if (out.size() < o + (n - i) + 32) {
-      out.resize(o + (n - i) + (n - i) / 4 + 64);
-      d = out.data();
+    if (i < base + 16) {
+      o += base + 16 - i;
+      i = base + 16;
     }
   }
   out.resize(o);
+}
+
+void Page::writeOut() {
+  if (to_ == nullptr || out_.empty()) return;
+  to_->write(out_.data(), out_.size());
+  out_.clear();
+}
+
+Page& Page::text(std::string_view text) {
+  // A long text goes out in pieces of about a block, each cut before the first byte of a
+  // character: escaping the pieces gives what escaping the whole gives.
+  while (to_ && text.size() > kBlock) {
+    const auto continues = [&](std::size_t k) {
+      return (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80;
+    };
+    std::size_t cut = kBlock;
+    for (int back = 0; back < 3 && continues(cut); ++back) --cut;
+    if (continues(cut)) cut = kBlock;  // a run of stray bytes, which no character spans
+    appendEscaped(out_, text.substr(0, cut));
+    writeOut();
+    text.remove_prefix(cut);
+  }
+  appendEscaped(out_, text);
+  if (to_ && out_.size() >= kBlock) writeOut();
+  return *this;
 }
 
 Page& Page::num(long long n) {

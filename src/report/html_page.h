@@ -7,42 +7,48 @@
 #include <string>
 #include <string_view>
 
+#include "base/console.h"
+
 namespace qvn::html {
 
 using Json = nlohmann::ordered_json;
 
 // Appends text to markup: & < > " ' as references, and each character that a page may not
-// hold (a control character other than tab, line feed and carriage return, U+FFFE, U+FFFF) as
-// U+FFFD. A byte that is not part of valid UTF-8 is read as validUtf8 reads it, as Latin-1,
+// hold (a control character other than tab, line feed and carriage return, a C1 control, a
+// non-character: U+FDD0 to U+FDEF and the last two code points of every plane) as U+FFFD. A byte that is not part of valid UTF-8 is read as validUtf8 reads it, as Latin-1,
 // so that escaping any bytes gives what escaping their validUtf8 text gives. The only way
 // text reaches the page.
 void appendEscaped(std::string& out, std::string_view text);
 
-// The page as it is built, by appending only.
+// The page as it is built, by appending only: kept whole in memory, or written out to a sink
+// in blocks as it grows, so that a page the size of a long report needs no room of its size.
 class Page {
  public:
   explicit Page(std::size_t capacity) { out_.reserve(capacity); }
+  explicit Page(Sink& to) : to_(&to) { out_.reserve(kBlock + kBlock / 2); }
   // Markup written by this program, as it is.
   Page& raw(std::string_view markup) {
     out_.append(markup);
+    if (to_ && out_.size() >= kBlock) writeOut();
     return *this;
   }
   // Text, escaped.
-  Page& text(std::string_view text) {
-    appendEscaped(out_, text);
-    return *this;
-  }
+  Page& text(std::string_view text);
   Page& num(long long n);
   // A number to one decimal, as the report writes percentages.
   Page& decimal1(double x);
   // A coordinate of a chart: to one decimal, without a trailing ".0".
   Page& coord(double x);
-  // Room for `more` bytes beyond what the page holds, so that a long text goes in at once.
-  void makeRoom(std::size_t more) { out_.reserve(out_.size() + more); }
+  // The page kept in memory; a page written to a sink gives what it has not written yet.
   std::string take() { return std::move(out_); }
+  // A page written to a sink: writes what is left.
+  void finish() { writeOut(); }
 
  private:
+  static constexpr std::size_t kBlock = 1 << 16;
+  void writeOut();
   std::string out_;
+  Sink* to_ = nullptr;
 };
 
 // ---- reading the document: a missing member reads as null

@@ -63,13 +63,9 @@ void appendLeftOutNotice(Page& p, const Json& doc) {
 
 }  // namespace
 
-std::string htmlReport(const nlohmann::ordered_json& document, const std::string& reportText) {
-  // Room enough for the whole page at once: memory reserved and never written costs nothing,
-  // while growing the page would copy it and touch new memory each time.
-  const Json* timeline = member(document, "timeline");
-  const std::size_t minutes =
-      timeline ? static_cast<std::size_t>(integerAt(*timeline, "minutes")) : 0;
-  Page p(512 * 1024 + 256 * minutes + reportText.size() + reportText.size() / 8);
+void writeHtmlReport(Sink& out, const nlohmann::ordered_json& document,
+                     const MinuteTimeline& timeline, std::string_view reportText) {
+  Page p(out);
   p.raw("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n");
   p.raw("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n");
   p.raw("<meta name=\"color-scheme\" content=\"light dark\"/>\n<title>");
@@ -85,15 +81,14 @@ std::string htmlReport(const nlohmann::ordered_json& document, const std::string
   appendLeftOutNotice(p, document);
   p.raw("<main>\n");
   html::appendKeyFigures(p, document);
-  html::appendCharts(p, document);
+  html::appendCharts(p, document, timeline);
   html::appendTables(p, document);
-  p.makeRoom(reportText.size() + reportText.size() / 8 + 1024);  // where the guess fell short
   p.raw("<details id=\"text-report\"><summary>The text report</summary><pre>");
   p.text(reportText);  // raw bytes: the escaping reads them as validUtf8 would
   p.raw("</pre></details>\n</main>\n<footer>Written by Quorvane ").text(textAt(document, "qvn"));
   p.raw(" from the run's figures; the charts and tables show the same numbers as the text ");
   p.raw("report.</footer>\n</body>\n</html>\n");
-  return p.take();
+  p.finish();
 }
 
 }  // namespace qvn

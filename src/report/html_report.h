@@ -3,13 +3,17 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-#include <string>
+#include <string_view>
 
-#include "base/run.h"
+#include "base/console.h"
+#include "report/document.h"
 
 namespace qvn {
 
-// The page for the document of a run; the text report, as written, goes at its end.
-std::string htmlReport(const nlohmann::ordered_json& document, const std::string& reportText);
+// Writes the page for the document of a run to `out` as it is built: the charts read the
+// minute timeline's cells where the document lists them, and the text report, as written, goes
+// at its end.
+void writeHtmlReport(Sink& out, const nlohmann::ordered_json& document,
+                     const MinuteTimeline& timeline, std::string_view reportText);
 
 }  // namespace qvn

@@ -14,9 +14,16 @@ namespace qvn {
 
 namespace {
 
-// Writes what the closing step puts in an extra output.
-bool writeExtra(ExtraOutput& extra, const std::string& text) {
+// Writes the document's text, or the HTML page as it is built.
+bool writeExtra(ExtraOutput& extra, const Run& run, const nlohmann::ordered_json& document,
+                const std::string& reportText) {
   std::FILE* f = extra.file->stream();
+  if (extra.html) {
+    FileSink page(f, true);  // in whole blocks, as the report
+    writeHtmlReport(page, document, MinuteTimeline(run.s), reportText);
+    return page.finish() && std::fflush(f) == 0;
+  }
+  const std::string text = documentText(run, document);
   return std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
 }
 
@@ -30,11 +37,10 @@ int closingStep(Run& run, TextFile& log, FileSink& report, const std::string& re
   log.close();
   const std::string* failed = report.finish() ? nullptr : &run.s.outfilename;
   if (!failed && !extras.empty()) {
-    DocumentRun about{status, options.minBreak};
+    // One document for both: the JSON text and the page are drawn from it.
+    const nlohmann::ordered_json document = runDocument(run, {status, options.minBreak});
     for (ExtraOutput& extra : extras) {
-      const std::string text = extra.html ? htmlReport(runDocument(run, about), reportText)
-                                          : runDocumentText(run, about);
-      if (!writeExtra(extra, text)) {
+      if (!writeExtra(extra, run, document, reportText)) {
         failed = &extra.name;
         break;
       }
