@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/utf8.h"
 
@@ -93,6 +94,36 @@ TEST(Escaping, LongTextsAsEachCharacterOnItsOwn) {
     }
     ASSERT_EQ(escaped(text), want) << "round " << round;
   }
+}
+
+// A page written to a sink as it grows is the page kept in memory, sent on in whole blocks:
+// long texts escaped in pieces, whatever character a piece ends at.
+TEST(Page, WrittenOutInBlocksIsThePageKeptInMemory) {
+  struct Blocks : qvn::Sink {
+    void write(const char* data, std::size_t size) override {
+      text.append(data, size);
+      sizes.push_back(size);
+    }
+    std::string text;
+    std::vector<std::size_t> sizes;
+  };
+  std::string text;
+  for (int k = 0; text.size() < 300000; ++k) {
+    text += "--> K" + std::to_string(k) + " <caf\xC3\xA9 \xE2\x80\x93 \xF0\x9F\x93\xBB \xFF&\n";
+  }
+  auto build = [&](qvn::html::Page& p) {
+    p.raw("<pre>").text(text).raw("</pre>").num(-42).coord(12.25).point(1, 2.5);
+    for (int k = 0; k < 20000; ++k) p.raw("<i>").text("x\"y").raw("</i>");
+  };
+  qvn::html::Page kept(16);
+  build(kept);
+  Blocks sink;
+  qvn::html::Page written(sink);
+  build(written);
+  written.finish();
+  EXPECT_EQ(sink.text, kept.take());
+  ASSERT_GT(sink.sizes.size(), 2u);
+  for (std::size_t k = 0; k + 1 < sink.sizes.size(); ++k) EXPECT_EQ(sink.sizes[k] % 65536, 0u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/memory_files.h"
+#include "report/html_page.h"
 #include "qvn_version.h"
 #include "run/driver.h"
 #include "test_support.h"
@@ -605,6 +606,29 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"cut_short", "\xe2\x82z", "\xc3\xa2\xc2\x82z"},
                     TextCase{"control_characters", "a\x01\x1b[1m\tb\x7f", "a\x01\x1b[1m\tb\x7f"}),
     [](const testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });
+
+// The page shows the report as written after its two banner lines, once: also when --modern
+// reads a log out of time order again sorted and writes the report again from its start.
+TEST(HtmlPage, ShowsTheReportAsWrittenAfterItsBanner) {
+  for (const bool shuffled : {false, true}) {
+    Program p;
+    std::vector<std::string> q = {qso("2024-11-30 1000", "K1AAA<b>", "14025", "5"),
+                                  qso("2024-11-30 1010", "DL1AAA", "7025", "14")};
+    if (shuffled) std::swap(q[0], q[1]);
+    p.add("log.cbr", logOf("CQ-WW-CW", q));
+    ASSERT_EQ(p.run({"--modern", "--json", "d.json", "--html", "p.html", "log.cbr", "r.txt"}), 0)
+        << p.console;
+    EXPECT_EQ(p.console.find("read again") != std::string::npos, shuffled) << p.console;
+    const std::string& report = *p.written("r.txt");
+    const std::size_t body = report.find('\n', report.find('\n') + 1) + 1;
+    std::string shown = "<pre>";
+    html::appendEscaped(shown, std::string_view(report).substr(body));
+    shown += "</pre>";
+    const std::string& page = *p.written("p.html");
+    EXPECT_NE(page.find(shown), std::string::npos) << "shuffled " << shuffled;
+    EXPECT_EQ(page.find("Quorvane           (Version"), std::string::npos);
+  }
+}
 
 }  // namespace
 }  // namespace qvn

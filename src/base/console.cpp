@@ -2,6 +2,8 @@
 // Formatting goes through vsnprintf into a buffer sized for the whole text, so nothing is cut.
 #include "base/console.h"
 
+#include <algorithm>
+
 #include <cstdarg>
 #include <cstring>
 #include <vector>
@@ -32,6 +34,11 @@ void Sink::out(const char* format, ...) {
 
 void FileSink::put(const char* data, std::size_t size) {
   if (f_ && size > 0 && std::fwrite(data, 1, size, f_) != size) failed_ = true;
+  if (f_ && copy_) {
+    const std::size_t skip = std::min(uncopied_, size);
+    copy_->append(data + skip, size - skip);
+  }
+  uncopied_ = 0;
 }
 
 void FileSink::write(const char* data, std::size_t size) {

@@ -35,7 +35,13 @@ class FileSink : public Sink {
   void write(const char* data, std::size_t size) override;
   void flush() override;
   // Drops what is held and not yet passed on.
-  void discard() { used_ = 0; }
+  void discard() { used_ = uncopied_ = 0; }
+  // Appends to `copy` everything written from now on, as it goes to the stream (the report's
+  // text, for the HTML report that shows it whole); nullptr stops it.
+  void keepCopy(std::string* copy) {
+    copy_ = copy;
+    uncopied_ = used_;  // held already: written before
+  }
   // Passes on what is held and lets go of the stream, which its owner may close now; true when
   // every text was passed on without an error. The sink writes nothing afterwards.
   bool finish();
@@ -48,22 +54,8 @@ class FileSink : public Sink {
   bool failed_ = false;
   std::unique_ptr<char[]> pending_;  // a held sink's block, allocated at its first write
   std::size_t used_ = 0;
-};
-
-// Passes everything on to another sink and keeps a copy of all of it: the report's text, for
-// the HTML report that shows it whole at its end.
-class CopyingSink : public Sink {
- public:
-  explicit CopyingSink(Sink& to) : to_(to) {}
-  void write(const char* data, std::size_t size) override {
-    to_.write(data, size);
-    copy.append(data, size);
-  }
-  void flush() override { to_.flush(); }
-  std::string copy;
-
- private:
-  Sink& to_;
+  std::string* copy_ = nullptr;
+  std::size_t uncopied_ = 0;  // bytes at the start of the held block that the copy leaves out
 };
 
 // Collects everything in memory (tests, the fuzzer).

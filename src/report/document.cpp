@@ -465,15 +465,6 @@ Json operating(const Store& s, const Clock& clock, int minBreak) {
   return o;
 }
 
-// The band name of a minute of the timeline, or nullptr (no QSO, or no band).
-const char* minuteBandName(const Store& s, int m) {
-  const int band = s.facts.minuteband[m];
-  const char* name = band >= 1 && band <= 6              ? kBandNames[band]
-                     : band > 6 && band <= 6 + kVhfBands ? kVhfBandNames[band - 6]
-                                                         : nullptr;
-  return s.minuterates[m] != 0 ? name : nullptr;
-}
-
 // The timeline's three arrays stand in the document as these texts, and are written straight
 // into its text (documentText): one per minute, they are most of its values.
 constexpr const char* kTimelineArrays[3] = {
@@ -568,7 +559,17 @@ MinuteTimeline::MinuteTimeline(const Store& s) : s_(s) { timelineBounds(s, first
 
 int MinuteTimeline::qsos(int i) const { return s_.minuterates[first_ + i]; }
 
-const char* MinuteTimeline::band(int i) const { return minuteBandName(s_, first_ + i); }
+int MinuteTimeline::bandCode(int i) const {
+  const int m = first_ + i;
+  const int code = s_.minuterates[m] != 0 ? s_.facts.minuteband[m] : 0;
+  return code >= 1 && code < kBandCodes ? code : 0;
+}
+
+const char* MinuteTimeline::bandName(int code) {
+  return code >= 1 && code <= 6 ? kBandNames[code]
+         : code > 6 && code < kBandCodes ? kVhfBandNames[code - 6]
+                                         : nullptr;
+}
 
 int MinuteTimeline::newMultipliers(int i) const { return s_.facts.minutenewmults[first_ + i]; }
 

@@ -259,14 +259,12 @@ struct Timeline {
   const MinuteTimeline* cells = nullptr;
   bool multipliers = false;  // whether the document lists new multipliers per minute
   Lanes lanes;
+  int laneOfCode[MinuteTimeline::kBandCodes] = {};  // the lane of each band code, -1 for none
   long size() const { return cells->minutes(); }
   long long qsosAt(long i) const { return cells->qsos(static_cast<int>(i)); }
   long long newMultipliersAt(long i) const { return cells->newMultipliers(static_cast<int>(i)); }
   // The lane of minute i's band, or -1 for a minute without one.
-  int bandAt(long i) const {
-    const char* name = cells->band(static_cast<int>(i));
-    return name ? lanes.indexOf(name) : -1;
-  }
+  int bandAt(long i) const { return laneOfCode[cells->bandCode(static_cast<int>(i))]; }
 };
 
 std::optional<Timeline> timelineOf(const Json& doc, const MinuteTimeline& cells) {
@@ -280,16 +278,22 @@ std::optional<Timeline> timelineOf(const Json& doc, const MinuteTimeline& cells)
   tl.first = *first;
   tl.cells = &cells;
   tl.multipliers = member(*t, "newMultipliers") != nullptr;
+  // The bands above the six that the timeline holds, lowest first, each a lane of its own.
+  bool used[MinuteTimeline::kBandCodes] = {};
+  for (int i = 0; i < cells.minutes(); ++i) used[cells.bandCode(i)] = true;
   std::vector<std::string> others;
-  for (int i = 0; i < cells.minutes(); ++i) {
-    const char* name = cells.band(i);
-    if (!name || bandIndex(name) >= 0) continue;
-    if (std::find(others.begin(), others.end(), name) == others.end()) others.push_back(name);
+  for (int code = 1; code < MinuteTimeline::kBandCodes; ++code) {
+    const char* name = MinuteTimeline::bandName(code);
+    if (used[code] && bandIndex(name) < 0) others.push_back(name);
   }
   std::stable_sort(others.begin(), others.end(), [](const std::string& x, const std::string& y) {
     return bandOrder(x) < bandOrder(y);
   });
   tl.lanes.names.insert(tl.lanes.names.end(), others.begin(), others.end());
+  tl.laneOfCode[0] = -1;
+  for (int code = 1; code < MinuteTimeline::kBandCodes; ++code) {
+    tl.laneOfCode[code] = tl.lanes.indexOf(MinuteTimeline::bandName(code));
+  }
   return tl;
 }
 
@@ -313,9 +317,9 @@ void stepLine(Page& p, const char* cls, const TimeAxis& a, const Scale& s, const
     const long long n = at(i);
     if (n <= 0) continue;
     const double x = a.x(t.first + i + 1);
-    p.raw(" ").coord(x).raw(",").coord(s.at(static_cast<double>(running)));
+    p.point(x, s.at(static_cast<double>(running)));
     running += n;
-    p.raw(" ").coord(x).raw(",").coord(s.at(static_cast<double>(running)));
+    p.point(x, s.at(static_cast<double>(running)));
   }
   p.raw("\"/>");
 }

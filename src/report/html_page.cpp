@@ -2,6 +2,7 @@
 // style sheet (light, dark under the reader's dark scheme, and for print).
 #include "report/html_page.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -111,34 +112,18 @@ std::size_t escapeAt(std::string_view text, std::size_t i, char* d, std::size_t&
   return i + length;
 }
 
-// Room the escaping keeps behind what is left of the text: one block of 16 bytes that all
-// become the longest replacement (6 bytes), and the block copied once more.
+// Room the escaping keeps at the end of its buffer: one block of 16 bytes that all become the
+// longest replacement (6 bytes), and the block copied once more.
 constexpr std::size_t kEscapeRoom = 16 * 6 + 32;
 
-}  // namespace
-
-void appendEscaped(std::string& out, std::string_view text) {
+// Escapes text from its byte i on into d from d[o] on, as long as more than kEscapeRoom bytes
+// are free before d[end]; gives where in text it stopped, which is always the first byte of a
+// character (n when it went through), with o where the next byte of d goes.
+std::size_t escapeSome(std::string_view text, std::size_t i, char* d, std::size_t& o,
+                       std::size_t end) {
   const std::size_t n = text.size();
   const char* const s = text.data();
-  if (n < 16) {  // the many short texts of the charts and tables: most need nothing
-    std::size_t k = 0;
-    while (k < n && wide::isPlainMarkupByte(static_cast<unsigned char>(s[k]))) ++k;
-    if (k == n) {
-      out.append(text);
-      return;
-    }
-  }
-  // Written in place: `o` is where the next byte goes. Before each step the string has room
-  // for what is left of the text as it is, plus kEscapeRoom.
-  std::size_t o = out.size();
-  out.resize(o + n + n / 8 + kEscapeRoom);
-  char* d = out.data();
-  std::size_t i = 0;
-  while (i < n) {
-    if (out.size() < o + (n - i) + kEscapeRoom) {
-      out.resize(o + (n - i) + (n - i) / 4 + kEscapeRoom);
-      d = out.data();
-    }
+  while (i < n && end - o > kEscapeRoom) {
     if (i + 16 > n) {  // the last bytes, one at a time
       const auto c = static_cast<unsigned char>(s[i]);
       if (wide::isPlainMarkupByte(c)) {
@@ -171,68 +156,134 @@ void appendEscaped(std::string& out, std::string_view text) {
       i = base + 16;
     }
   }
+  return i;
+}
+
+// True when every byte of the text goes on a page as it is.
+bool plainText(std::string_view text) {
+  for (const char c : text) {
+    if (!wide::isPlainMarkupByte(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void appendEscaped(std::string& out, std::string_view text) {
+  if (text.size() < 16 && plainText(text)) {  // most of the short texts need nothing
+    out.append(text);
+    return;
+  }
+  std::size_t o = out.size(), i = 0;
+  while (i < text.size()) {
+    const std::size_t left = text.size() - i;
+    out.resize(o + left + left / 8 + kEscapeRoom + 1);
+    i = escapeSome(text, i, out.data(), o, out.size());
+  }
   out.resize(o);
 }
 
+Page::Page(std::size_t capacity)
+    : bytes_(std::make_unique_for_overwrite<char[]>(capacity)), capacity_(capacity) {}
+
+Page::Page(Sink& to)
+    : bytes_(std::make_unique_for_overwrite<char[]>(2 * kBlock + kBlock / 2)),
+      capacity_(2 * kBlock + kBlock / 2),
+      to_(&to) {}
+
+void Page::makeRoom(std::size_t n) {
+  if (to_ && size_ >= kBlock) writeBlocks();
+  if (n <= capacity_ - size_) return;
+  const std::size_t capacity = std::max(capacity_ * 2, size_ + n);
+  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  std::memcpy(bytes.get(), bytes_.get(), size_);
+  bytes_ = std::move(bytes);
+  capacity_ = capacity;
+}
+
 void Page::writeOut() {
-  if (to_ == nullptr || out_.empty()) return;
-  to_->write(out_.data(), out_.size());
-  out_.clear();
+  if (to_ == nullptr || size_ == 0) return;
+  to_->write(bytes_.get(), size_);
+  size_ = 0;
+}
+
+void Page::writeBlocks() {
+  // Whole blocks, so that the file is written in whole blocks from its start, as the report.
+  const std::size_t whole = size_ / kBlock * kBlock;
+  to_->write(bytes_.get(), whole);
+  std::memmove(bytes_.get(), bytes_.get() + whole, size_ - whole);
+  size_ -= whole;
+}
+
+std::string Page::take() {
+  std::string out(bytes_.get(), size_);
+  size_ = 0;
+  return out;
 }
 
 Page& Page::text(std::string_view text) {
-  // A long text goes out in pieces of about a block, each cut before the first byte of a
-  // character: escaping the pieces gives what escaping the whole gives.
-  while (to_ && text.size() > kBlock) {
-    const auto continues = [&](std::size_t k) {
-      return (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80;
-    };
-    std::size_t cut = kBlock;
-    for (int back = 0; back < 3 && continues(cut); ++back) --cut;
-    if (continues(cut)) cut = kBlock;  // a run of stray bytes, which no character spans
-    appendEscaped(out_, text.substr(0, cut));
-    writeOut();
-    text.remove_prefix(cut);
+  if (text.size() < 16 && plainText(text)) return raw(text);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t left = text.size() - i;
+    // A page written to a sink escapes into its block's room, written out as it fills; one in
+    // memory makes room for the whole text.
+    const std::size_t want = to_ ? std::min(left, kBlock) : left + left / 8;
+    if (capacity_ - size_ <= want + kEscapeRoom) makeRoom(want + kEscapeRoom + 1);
+    i = escapeSome(text, i, bytes_.get(), size_, capacity_);
   }
-  appendEscaped(out_, text);
-  if (to_ && out_.size() >= kBlock) writeOut();
+  if (to_ && size_ >= kBlock) writeBlocks();
   return *this;
 }
 
 Page& Page::num(long long n) {
   char t[24];
-  const auto r = std::to_chars(t, t + sizeof t, n);
-  out_.append(t, r.ptr);
+  put(t, static_cast<std::size_t>(std::to_chars(t, t + sizeof t, n).ptr - t));
   return *this;
 }
 
 Page& Page::decimal1(double x) {
   char t[40];
-  std::snprintf(t, sizeof t, "%.1f", x);
-  out_.append(t);
+  const int n = std::snprintf(t, sizeof t, "%.1f", x);
+  put(t, n > 0 ? std::min(static_cast<std::size_t>(n), sizeof t - 1) : 0);
   return *this;
 }
 
-Page& Page::coord(double x) {
-  // Tenths as a whole number, written into one buffer: no locale and no float formatting,
-  // since a chart writes thousands of these.
+namespace {
+
+// Writes x to one decimal, without a trailing ".0", at `at` (room for 24 bytes); gives the end.
+char* writeCoordinate(char* at, double x) {
+  // Tenths as a whole number: no locale and no float formatting, since a chart writes
+  // thousands of these.
   long long tenths = static_cast<long long>(x * 10.0 + (x < 0 ? -0.5 : 0.5));
-  char t[32];
-  char* end = t + sizeof t;
-  char* at = end;
-  const bool negative = tenths < 0;
-  if (negative) tenths = -tenths;
-  if (tenths % 10 != 0) {
-    *--at = static_cast<char>('0' + tenths % 10);
-    *--at = '.';
+  if (tenths < 0) {
+    *at++ = '-';
+    tenths = -tenths;
   }
-  long long whole = tenths / 10;
-  do {
-    *--at = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole > 0);
-  if (negative) *--at = '-';
-  out_.append(at, static_cast<std::size_t>(end - at));
+  at = std::to_chars(at, at + 20, tenths / 10).ptr;
+  if (tenths % 10 != 0) {
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + tenths % 10);
+  }
+  return at;
+}
+
+}  // namespace
+
+Page& Page::coord(double x) {
+  char t[24];
+  put(t, static_cast<std::size_t>(writeCoordinate(t, x) - t));
+  return *this;
+}
+
+Page& Page::point(double x, double y) {
+  char t[52];
+  char* at = t;
+  *at++ = ' ';
+  at = writeCoordinate(at, x);
+  *at++ = ',';
+  at = writeCoordinate(at, y);
+  put(t, static_cast<std::size_t>(at - t));
   return *this;
 }
 

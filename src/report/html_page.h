@@ -2,6 +2,8 @@
 // text, reading the run's document, the band palette and the UTC times of the document.
 #pragma once
 
+#include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -24,12 +26,16 @@ void appendEscaped(std::string& out, std::string_view text);
 // in blocks as it grows, so that a page the size of a long report needs no room of its size.
 class Page {
  public:
-  explicit Page(std::size_t capacity) { out_.reserve(capacity); }
-  explicit Page(Sink& to) : to_(&to) { out_.reserve(kBlock + kBlock / 2); }
+  explicit Page(std::size_t capacity);
+  explicit Page(Sink& to);
   // Markup written by this program, as it is.
+  template <std::size_t N>
+  Page& raw(const char (&markup)[N]) {  // a literal: its length known here
+    put(markup, N - 1);
+    return *this;
+  }
   Page& raw(std::string_view markup) {
-    out_.append(markup);
-    if (to_ && out_.size() >= kBlock) writeOut();
+    put(markup.data(), markup.size());
     return *this;
   }
   // Text, escaped.
@@ -39,15 +45,28 @@ class Page {
   Page& decimal1(double x);
   // A coordinate of a chart: to one decimal, without a trailing ".0".
   Page& coord(double x);
+  // A point of a line, after a blank: " x,y", each as a coordinate.
+  Page& point(double x, double y);
   // The page kept in memory; a page written to a sink gives what it has not written yet.
-  std::string take() { return std::move(out_); }
+  std::string take();
   // A page written to a sink: writes what is left.
   void finish() { writeOut(); }
 
  private:
   static constexpr std::size_t kBlock = 1 << 16;
-  void writeOut();
-  std::string out_;
+  void put(const char* data, std::size_t n) {
+    if (n > capacity_ - size_) makeRoom(n);
+    std::memcpy(bytes_.get() + size_, data, n);
+    size_ += n;
+    if (to_ && size_ >= kBlock) writeBlocks();
+  }
+  // Room for n more bytes: what is held written out first (a page written to a sink), else
+  // more memory.
+  void makeRoom(std::size_t n);
+  void writeBlocks();  // the whole blocks held
+  void writeOut();     // all that is held
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0, capacity_ = 0;
   Sink* to_ = nullptr;
 };
 

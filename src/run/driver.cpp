@@ -137,17 +137,20 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   std::vector<ExtraOutput> extras;
   if (!openExtraOutputs(*run, options, extras)) return kStatusNoFile;
   FileSink report(reportFile->stream(), true);
-  CopyingSink reportCopy(report);  // for the HTML report, which shows the report whole
-  if (!options.html.empty()) reportCopy.copy.reserve(std::size_t{2} << 20);  // most reports
-  Sink* const reportSink = options.html.empty() ? static_cast<Sink*>(&report) : &reportCopy;
+  // The report's text after its banner, for the HTML report, which shows it whole under a
+  // heading of its own.
+  std::string reportText;
+  if (!options.html.empty()) reportText.reserve(std::size_t{2} << 20);  // most reports
+  Sink* const reportSink = &report;
   run->report = reportSink;
 
   startReading(*run);
   run->con().out("\nThis PC has capacity for %i,%03i unique callsigns.\n", s.maxq1, s.maxq2);
   writeBanner(report);
+  if (!options.html.empty()) report.keepCopy(&reportText);
 
   auto close = [&](int status) {
-    return closingStep(*run, log, report, reportCopy.copy, *reportFile, extras, status, options);
+    return closingStep(*run, log, report, reportText, *reportFile, extras, status, options);
   };
   LoopEnd end = readLog(*run, recorder, log);
   std::string sorted;  // --modern: the log sorted by date and time, when it was not in order
@@ -165,7 +168,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
       return close(recorder.sinceMark().rfind("\nError", 0) == 0 ? kStatusNoFile : kStatusLogError);
     }
     report.discard();
-    reportCopy.copy.clear();
+    reportText.clear();
     if (!reportFile->restart()) {
       run->con().out("\nError: Can't write %s again from its start.\n", run->s.outfilename.c_str());
       return kStatusNoFile;
@@ -188,6 +191,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
     run->s.sorted = true;
     startReading(*run);
     writeBanner(report);
+    if (!options.html.empty()) report.keepCopy(&reportText);
     log.open(fmemopen(sorted.data(), sorted.size(), "r"));
     end = readLog(*run, recorder, log, &sortedLines, shownBefore);
   }

@@ -19,7 +19,7 @@ bool writeExtra(ExtraOutput& extra, const Run& run, const nlohmann::ordered_json
                 const std::string& reportText) {
   std::FILE* f = extra.file->stream();
   if (extra.html) {
-    FileSink page(f, true);  // in whole blocks, as the report
+    FileSink page(f);  // the page passes on whole blocks
     writeHtmlReport(page, document, MinuteTimeline(run.s), reportText);
     return page.finish() && std::fflush(f) == 0;
   }
