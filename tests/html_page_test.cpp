@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/utf8.h"
+#include "base/wide.h"
 
 namespace {
 
@@ -64,6 +66,18 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"LongRuns", std::string(40, 'x') + "<" + std::string(15, 'y') + "&\n",
                    std::string(40, 'x') + "&lt;" + std::string(15, 'y') + "&amp;\n"}),
     [](const ::testing::TestParamInfo<EscapeCase>& p) { return p.param.name; });
+
+// The wide scan marks exactly the bytes that are not plain, each byte value at each place.
+TEST(Escaping, TheWideScanMarksEveryByteThatIsNotPlain) {
+  for (int c = 0; c < 256; ++c) {
+    for (int at = 0; at < 16; ++at) {
+      char block[16];
+      for (int k = 0; k < 16; ++k) block[k] = k == at ? static_cast<char>(c) : 'a';
+      const unsigned want = qvn::wide::isPlainMarkupByte(static_cast<unsigned char>(c)) ? 0 : 1u << at;
+      ASSERT_EQ(qvn::wide::markupMask16(block), want) << "byte " << c << " at " << at;
+    }
+  }
+}
 
 TEST(Escaping, GrowsForTextThatIsAllMarkup) {
   const std::string text(5000, '"');
@@ -124,6 +138,25 @@ TEST(Page, WrittenOutInBlocksIsThePageKeptInMemory) {
   EXPECT_EQ(sink.text, kept.take());
   ASSERT_GT(sink.sizes.size(), 2u);
   for (std::size_t k = 0; k + 1 < sink.sizes.size(); ++k) EXPECT_EQ(sink.sizes[k] % 65536, 0u);
+}
+
+// A text read in pieces of any size is escaped as the whole of it: a piece that ends inside
+// a character leaves it for the next one.
+TEST(Page, TextReadInPiecesIsTheWholeTextEscaped) {
+  std::string text;
+  for (int k = 0; k < 3000; ++k) text += "\xC3\xA9\xE2\x80\x93\xF0\x9F\x93\xBB<\xFF\xE2\x80 a&";
+  for (const std::size_t most : {1u, 2u, 3u, 5u, 7u, 4096u, 1u << 20}) {
+    std::size_t calls = 0;
+    const qvn::html::TextReader read = [&](std::size_t offset, char* into, std::size_t size) {
+      const std::size_t n = std::min({size, most + calls++ % 3, text.size() - std::min(offset, text.size())});
+      std::memcpy(into, text.data() + std::min(offset, text.size()), n);
+      return n;
+    };
+    qvn::html::Page whole(16), pieces(16);
+    whole.text(text);
+    pieces.textRead(read);
+    ASSERT_EQ(pieces.take(), whole.take()) << "pieces of at most " << most;
+  }
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ class Program {
   }
   const std::string* written(const std::string& name) const { return files_.written(name); }
   std::size_t writtenCount() const { return files_.writtenCount(); }
+  MemoryFiles& files() { return files_; }
   // The document written under the name, parsed (which holds it to be valid UTF-8), or null.
   Json document(const std::string& name = "d.json") const {
     const std::string* t = files_.written(name);
@@ -610,8 +611,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The page shows the report as written after its two banner lines, once: also when --modern
 // reads a log out of time order again sorted and writes the report again from its start.
 TEST(HtmlPage, ShowsTheReportAsWrittenAfterItsBanner) {
-  for (const bool shuffled : {false, true}) {
+  for (const bool shuffled : {false, true})
+  for (const bool readBack : {true, false}) {  // from the report's file, or from a copy
     Program p;
+    p.files().readBack = readBack;
     std::vector<std::string> q = {qso("2024-11-30 1000", "K1AAA<b>", "14025", "5"),
                                   qso("2024-11-30 1010", "DL1AAA", "7025", "14")};
     if (shuffled) std::swap(q[0], q[1]);
@@ -625,7 +628,7 @@ TEST(HtmlPage, ShowsTheReportAsWrittenAfterItsBanner) {
     html::appendEscaped(shown, std::string_view(report).substr(body));
     shown += "</pre>";
     const std::string& page = *p.written("p.html");
-    EXPECT_NE(page.find(shown), std::string::npos) << "shuffled " << shuffled;
+    EXPECT_NE(page.find(shown), std::string::npos) << "shuffled " << shuffled << " " << readBack;
     EXPECT_EQ(page.find("Quorvane           (Version"), std::string::npos);
   }
 }

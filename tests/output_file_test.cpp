@@ -127,6 +127,26 @@ TEST_P(OutputFileWay, WhatCannotBeCreatedIsRefused) {
   EXPECT_FALSE(create("folder"));
 }
 
+// What was written reads back before the commit, from any place, also a file kept write-only.
+TEST_P(OutputFileWay, ReadsBackWhatWasWrittenBeforeTheCommit) {
+  std::ofstream(dir + "/report.txt") << "older";
+  ::chmod((dir + "/report.txt").c_str(), 0200);
+  auto f = create("report.txt");
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->readsBack());
+  ASSERT_TRUE(write(*f, "Quorvane\nreport"));
+  char into[16];
+  std::size_t got = 99;
+  ASSERT_TRUE(f->readBack(9, into, sizeof into, got));
+  EXPECT_EQ(std::string(into, got), "report");
+  ASSERT_TRUE(f->readBack(15, into, sizeof into, got));
+  EXPECT_EQ(got, 0u);
+  ASSERT_TRUE(f->commit());
+  EXPECT_EQ(modeOf(path("report.txt")), 0200);
+  ::chmod((dir + "/report.txt").c_str(), 0600);
+  EXPECT_EQ(fileText(path("report.txt")), "Quorvane\nreport");
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, OutputFileWay, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& p) {
                            return p.param ? "Unnamed" : "HiddenName";
@@ -136,6 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, OutputFileWay, testing::Bool(),
 TEST(OutputFile, ADeviceIsWrittenStraightIntoAndItsFailureReported) {
   auto null = createOutputFile("/dev/null");
   ASSERT_TRUE(null);
+  char into[4];
+  std::size_t got = 0;
+  EXPECT_FALSE(null->readsBack() || null->readBack(0, into, sizeof into, got));
   EXPECT_TRUE(write(*null, "gone") && null->commit());
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   auto full = createOutputFile("/dev/full");

@@ -42,6 +42,7 @@ void FileSink::put(const char* data, std::size_t size) {
 }
 
 void FileSink::write(const char* data, std::size_t size) {
+  taken_ += size;
   if (!held_) {
     put(data, size);  // the console: what it does with the text is not checked
     return;

@@ -36,8 +36,11 @@ class FileSink : public Sink {
   void flush() override;
   // Drops what is held and not yet passed on.
   void discard() { used_ = uncopied_ = 0; }
+  // Bytes written to the sink so far, held ones too.
+  std::size_t taken() const { return taken_; }
   // Appends to `copy` everything written from now on, as it goes to the stream (the report's
-  // text, for the HTML report that shows it whole); nullptr stops it.
+  // text, for the HTML report that shows it whole, where the file cannot be read back);
+  // nullptr stops it.
   void keepCopy(std::string* copy) {
     copy_ = copy;
     uncopied_ = used_;  // held already: written before
@@ -56,6 +59,7 @@ class FileSink : public Sink {
   std::size_t used_ = 0;
   std::string* copy_ = nullptr;
   std::size_t uncopied_ = 0;  // bytes at the start of the held block that the copy leaves out
+  std::size_t taken_ = 0;
 };
 
 // Collects everything in memory (tests, the fuzzer).

@@ -32,8 +32,8 @@ ssize_t writePending(void* cookie, const char* data, std::size_t size) {
 
 class MemoryOutput : public OutputFile {
  public:
-  MemoryOutput(MemoryFiles& files, std::string name, std::size_t limit)
-      : files_(files), name_(std::move(name)), pending_{std::string(), limit} {
+  MemoryOutput(MemoryFiles& files, std::string name, std::size_t limit, bool readBack)
+      : files_(files), name_(std::move(name)), pending_{std::string(), limit}, readBack_(readBack) {
     cookie_io_functions_t io{};
     io.write = writePending;
     f_ = fopencookie(&pending_, "w", io);
@@ -54,12 +54,20 @@ class MemoryOutput : public OutputFile {
     pending_.text.clear();
     return true;
   }
+  bool readsBack() const override { return readBack_; }
+  bool readBack(std::size_t offset, char* into, std::size_t size, std::size_t& got) override {
+    if (!readBack_ || !f_ || std::fflush(f_) != 0) return false;
+    const std::string& t = pending_.text;
+    got = offset < t.size() ? t.copy(into, size, offset) : 0;
+    return true;
+  }
   bool opened() const { return f_ != nullptr; }
 
  private:
   MemoryFiles& files_;
   std::string name_;
   Pending pending_;
+  bool readBack_;
   std::FILE* f_ = nullptr;
 };
 
@@ -76,7 +84,7 @@ std::FILE* MemoryFiles::openRegular(const std::string& path) {
 
 std::unique_ptr<OutputFile> MemoryFiles::create(const std::string& path) {
   if (folders_.count(path)) return nullptr;
-  auto file = std::make_unique<MemoryOutput>(*this, path, failAfter);
+  auto file = std::make_unique<MemoryOutput>(*this, path, failAfter, readBack);
   if (!file->opened()) return nullptr;
   return file;
 }

@@ -31,6 +31,9 @@ class MemoryFiles : public FileSystem {
 
   // Every file created from now on fails its writes once it holds this many bytes.
   std::size_t failAfter = static_cast<std::size_t>(-1);
+  // Whether files created from now on can be read back before their commit (a device written
+  // straight into cannot).
+  bool readBack = true;
 
  private:
   friend class MemoryOutput;

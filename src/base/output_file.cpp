@@ -153,6 +153,17 @@ class ReplacingFile : public OutputFile {
     return std::fflush(f_) == 0 && ::ftruncate(::fileno(f_), 0) == 0 &&
            std::fseek(f_, 0, SEEK_SET) == 0;
   }
+  bool readsBack() const override { return true; }
+  bool readBack(std::size_t offset, char* into, std::size_t size, std::size_t& got) override {
+    if (!f_ || std::fflush(f_) != 0) return false;
+    ssize_t n;
+    do {
+      n = ::pread(::fileno(f_), into, size, static_cast<off_t>(offset));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return false;
+    got = static_cast<std::size_t>(n);
+    return true;
+  }
   bool commit() override {
     bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
     if (ok && temporary_.empty()) ok = linkUnnamed();
@@ -213,13 +224,14 @@ class ReplacingFile : public OutputFile {
 // a hidden name, which is returned in temporary.
 int openNewFile(const std::string& target, mode_t mode, bool unnamed, std::string& temporary) {
   const std::string folder = folderOf(target);
-  int fd = unnamed ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
+  // Opened to read too, so that the HTML report can read the report back from it.
+  int fd = unnamed ? ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode) : -1;
   if (fd >= 0) return fd;
   if (unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
   SignalsHeld held;  // until the name is held for the handler
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     std::string name = hiddenName(folder, baseOf(target), attempt);
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) {
       temporary = std::move(name);
       return fd;

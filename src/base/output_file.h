@@ -21,6 +21,15 @@ class OutputFile {
   // Empties the file to write it again from its start. False where that cannot be: a device or
   // a FIFO written straight into.
   virtual bool restart() = 0;
+  // Whether what was written can be read back before the commit: not from a file written
+  // straight into.
+  virtual bool readsBack() const { return false; }
+  // Reads back what was written, from `offset` on: up to `size` bytes into `into`, how many in
+  // `got` (0 past the end). False where the file does not read back or the read failed.
+  virtual bool readBack(std::size_t offset, char* into, std::size_t size, std::size_t& got) {
+    (void)offset, (void)into, (void)size, (void)got;
+    return false;
+  }
 };
 
 // Opens a replacement for the file at path:

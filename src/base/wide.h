@@ -210,14 +210,17 @@ constexpr bool isPlainMarkupByte(unsigned char c) {
 inline unsigned markupMask16(const char* in) {
 #if defined(__SSE2__)
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  auto is = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-  // A signed compare: below 0x20 and, as negative, 0x80 and up.
-  __m128i special = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
-  special = _mm_andnot_si128(_mm_or_si128(_mm_or_si128(is('\t'), is('\n')), is('\r')), special);
-  special = _mm_or_si128(special, _mm_or_si128(is(0x7F), is('&')));
-  special = _mm_or_si128(
-      special, _mm_or_si128(_mm_or_si128(is('<'), is('>')), _mm_or_si128(is('"'), is('\''))));
-  return static_cast<unsigned>(_mm_movemask_epi8(special));
+  const auto bytes = [](int c) { return _mm_set1_epi8(static_cast<char>(c)); };
+  // Below 0x20, DEL, and 0x80 and up: one past each is, as a signed byte, below 0x21.
+  __m128i special = _mm_cmplt_epi8(_mm_add_epi8(v, bytes(1)), bytes(0x21));
+  // & and ' (0x26, 0x27), < and > (0x3C, 0x3E), and ".
+  special = _mm_or_si128(special, _mm_cmpeq_epi8(_mm_or_si128(v, bytes(1)), bytes(0x27)));
+  special = _mm_or_si128(special, _mm_cmpeq_epi8(_mm_or_si128(v, bytes(2)), bytes(0x3E)));
+  special = _mm_or_si128(special, _mm_cmpeq_epi8(v, bytes('"')));
+  // Tab and carriage return (0x09, 0x0D), and line feed are plain.
+  const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(v, bytes(4)), bytes(0x0D)),
+                                     _mm_cmpeq_epi8(v, bytes('\n')));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(blank, special)));
 #else
   unsigned mask = 0;
   for (unsigned k = 0; k < 16; ++k) {

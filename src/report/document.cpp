@@ -485,10 +485,9 @@ Json timeline(const Store& s, const Clock& clock) {
                  {"newMultipliers", showsMultiplierSummary(s) ? Json(kTimelineArrays[2]) : Json()}});
 }
 
-// The compact JSON text of array k of the timeline, as the library writes it.
-std::string timelineArrayText(const MinuteTimeline& t, int k) {
-  std::string text = "[";
-  text.reserve(static_cast<std::size_t>(t.minutes()) * 6 + 2);
+// Appends the compact JSON text of array k of the timeline, as the library writes it.
+void appendTimelineArray(std::string& text, const MinuteTimeline& t, int k) {
+  text.push_back('[');
   char number[16];
   for (int i = 0; i < t.minutes(); ++i) {
     if (i != 0) text.push_back(',');
@@ -508,7 +507,6 @@ std::string timelineArrayText(const MinuteTimeline& t, int k) {
     }
   }
   text.push_back(']');
-  return text;
 }
 
 }  // namespace
@@ -578,19 +576,39 @@ nlohmann::ordered_json runDocument(const Run& run, const DocumentRun& about) {
 }
 
 std::string documentText(const Run& run, const nlohmann::ordered_json& d) {
-  std::string text = d.dump(-1, ' ', false, Json::error_handler_t::replace);
+  const std::string dumped = d.dump(-1, ' ', false, Json::error_handler_t::replace);
   // The timeline is the document's last member, so its stand-ins are the last of their texts
-  // (a log's text that spells one stands before it): each is found from the end.
+  // (a log's text that spells one stands before it): each is found from the end, before the
+  // one after it.
+  struct StandIn {
+    std::size_t at, size;
+    int array;
+  };
+  StandIn found[3];
+  int count = 0;
   const auto timeline = d.find("timeline");
   if (timeline != d.end() && timeline->is_object()) {
-    const MinuteTimeline cells(run.s);
+    std::size_t before = dumped.size();
     for (int k = 2; k >= 0; --k) {
       if (k == 2 && (*timeline)["newMultipliers"].is_null()) continue;
       const std::string standIn = Json(kTimelineArrays[k]).dump();
-      const std::size_t at = text.rfind(standIn);
-      if (at != std::string::npos) text.replace(at, standIn.size(), timelineArrayText(cells, k));
+      const std::size_t at =
+          before < standIn.size() ? std::string::npos : dumped.rfind(standIn, before - standIn.size());
+      if (at == std::string::npos) continue;
+      found[count++] = {at, standIn.size(), k};
+      before = at;
     }
   }
+  const MinuteTimeline cells(run.s);
+  std::string text;
+  text.reserve(dumped.size() + static_cast<std::size_t>(count) * cells.minutes() * 6 + 1);
+  std::size_t from = 0;
+  for (int c = count - 1; c >= 0; --c) {
+    text.append(dumped, from, found[c].at - from);
+    appendTimelineArray(text, cells, found[c].array);
+    from = found[c].at + found[c].size;
+  }
+  text.append(dumped, from);
   text.push_back('\n');
   return text;
 }

@@ -112,19 +112,20 @@ std::size_t escapeAt(std::string_view text, std::size_t i, char* d, std::size_t&
   return i + length;
 }
 
-// Room the escaping keeps at the end of its buffer: one block of 16 bytes that all become the
+// Room the escaping keeps at the end of its buffer: one block of 32 bytes that all become the
 // longest replacement (6 bytes), and the block copied once more.
-constexpr std::size_t kEscapeRoom = 16 * 6 + 32;
+constexpr std::size_t kEscapeRoom = 32 * 6 + 64;
 
 // Escapes text from its byte i on into d from d[o] on, as long as more than kEscapeRoom bytes
 // are free before d[end]; gives where in text it stopped, which is always the first byte of a
 // character (n when it went through), with o where the next byte of d goes.
-std::size_t escapeSome(std::string_view text, std::size_t i, char* d, std::size_t& o,
+std::size_t escapeSome(std::string_view text, std::size_t i, char* d, std::size_t& out,
                        std::size_t end) {
   const std::size_t n = text.size();
   const char* const s = text.data();
+  std::size_t o = out;  // kept apart from `out`, which the bytes written to d might alias
   while (i < n && end - o > kEscapeRoom) {
-    if (i + 16 > n) {  // the last bytes, one at a time
+    if (i + 32 > n) {  // the last bytes, one at a time
       const auto c = static_cast<unsigned char>(s[i]);
       if (wide::isPlainMarkupByte(c)) {
         d[o++] = static_cast<char>(c);
@@ -134,28 +135,29 @@ std::size_t escapeSome(std::string_view text, std::size_t i, char* d, std::size_
       }
       continue;
     }
-    // A block of 16: copied whole, then each byte that is not plain escaped in its place and
+    // A block of 32: copied whole, then each byte that is not plain escaped in its place and
     // the rest of the block copied again behind it.
     const std::size_t base = i;
-    unsigned mask = wide::markupMask16(s + base);
-    std::memcpy(d + o, s + base, 16);
+    unsigned mask = wide::markupMask16(s + base) | wide::markupMask16(s + base + 16) << 16;
+    std::memcpy(d + o, s + base, 32);
     while (mask != 0) {
       const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(mask));
       o += at - i;  // the plain bytes before it, copied already
       i = escapeAt(text, at, d, o);
-      if (i >= base + 16) break;  // a character that ends in the next block
+      if (i >= base + 32) break;  // a character that ends in the next block
       mask &= ~0u << (i - base);
-      if (i + 16 <= n) {
-        std::memcpy(d + o, s + i, 16);  // the rest of the block and a little of the next
+      if (i + 32 <= n) {
+        std::memcpy(d + o, s + i, 32);  // the rest of the block and a little of the next
       } else {
-        std::memcpy(d + o, s + i, base + 16 - i);
+        std::memcpy(d + o, s + i, base + 32 - i);
       }
     }
-    if (i < base + 16) {
-      o += base + 16 - i;
-      i = base + 16;
+    if (i < base + 32) {
+      o += base + 32 - i;
+      i = base + 32;
     }
   }
+  out = o;
   return i;
 }
 
@@ -170,7 +172,7 @@ bool plainText(std::string_view text) {
 }  // namespace
 
 void appendEscaped(std::string& out, std::string_view text) {
-  if (text.size() < 16 && plainText(text)) {  // most of the short texts need nothing
+  if (text.size() < 32 && plainText(text)) {  // most of the short texts need nothing
     out.append(text);
     return;
   }
@@ -222,7 +224,7 @@ std::string Page::take() {
 }
 
 Page& Page::text(std::string_view text) {
-  if (text.size() < 16 && plainText(text)) return raw(text);
+  if (text.size() < 32 && plainText(text)) return raw(text);
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t left = text.size() - i;
@@ -234,6 +236,40 @@ Page& Page::text(std::string_view text) {
   }
   if (to_ && size_ >= kBlock) writeBlocks();
   return *this;
+}
+
+namespace {
+
+// The bytes at the end of a piece of text that may begin a character whose other bytes the
+// piece does not hold: they wait for the next piece.
+std::size_t unfinishedCharacter(const char* bytes, std::size_t size) {
+  for (std::size_t k = 1; k <= 3 && k <= size; ++k) {
+    const auto b = static_cast<unsigned char>(bytes[size - k]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte
+    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return length > k ? k : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+Page& Page::textRead(const TextReader& read) {
+  // A piece ends before a character that it does not hold whole: escaping the pieces then
+  // gives what escaping the whole text gives.
+  constexpr std::size_t kPiece = kBlock;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kPiece + 4);
+  std::size_t held = 0, offset = 0;
+  for (;;) {
+    const std::size_t got = read(offset, buffer.get() + held, kPiece);
+    offset += got;
+    const std::size_t size = held + got;
+    const std::size_t shown = got == 0 ? size : size - unfinishedCharacter(buffer.get(), size);
+    text(std::string_view(buffer.get(), shown));
+    held = size - shown;
+    std::memmove(buffer.get(), buffer.get() + shown, held);
+    if (got == 0) return *this;
+  }
 }
 
 Page& Page::num(long long n) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,6 +23,10 @@ using Json = nlohmann::ordered_json;
 // text reaches the page.
 void appendEscaped(std::string& out, std::string_view text);
 
+// A text read in pieces: up to `size` bytes from `offset` on into `into`; gives how many, 0 at
+// its end.
+using TextReader = std::function<std::size_t(std::size_t offset, char* into, std::size_t size)>;
+
 // The page as it is built, by appending only: kept whole in memory, or written out to a sink
 // in blocks as it grows, so that a page the size of a long report needs no room of its size.
 class Page {
@@ -40,6 +45,8 @@ class Page {
   }
   // Text, escaped.
   Page& text(std::string_view text);
+  // Text read in pieces, escaped as it comes: as text() of the whole of it.
+  Page& textRead(const TextReader& read);
   Page& num(long long n);
   // A number to one decimal, as the report writes percentages.
   Page& decimal1(double x);

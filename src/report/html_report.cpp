@@ -64,7 +64,7 @@ void appendLeftOutNotice(Page& p, const Json& doc) {
 }  // namespace
 
 void writeHtmlReport(Sink& out, const nlohmann::ordered_json& document,
-                     const MinuteTimeline& timeline, std::string_view reportText) {
+                     const MinuteTimeline& timeline, const ReportReader& report) {
   Page p(out);
   p.raw("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n");
   p.raw("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n");
@@ -84,7 +84,7 @@ void writeHtmlReport(Sink& out, const nlohmann::ordered_json& document,
   html::appendCharts(p, document, timeline);
   html::appendTables(p, document);
   p.raw("<details id=\"text-report\"><summary>The text report</summary><pre>");
-  p.text(reportText);  // raw bytes: the escaping reads them as validUtf8 would
+  p.textRead(report);  // raw bytes: the escaping reads them as validUtf8 would
   p.raw("</pre></details>\n</main>\n<footer>Written by Quorvane ").text(textAt(document, "qvn"));
   p.raw(" from the run's figures; the charts and tables show the same numbers as the text ");
   p.raw("report.</footer>\n</body>\n</html>\n");

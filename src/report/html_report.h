@@ -3,17 +3,20 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-#include <string_view>
 
 #include "base/console.h"
 #include "report/document.h"
+#include "report/html_page.h"
 
 namespace qvn {
+
+// The text report as the page reads it, from the first byte it shows.
+using ReportReader = html::TextReader;
 
 // Writes the page for the document of a run to `out` as it is built: the charts read the
 // minute timeline's cells where the document lists them, and the text report, as written, goes
 // at its end.
 void writeHtmlReport(Sink& out, const nlohmann::ordered_json& document,
-                     const MinuteTimeline& timeline, std::string_view reportText);
+                     const MinuteTimeline& timeline, const ReportReader& report);
 
 }  // namespace qvn

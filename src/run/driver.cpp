@@ -139,15 +139,21 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   FileSink report(reportFile->stream(), true);
   // The report's text after its banner, for the HTML report, which shows it whole under a
   // heading of its own.
-  std::string reportText;
-  if (!options.html.empty()) reportText.reserve(std::size_t{2} << 20);  // most reports
+  ReportText reportText;
+  reportText.copied = !options.html.empty() && !reportFile->readsBack();
+  if (reportText.copied) reportText.copy.reserve(std::size_t{2} << 20);  // most reports
+  auto startReport = [&] {
+    const std::size_t before = report.taken();
+    writeBanner(report);
+    reportText.from = report.taken() - before;  // the banner is the file's start
+    if (reportText.copied) report.keepCopy(&reportText.copy);
+  };
   Sink* const reportSink = &report;
   run->report = reportSink;
 
   startReading(*run);
   run->con().out("\nThis PC has capacity for %i,%03i unique callsigns.\n", s.maxq1, s.maxq2);
-  writeBanner(report);
-  if (!options.html.empty()) report.keepCopy(&reportText);
+  startReport();
 
   auto close = [&](int status) {
     return closingStep(*run, log, report, reportText, *reportFile, extras, status, options);
@@ -168,7 +174,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
       return close(recorder.sinceMark().rfind("\nError", 0) == 0 ? kStatusNoFile : kStatusLogError);
     }
     report.discard();
-    reportText.clear();
+    reportText.copy.clear();
     if (!reportFile->restart()) {
       run->con().out("\nError: Can't write %s again from its start.\n", run->s.outfilename.c_str());
       return kStatusNoFile;
@@ -190,8 +196,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
     run->s.keepgoing = options.keepGoing;
     run->s.sorted = true;
     startReading(*run);
-    writeBanner(report);
-    if (!options.html.empty()) report.keepCopy(&reportText);
+    startReport();
     log.open(fmemopen(sorted.data(), sorted.size(), "r"));
     end = readLog(*run, recorder, log, &sortedLines, shownBefore);
   }

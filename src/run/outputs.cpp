@@ -16,12 +16,22 @@ namespace {
 
 // Writes the document's text, or the HTML page as it is built.
 bool writeExtra(ExtraOutput& extra, const Run& run, const nlohmann::ordered_json& document,
-                const std::string& reportText) {
+                OutputFile& reportFile, const ReportText& reportText) {
   std::FILE* f = extra.file->stream();
   if (extra.html) {
+    bool unread = false;  // a read of the report's file failed: the page would lack it
+    const ReportReader report = [&](std::size_t offset, char* into, std::size_t size) {
+      std::size_t got = 0;
+      if (reportText.copied) {
+        const std::string& copy = reportText.copy;
+        return offset < copy.size() ? copy.copy(into, size, offset) : got;
+      }
+      if (!reportFile.readBack(reportText.from + offset, into, size, got)) unread = true;
+      return got;
+    };
     FileSink page(f);  // the page passes on whole blocks
-    writeHtmlReport(page, document, MinuteTimeline(run.s), reportText);
-    return page.finish() && std::fflush(f) == 0;
+    writeHtmlReport(page, document, MinuteTimeline(run.s), report);
+    return page.finish() && !unread && std::fflush(f) == 0;
   }
   const std::string text = documentText(run, document);
   return std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
@@ -31,7 +41,7 @@ bool writeExtra(ExtraOutput& extra, const Run& run, const nlohmann::ordered_json
 
 // A file that could not be written whole leaves any older file of its name as it was, and the
 // run fails: then none of them is put in place, so no file claims a run that did not end well.
-int closingStep(Run& run, TextFile& log, FileSink& report, const std::string& reportText,
+int closingStep(Run& run, TextFile& log, FileSink& report, const ReportText& reportText,
                 OutputFile& file, std::vector<ExtraOutput>& extras, int status,
                 const Options& options) {
   log.close();
@@ -40,7 +50,7 @@ int closingStep(Run& run, TextFile& log, FileSink& report, const std::string& re
     // One document for both: the JSON text and the page are drawn from it.
     const nlohmann::ordered_json document = runDocument(run, {status, options.minBreak});
     for (ExtraOutput& extra : extras) {
-      if (!writeExtra(extra, run, document, reportText)) {
+      if (!writeExtra(extra, run, document, file, reportText)) {
         failed = &extra.name;
         break;
       }

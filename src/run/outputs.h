@@ -25,9 +25,17 @@ struct ExtraOutput {
 // with the message, when one is refused or cannot be created.
 bool openExtraOutputs(Run& run, const Options& options, std::vector<ExtraOutput>& extras);
 
+// The report's text after its banner, as the HTML report shows it: read back from the report's
+// file, or, where that file cannot be read back, a copy kept as the report was written.
+struct ReportText {
+  std::size_t from = 0;  // the first byte after the banner
+  bool copied = false;
+  std::string copy;  // the text after the banner, when copied
+};
+
 // Closes the log and puts the report, and the document and HTML report asked for, in place.
 // Returns the run's exit status.
-int closingStep(Run& run, TextFile& log, FileSink& report, const std::string& reportText,
+int closingStep(Run& run, TextFile& log, FileSink& report, const ReportText& reportText,
                 OutputFile& file, std::vector<ExtraOutput>& extras, int status,
                 const Options& options);
 
