@@ -81,8 +81,8 @@ def main(path):
         xi = r["ir"] / base["ir"] if base and r["ir"] and base["ir"] else None
         # the files of --json and --html are the case's own: shown as FILE
         words = r["options"].split()
-        shown = " ".join("FILE" if i > 0 and words[i - 1] in ("--json", "--html") else w
-                         for i, w in enumerate(words))
+        shown = " ".join("FILE" if i > 0 and words[i - 1] in ("--json", "--html")
+                         and not w.startswith("/dev/") else w for i, w in enumerate(words))
         print("%-20s %-10s %-23s | %11s %6s | %s | %s | %6s %s" % (
             r["name"], logs.get(r["log"], r["log"]), shown or "(none)", fmt(r["ir"], ",.0f"),
             fmt(xi, ".3f"), cells[0], cells[1], fmt(r["kib"] and r["kib"] / MIB, ".1f"),
@@ -140,6 +140,13 @@ def main(path):
     print(" --json --html, time against the run without them:")
     against("opt-json-html", "opt-default", 1.20, "cqww-40000")
     print("    " + peak(["opt-json-html"], 16) + "; " + status(["opt-json-html"]))
+    null = by.get("opt-json-html-null")
+    if null and by.get("opt-default"):
+        x = [ratio(null, by["opt-default"], mode)[0] for mode in ("over", "new")]
+        print("  the same with the page written to /dev/null (all of its work but the file's):")
+        print("    over an older report %s, into new files %s: the rest of the time above is the"
+              % (fmt(x[0], ".3f"), fmt(x[1], ".3f")))
+        print("    file system's, writing the page and replacing the older one")
     print(" --modern on a log in order, time against the default reading:")
     against("opt-modern", "opt-default", 1.05, "cqww-40000")
     against("big-modern", "big-default", 1.05, "the 1 GB log (shown; the target is cqww-40000)")
@@ -159,11 +166,12 @@ PARTS = [
     ("--modern: the log read again", r"qvn::logToSort", None),
     ("--modern: the sorted text", r"qvn::sortedLog", None),
     ("the document built", r"qvn::runDocument", "qvn::closingStep("),
-    ("the document as JSON text", r"nlohmann::\S*serializer<.*>::dump\(", "qvn::closingStep("),
+    ("the document as JSON text", r"qvn::documentText\(", None),
     ("the document freed", r"nlohmann::.*::json_value::destroy\(", "qvn::closingStep("),
-    ("the HTML page", r"qvn::htmlReport\(", "qvn::closingStep("),
-    ("  its charts", r"qvn::html::appendCharts\(", "qvn::htmlReport("),
-    ("  the report escaped into it", r"qvn::html::appendEscaped\(", "qvn::htmlReport("),
+    ("the HTML page", r"qvn::writeHtmlReport\(", None),
+    ("  its charts", r"qvn::html::appendCharts\(", "qvn::writeHtmlReport("),
+    ("  its tables", r"qvn::html::appendTables\(", "qvn::writeHtmlReport("),
+    ("  the report read back, escaped", r"qvn::html::Page::textRead\(", "qvn::writeHtmlReport("),
 ]
 
 

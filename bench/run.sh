@@ -213,6 +213,7 @@ cases=(
   "opt-default|cqww-40000.log|cty|"
   "opt-json|cqww-40000.log|cty|--json @.json"
   "opt-json-html|cqww-40000.log|cty|--json @.json --html @.html"
+  "opt-json-html-null|cqww-40000.log|cty|--json @.json --html /dev/null"
   "opt-modern|cqww-40000.log|cty|--modern"
   "opt-modern-shuffled|cqww-shuffled.log|cty|--modern"
 )

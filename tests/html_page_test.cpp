@@ -126,7 +126,7 @@ TEST(Page, WrittenOutInBlocksIsThePageKeptInMemory) {
     text += "--> K" + std::to_string(k) + " <caf\xC3\xA9 \xE2\x80\x93 \xF0\x9F\x93\xBB \xFF&\n";
   }
   auto build = [&](qvn::html::Page& p) {
-    p.raw("<pre>").text(text).raw("</pre>").num(-42).coord(12.25).point(1, 2.5);
+    p.raw("<pre>").text(text).raw("</pre>").num(-42).coord(12.25).riser(1, 2.5, -3);
     for (int k = 0; k < 20000; ++k) p.raw("<i>").text("x\"y").raw("</i>");
   };
   qvn::html::Page kept(16);

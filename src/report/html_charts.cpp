@@ -45,7 +45,18 @@ void rectStart(Page& p, const char* cls, double x, double y, double w, double h)
   p.raw("\" width=\"").coord(w).raw("\" height=\"").coord(h).raw("\"");
 }
 
-std::string bandClass(int b, const char* base) { return std::string(base) + " b" + kBandNames[b]; }
+// The classes of a band's marks: its colour on a legend key, a bar or a band map segment; the
+// grey of the bands above 10 m after the six.
+enum class Mark { kKey, kBar, kSeg };
+constexpr const char* kMarkClasses[3][kBands + 1] = {
+    {"key b160", "key b80", "key b40", "key b20", "key b15", "key b10", "key bx"},
+    {"bar b160", "bar b80", "bar b40", "bar b20", "bar b15", "bar b10", "bar bx"},
+    {"seg b160", "seg b80", "seg b40", "seg b20", "seg b15", "seg b10", "seg bx"}};
+
+// The class of band b's mark (its index in kBandNames, or any other for the grey).
+const char* markClass(Mark mark, int b) {
+  return kMarkClasses[static_cast<int>(mark)][b >= 0 && b < kBands ? b : kBands];
+}
 
 // ---- scales
 
@@ -155,7 +166,7 @@ void timeAxis(Page& p, const TimeAxis& a, double y, double gridTop) {
 void bandLegend(Page& p, double x, double y, bool others) {
   for (int b = 0; b <= kBands; ++b) {
     if (b == kBands && !others) break;
-    rectStart(p, b < kBands ? bandClass(b, "key").c_str() : "key bx", x + b * 66, y - 10, 11, 11);
+    rectStart(p, markClass(Mark::kKey, b), x + b * 66, y - 10, 11, 11);
     p.raw("/>");
     label(p, x + b * 66 + 15, y, b < kBands ? std::string(kBandNames[b]) + " m" : "others", "start",
           "small");
@@ -183,12 +194,6 @@ bool forEachBand(const Json* bands, long long total, F f) {
     f(std::string_view("other"), total - counted);
   }
   return others;
-}
-
-// A band's colour class after `base`: the palette's for the six, the grey for any other.
-std::string colourClass(std::string_view band, const char* base) {
-  const int b = bandIndex(band);
-  return b >= 0 ? bandClass(b, base) : std::string(base) + " bx";
 }
 
 std::string bandLabel(std::string_view band);
@@ -241,10 +246,6 @@ std::string laneName(int lane, std::string_view band) {
     return std::string(band.substr(0, band.size() - 1)) + " GHz";
   if (bandOrder(band) < 1e12) return std::string(band) + " MHz";
   return std::string(band);
-}
-
-std::string laneClass(int lane, const char* base) {
-  return lane < kBands ? bandClass(lane, base) : std::string(base) + " bx";
 }
 
 std::string bandLabel(std::string_view band) {
@@ -316,10 +317,9 @@ void stepLine(Page& p, const char* cls, const TimeAxis& a, const Scale& s, const
   for (long i = 0; i < t.size(); ++i) {
     const long long n = at(i);
     if (n <= 0) continue;
-    const double x = a.x(t.first + i + 1);
-    p.point(x, s.at(static_cast<double>(running)));
+    const double from = s.at(static_cast<double>(running));
     running += n;
-    p.point(x, s.at(static_cast<double>(running)));
+    p.riser(a.x(t.first + i + 1), from, s.at(static_cast<double>(running)));
   }
   p.raw("\"/>");
 }
@@ -399,7 +399,7 @@ void hourlyChart(Page& p, const Json& doc, const TimeAxis& a) {
         member(row, "bands"), integerAt(row, "total"), [&](std::string_view band, long long n) {
           const double y1 = s.at(below), y0 = s.at(below + n);
           below += n;
-          rectStart(p, colourClass(band, "bar").c_str(), x0, y0, w, y1 - y0);
+          rectStart(p, markClass(Mark::kBar, bandIndex(band)), x0, y0, w, y1 - y0);
           p.raw(" data-hour=\"").text(textAt(row, "hour")).raw("\" data-band=\"").text(band);
           p.raw("\" data-count=\"").num(n).raw("\"><title>");
           utc(p, *m);
@@ -494,7 +494,7 @@ void bandMapChart(Page& p, const Json& doc, const TimeAxis& a, const Timeline& t
   for (int b = 0; b < count; ++b) {
     rectStart(p, "lane", kLeft, laneTop(b) + 1, kRight - kLeft, lane - 2);
     p.raw("/>");
-    rectStart(p, laneClass(b, "key").c_str(), kLeft - 16, laneTop(b) + 6, 10, 10);
+    rectStart(p, markClass(Mark::kKey, b), kLeft - 16, laneTop(b) + 6, 10, 10);
     p.raw("/>");
     // Above 10 m the band's own token ("144", "1.2G"), short enough for the margin.
     label(p, kLeft - 20, laneTop(b) + 15,
@@ -509,7 +509,7 @@ void bandMapChart(Page& p, const Json& doc, const TimeAxis& a, const Timeline& t
       line(p, "hop", x0, laneTop(previous->band) + lane / 2, x0, laneTop(g.band) + lane / 2);
     }
     const std::string& band = t.lanes.names[g.band];
-    rectStart(p, laneClass(g.band, "seg").c_str(), x0, laneTop(g.band) + 4, x1 - x0, lane - 8);
+    rectStart(p, markClass(Mark::kSeg, g.band), x0, laneTop(g.band) + 4, x1 - x0, lane - 8);
     p.raw(" data-band=\"").text(band).raw("\" data-start=\"").num(g.start);
     p.raw("\" data-minutes=\"").num(g.end - g.start).raw("\" data-qsos=\"").num(g.qsos);
     p.raw("\"><title>").text(laneName(g.band, band)).raw(" from ");
@@ -777,7 +777,7 @@ void stackedRows(Page& p, const char* kind, const char* title, const std::vector
                 [&](std::string_view band, long long n) {
                   const double x0 = x(before), x1 = x(before + n);
                   before += n;
-                  rectStart(p, colourClass(band, "bar").c_str(), x0, y + 3, x1 - x0, rowHeight - 6);
+                  rectStart(p, markClass(Mark::kBar, bandIndex(band)), x0, y + 3, x1 - x0, rowHeight - 6);
                   p.raw(" data-").raw(tag).raw("=\"").text(textAt(*r, key)).raw("\" data-band=\"");
                   p.text(band).raw("\" data-count=\"").num(n).raw("\"><title>");
                   p.text(name(*r)).raw(", ").text(bandLabel(band)).raw(": ");

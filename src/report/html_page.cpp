@@ -312,13 +312,20 @@ Page& Page::coord(double x) {
   return *this;
 }
 
-Page& Page::point(double x, double y) {
-  char t[52];
+Page& Page::riser(double x, double from, double to) {
+  char t[96];
   char* at = t;
   *at++ = ' ';
+  char* const xAt = at;
   at = writeCoordinate(at, x);
+  const std::size_t xSize = static_cast<std::size_t>(at - xAt);
   *at++ = ',';
-  at = writeCoordinate(at, y);
+  at = writeCoordinate(at, from);
+  *at++ = ' ';
+  std::memcpy(at, xAt, xSize);
+  at += xSize;
+  *at++ = ',';
+  at = writeCoordinate(at, to);
   put(t, static_cast<std::size_t>(at - t));
   return *this;
 }

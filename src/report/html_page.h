@@ -52,8 +52,8 @@ class Page {
   Page& decimal1(double x);
   // A coordinate of a chart: to one decimal, without a trailing ".0".
   Page& coord(double x);
-  // A point of a line, after a blank: " x,y", each as a coordinate.
-  Page& point(double x, double y);
+  // The riser of a step: the points x,from and x,to, each after a blank.
+  Page& riser(double x, double from, double to);
   // The page kept in memory; a page written to a sink gives what it has not written yet.
   std::string take();
   // A page written to a sink: writes what is left.
