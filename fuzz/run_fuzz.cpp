@@ -3,7 +3,9 @@
 //
 // Input layout:
 //   byte 0  contest header to put in front of the log: 0 none (the log's own header counts),
-//           else one of kContests (taken modulo the table size + 1)
+//           else one of kContests (taken modulo the table size + 1); an odd quotient makes the
+//           files unable to read back, as a device written straight into is, so that the HTML
+//           page shows a copy of the report kept as it was written
 //   byte 1  bits 0-1  country file: 0 none, 1 the small fixed one below, 2 and 3 carved from the
 //                     input: the bytes after the first NUL are the country file, the bytes
 //                     before it the log (no NUL: an empty country file)
@@ -266,6 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string logName = markup ? kMarkupLogName : "log.cbr";
   qvn::MemoryFiles files;
+  files.readBack = (data[0] / (kContestCount + 1)) % 2 == 0;
   files.add(logName, log);
   if (ctyMode != 0) files.add((flags & 4) ? "cty.dat" : "CTY.DAT", ctyBytes);
 
