@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,10 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                    kFffd + kFffd + kFffd},
         // U+FDD0 and U+FDEF, the ends of the run of non-characters, beside U+FDCF and U+FDF0;
         // U+1FFFE and U+10FFFF, the last of their planes, beside U+1FFFD.
-        EscapeCase{"OtherNonCharactersReplaced",
-                   "\xEF\xB7\x8F\xEF\xB7\x90\xEF\xB7\xAF\xEF\xB7\xB0|"
-                   "\xF0\x9F\xBF\xBD\xF0\x9F\xBF\xBE\xF4\x8F\xBF\xBF",
-                   "\xEF\xB7\x8F" + kFffd + kFffd + "\xEF\xB7\xB0|\xF0\x9F\xBF\xBD" + kFffd + kFffd},
+        EscapeCase{
+            "OtherNonCharactersReplaced",
+            "\xEF\xB7\x8F\xEF\xB7\x90\xEF\xB7\xAF\xEF\xB7\xB0|"
+            "\xF0\x9F\xBF\xBD\xF0\x9F\xBF\xBE\xF4\x8F\xBF\xBF",
+            "\xEF\xB7\x8F" + kFffd + kFffd + "\xEF\xB7\xB0|\xF0\x9F\xBF\xBD" + kFffd + kFffd},
         EscapeCase{"OverlongAndSurrogateAsLatin1", "\xC0\xAF\xED\xA0\x80",
                    "\xC3\x80\xC2\xAF\xC3\xAD\xC2\xA0" + kFffd},
         // Past the 16-byte scan: a special byte at each place of a long run.
@@ -73,7 +74,8 @@ TEST(Escaping, TheWideScanMarksEveryByteThatIsNotPlain) {
     for (int at = 0; at < 16; ++at) {
       char block[16];
       for (int k = 0; k < 16; ++k) block[k] = k == at ? static_cast<char>(c) : 'a';
-      const unsigned want = qvn::wide::isPlainMarkupByte(static_cast<unsigned char>(c)) ? 0 : 1u << at;
+      const unsigned want =
+          qvn::wide::isPlainMarkupByte(static_cast<unsigned char>(c)) ? 0 : 1u << at;
       ASSERT_EQ(qvn::wide::markupMask16(block), want) << "byte " << c << " at " << at;
     }
   }
@@ -89,9 +91,9 @@ TEST(Escaping, GrowsForTextThatIsAllMarkup) {
 // Long texts go in blocks of 16 bytes: whatever the bytes, and wherever a character or a
 // reference falls against a block, they come out as each character escaped on its own does.
 TEST(Escaping, LongTextsAsEachCharacterOnItsOwn) {
-  const char kBytes[] = {'a', 'Z', ' ', '<', '>', '&', '"', '\'', '\t', '\x01', '\x7f',
-                         '\xc3', '\xa9', '\xe2', '\x80', '\x93', '\xf0', '\x9f', '\xbf', '\xbe',
-                         '\xef', '\xb7', '\x90', '\xc2', '\x85', '\xff'};
+  const char kBytes[] = {'a',    'Z',    ' ',    '<',    '>',    '&',    '"',    '\'',   '\t',
+                         '\x01', '\x7f', '\xc3', '\xa9', '\xe2', '\x80', '\x93', '\xf0', '\x9f',
+                         '\xbf', '\xbe', '\xef', '\xb7', '\x90', '\xc2', '\x85', '\xff'};
   std::uint32_t seed = 12345;
   for (int round = 0; round < 300; ++round) {
     std::string text;
@@ -148,7 +150,8 @@ TEST(Page, TextReadInPiecesIsTheWholeTextEscaped) {
   for (const std::size_t most : {1u, 2u, 3u, 5u, 7u, 4096u, 1u << 20}) {
     std::size_t calls = 0;
     const qvn::html::TextReader read = [&](std::size_t offset, char* into, std::size_t size) {
-      const std::size_t n = std::min({size, most + calls++ % 3, text.size() - std::min(offset, text.size())});
+      const std::size_t n =
+          std::min({size, most + calls++ % 3, text.size() - std::min(offset, text.size())});
       std::memcpy(into, text.data() + std::min(offset, text.size()), n);
       return n;
     };

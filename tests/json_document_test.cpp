@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "base/memory_files.h"
-#include "report/html_page.h"
 #include "qvn_version.h"
+#include "report/html_page.h"
 #include "run/driver.h"
 #include "test_support.h"
 
@@ -612,25 +612,25 @@ INSTANTIATE_TEST_SUITE_P(
 // reads a log out of time order again sorted and writes the report again from its start.
 TEST(HtmlPage, ShowsTheReportAsWrittenAfterItsBanner) {
   for (const bool shuffled : {false, true})
-  for (const bool readBack : {true, false}) {  // from the report's file, or from a copy
-    Program p;
-    p.files().readBack = readBack;
-    std::vector<std::string> q = {qso("2024-11-30 1000", "K1AAA<b>", "14025", "5"),
-                                  qso("2024-11-30 1010", "DL1AAA", "7025", "14")};
-    if (shuffled) std::swap(q[0], q[1]);
-    p.add("log.cbr", logOf("CQ-WW-CW", q));
-    ASSERT_EQ(p.run({"--modern", "--json", "d.json", "--html", "p.html", "log.cbr", "r.txt"}), 0)
-        << p.console;
-    EXPECT_EQ(p.console.find("read again") != std::string::npos, shuffled) << p.console;
-    const std::string& report = *p.written("r.txt");
-    const std::size_t body = report.find('\n', report.find('\n') + 1) + 1;
-    std::string shown = "<pre>";
-    html::appendEscaped(shown, std::string_view(report).substr(body));
-    shown += "</pre>";
-    const std::string& page = *p.written("p.html");
-    EXPECT_NE(page.find(shown), std::string::npos) << "shuffled " << shuffled << " " << readBack;
-    EXPECT_EQ(page.find("Quorvane           (Version"), std::string::npos);
-  }
+    for (const bool readBack : {true, false}) {  // from the report's file, or from a copy
+      Program p;
+      p.files().readBack = readBack;
+      std::vector<std::string> q = {qso("2024-11-30 1000", "K1AAA<b>", "14025", "5"),
+                                    qso("2024-11-30 1010", "DL1AAA", "7025", "14")};
+      if (shuffled) std::swap(q[0], q[1]);
+      p.add("log.cbr", logOf("CQ-WW-CW", q));
+      ASSERT_EQ(p.run({"--modern", "--json", "d.json", "--html", "p.html", "log.cbr", "r.txt"}), 0)
+          << p.console;
+      EXPECT_EQ(p.console.find("read again") != std::string::npos, shuffled) << p.console;
+      const std::string& report = *p.written("r.txt");
+      const std::size_t body = report.find('\n', report.find('\n') + 1) + 1;
+      std::string shown = "<pre>";
+      html::appendEscaped(shown, std::string_view(report).substr(body));
+      shown += "</pre>";
+      const std::string& page = *p.written("p.html");
+      EXPECT_NE(page.find(shown), std::string::npos) << "shuffled " << shuffled << " " << readBack;
+      EXPECT_EQ(page.find("Quorvane           (Version"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "base/console.h"
 
 #include <algorithm>
-
 #include <cstdarg>
 #include <cstring>
 #include <vector>

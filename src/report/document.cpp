@@ -478,11 +478,12 @@ constexpr const char* kTimelineArrays[3] = {
 Json timeline(const Store& s, const Clock& clock) {
   int first, last;
   timelineBounds(s, first, last);
-  return object({{"first", first >= 0 ? clock.at(first) : Json(nullptr)},
-                 {"minutes", first >= 0 ? last - first + 1 : 0},
-                 {"qsos", kTimelineArrays[0]},
-                 {"bands", kTimelineArrays[1]},
-                 {"newMultipliers", showsMultiplierSummary(s) ? Json(kTimelineArrays[2]) : Json()}});
+  return object(
+      {{"first", first >= 0 ? clock.at(first) : Json(nullptr)},
+       {"minutes", first >= 0 ? last - first + 1 : 0},
+       {"qsos", kTimelineArrays[0]},
+       {"bands", kTimelineArrays[1]},
+       {"newMultipliers", showsMultiplierSummary(s) ? Json(kTimelineArrays[2]) : Json()}});
 }
 
 // Appends the compact JSON text of array k of the timeline, as the library writes it.
@@ -501,8 +502,8 @@ void appendTimelineArray(std::string& text, const MinuteTimeline& t, int k) {
         text.append("null");
       }
     } else {
-      const auto r = std::to_chars(number, number + sizeof number,
-                                   k == 0 ? t.qsos(i) : t.newMultipliers(i));
+      const auto r =
+          std::to_chars(number, number + sizeof number, k == 0 ? t.qsos(i) : t.newMultipliers(i));
       text.append(number, r.ptr);
     }
   }
@@ -564,7 +565,7 @@ int MinuteTimeline::bandCode(int i) const {
 }
 
 const char* MinuteTimeline::bandName(int code) {
-  return code >= 1 && code <= 6 ? kBandNames[code]
+  return code >= 1 && code <= 6          ? kBandNames[code]
          : code > 6 && code < kBandCodes ? kVhfBandNames[code - 6]
                                          : nullptr;
 }
@@ -592,8 +593,9 @@ std::string documentText(const Run& run, const nlohmann::ordered_json& d) {
     for (int k = 2; k >= 0; --k) {
       if (k == 2 && (*timeline)["newMultipliers"].is_null()) continue;
       const std::string standIn = Json(kTimelineArrays[k]).dump();
-      const std::size_t at =
-          before < standIn.size() ? std::string::npos : dumped.rfind(standIn, before - standIn.size());
+      const std::size_t at = before < standIn.size()
+                                 ? std::string::npos
+                                 : dumped.rfind(standIn, before - standIn.size());
       if (at == std::string::npos) continue;
       found[count++] = {at, standIn.size(), k};
       before = at;

@@ -773,17 +773,17 @@ void stackedRows(Page& p, const char* kind, const char* title, const std::vector
   for (const Json* r : rows) {
     label(p, kNamesRight - 6, y + 15, name(*r), "end", "small");
     long long before = 0;
-    forEachBand(member(*r, "bands"), integerAt(*r, "total"),
-                [&](std::string_view band, long long n) {
-                  const double x0 = x(before), x1 = x(before + n);
-                  before += n;
-                  rectStart(p, markClass(Mark::kBar, bandIndex(band)), x0, y + 3, x1 - x0, rowHeight - 6);
-                  p.raw(" data-").raw(tag).raw("=\"").text(textAt(*r, key)).raw("\" data-band=\"");
-                  p.text(band).raw("\" data-count=\"").num(n).raw("\"><title>");
-                  p.text(name(*r)).raw(", ").text(bandLabel(band)).raw(": ");
-                  qsos(p, n);
-                  p.raw("</title></rect>");
-                });
+    forEachBand(
+        member(*r, "bands"), integerAt(*r, "total"), [&](std::string_view band, long long n) {
+          const double x0 = x(before), x1 = x(before + n);
+          before += n;
+          rectStart(p, markClass(Mark::kBar, bandIndex(band)), x0, y + 3, x1 - x0, rowHeight - 6);
+          p.raw(" data-").raw(tag).raw("=\"").text(textAt(*r, key)).raw("\" data-band=\"");
+          p.text(band).raw("\" data-count=\"").num(n).raw("\"><title>");
+          p.text(name(*r)).raw(", ").text(bandLabel(band)).raw(": ");
+          qsos(p, n);
+          p.raw("</title></rect>");
+        });
     Page v(32);
     v.num(integerAt(*r, "total")).raw(" (");
     if (const Json* pct = member(*r, "percent"); pct && pct->is_number())

@@ -27,9 +27,8 @@ bool barredSequence(std::string_view text, std::size_t i, std::size_t length) {
     case 2:
       return byte(0) == 0xC2 && byte(1) <= 0x9F;
     case 3:
-      return byte(0) == 0xEF &&
-             ((byte(1) == 0xBF && byte(2) >= 0xBE) || (byte(1) == 0xB7 && byte(2) >= 0x90 &&
-                                                       byte(2) <= 0xAF));
+      return byte(0) == 0xEF && ((byte(1) == 0xBF && byte(2) >= 0xBE) ||
+                                 (byte(1) == 0xB7 && byte(2) >= 0x90 && byte(2) <= 0xAF));
     case 4:
       return (byte(1) & 0x0F) == 0x0F && byte(2) == 0xBF && byte(3) >= 0xBE;
     default:
@@ -296,7 +295,29 @@ char* writeCoordinate(char* at, double x) {
     *at++ = '-';
     tenths = -tenths;
   }
-  at = std::to_chars(at, at + 20, tenths / 10).ptr;
+  const long long whole = tenths / 10;
+  if (whole < 10000) {  // a chart's coordinates: two digits at a time from a table
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    const auto pair = [&](long long n, bool lead) {
+      if (lead && n < 10) {
+        *at++ = static_cast<char>('0' + n);
+      } else {
+        std::memcpy(at, kPairs + 2 * n, 2);
+        at += 2;
+      }
+    };
+    if (whole >= 100) {
+      pair(whole / 100, true);
+      pair(whole % 100, false);
+    } else {
+      pair(whole, true);
+    }
+  } else {
+    at = std::to_chars(at, at + 20, whole).ptr;
+  }
   if (tenths % 10 != 0) {
     *at++ = '.';
     *at++ = static_cast<char>('0' + tenths % 10);

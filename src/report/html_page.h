@@ -18,9 +18,10 @@ using Json = nlohmann::ordered_json;
 
 // Appends text to markup: & < > " ' as references, and each character that a page may not
 // hold (a control character other than tab, line feed and carriage return, a C1 control, a
-// non-character: U+FDD0 to U+FDEF and the last two code points of every plane) as U+FFFD. A byte that is not part of valid UTF-8 is read as validUtf8 reads it, as Latin-1,
-// so that escaping any bytes gives what escaping their validUtf8 text gives. The only way
-// text reaches the page.
+// non-character: U+FDD0 to U+FDEF and the last two code points of every plane) as U+FFFD. A
+// byte that is not part of valid UTF-8 is read as validUtf8 reads it, as Latin-1, so that
+// escaping any bytes gives what escaping their validUtf8 text gives. The only way text reaches
+// the page.
 void appendEscaped(std::string& out, std::string_view text);
 
 // A text read in pieces: up to `size` bytes from `offset` on into `into`; gives how many, 0 at
