@@ -167,9 +167,11 @@ std::string lowered(std::string s) {
   return s;
 }
 
-// QVN_FUZZ_DUMP=FOLDER: each run's console and outputs are written there too (console.txt,
-// report.txt, report.json, report.html), to look at a finding or a seed.
-void dump(const qvn::MemoryFiles& files, const std::string& console) {
+// QVN_FUZZ_DUMP=FOLDER: each run's log and country file, console and outputs are written
+// there too (log.cbr, CTY.DAT, console.txt, report.txt, report.json, report.html), to look at a
+// finding or a seed.
+void dump(const qvn::MemoryFiles& files, const std::string& console, const std::string& log,
+          const std::string& cty) {
   static const char* const folder = std::getenv("QVN_FUZZ_DUMP");
   if (!folder) return;
   auto put = [&](const char* name, const std::string* text) {
@@ -179,6 +181,8 @@ void dump(const qvn::MemoryFiles& files, const std::string& console) {
       std::fclose(f);
     }
   };
+  put("log.cbr", &log);
+  put("CTY.DAT", &cty);
   put("console.txt", &console);
   for (const char* name : {"report.txt", "report.json", "report.html"}) put(name, files.written(name));
 }
@@ -296,7 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const int status = qvn::runProgram(args, console, ".", files);
   chosen.status = status;
-  dump(files, consoleText.text);
+  dump(files, consoleText.text, log, std::string(ctyBytes));
 
   // The run always reaches its closing step here.
   check(status == qvn::kStatusDone || status == qvn::kStatusLogError ||

@@ -633,5 +633,22 @@ TEST(HtmlPage, ShowsTheReportAsWrittenAfterItsBanner) {
     }
 }
 
+// A log read again sorted whose sorted reading ends before its first QSO: record (a header
+// line after the QSO: lines goes before them, and its second piece, past the longest record,
+// begins with END-OF-LOG:) still ends the run on the console, with its Done.
+TEST(SortedReading, ThatEndsBeforeAQsoRecordEndsTheRunOnTheConsole) {
+  Program p;
+  const std::string endsInside = "SOAPBOX: " + std::string(245, 'x') + "END-OF-LOG:\n";
+  ASSERT_EQ(endsInside.find("END-OF-LOG:"), 254u);  // a piece holds 254 characters
+  std::string log =
+      logOf("CQ-WW-CW", {qso("2024-11-30 1010", "K1AAA"), qso("2024-11-30 1000", "K2BBB")});
+  log.insert(log.find("END-OF-LOG:"), endsInside);
+  p.add("log.cbr", log);
+  ASSERT_EQ(p.run({"--modern", "--json", "d.json", "log.cbr", "r.txt"}), 0) << p.console;
+  EXPECT_NE(p.console.find("read again"), std::string::npos) << p.console;
+  EXPECT_EQ(p.console.substr(p.console.size() - 6), "\nDone\n") << p.console;
+  EXPECT_EQ(p.document()["run"]["qsoRecords"], 0);
+}
+
 }  // namespace
 }  // namespace qvn

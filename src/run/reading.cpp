@@ -76,13 +76,10 @@ void leaveOut(Store& s, RecordingSink& console, const RecordStart& start,
   s.facts.stopcolumn = 0;
 }
 
-}  // namespace
-
-LoopEnd readLog(Run& run, RecordingSink& console, TextFile& log,
-                const std::vector<int>* sortedLines, const std::vector<int>& shownBefore) {
+LoopEnd readLines(Run& run, RecordingSink& console, TextFile& log,
+                  const std::vector<int>* sortedLines, const std::vector<int>& shownBefore) {
   Store& s = run.s;
   bool beginsLine = true;  // the next piece begins a line of the log
-  console.mute(sortedLines != nullptr);
   for (;;) {
     bool more = log.readPiece(s.cabrecord, static_cast<int>(kRecordBytes) - 1);
     if (log.failed()) return LoopEnd::kReadError;
@@ -138,6 +135,19 @@ LoopEnd readLog(Run& run, RecordingSink& console, TextFile& log,
     if (outcome == RecordOutcome::kOutOfOrder) return LoopEnd::kOutOfOrder;
     if (outcome == RecordOutcome::kEndRead) return LoopEnd::kLogRead;
   }
+}
+
+}  // namespace
+
+LoopEnd readLog(Run& run, RecordingSink& console, TextFile& log,
+                const std::vector<int>* sortedLines, const std::vector<int>& shownBefore) {
+  // Read again sorted, the header lines shown by the first reading are not shown again: the
+  // console is muted until the first QSO: record, and whatever ends the reading, also before
+  // one, the console speaks again for the rest of the run.
+  console.mute(sortedLines != nullptr);
+  const LoopEnd end = readLines(run, console, log, sortedLines, shownBefore);
+  console.mute(false);
+  return end;
 }
 
 }  // namespace qvn
