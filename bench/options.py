@@ -67,8 +67,9 @@ def main(path):
                "median", "x", "MiB", "status"))
     print(head)
     print("-" * len(head))
-    base_of = {"opt-modern-shuffled": "opt-modern"}
-    logs = {"cqww-40000.log": "cqww-40000", "cqww-shuffled.log": "shuffled", "cqww-big.log": "1 GB"}
+    base_of = {"opt-modern-shuffled": "opt-modern", "opt-fitted-json-html": "opt-fitted-default"}
+    logs = {"cqww-40000.log": "cqww-40000", "cqww-shuffled.log": "shuffled", "cqww-big.log": "1 GB",
+            "fitted-40000.log": "fitted"}
     for r in rows:
         big = r["name"].startswith("big-")
         base = by.get(base_of.get(r["name"], "big-default" if big else "opt-default"))
@@ -147,6 +148,10 @@ def main(path):
         print("    over an older report %s, into new files %s: the rest of the time above is the"
               % (fmt(x[0], ".3f"), fmt(x[1], ".3f")))
         print("    file system's, writing the page and replacing the older one")
+    if by.get("opt-fitted-json-html"):
+        against("opt-fitted-json-html", "opt-fitted-default", 1.20,
+                "the same QSOs with the country file fitted by qvn-cty")
+        print("    " + peak(["opt-fitted-json-html"], 16) + "; " + status(["opt-fitted-json-html"]))
     print(" --modern on a log in order, time against the default reading:")
     against("opt-modern", "opt-default", 1.05, "cqww-40000")
     against("big-modern", "big-default", 1.05, "the 1 GB log (shown; the target is cqww-40000)")

@@ -217,6 +217,14 @@ cases=(
   "opt-modern|cqww-40000.log|cty|--modern"
   "opt-modern-shuffled|cqww-shuffled.log|cty|--modern"
 )
+# The same 40,000 QSOs with the country file fitted by qvn-cty, as the README advises: the
+# report then holds no notes of unknown prefixes (31,000 lines with the file as published).
+if [ -f "$cty" ]; then
+  cases+=(
+    "opt-fitted-default|fitted-40000.log|fitted|"
+    "opt-fitted-json-html|fitted-40000.log|fitted|--json @.json --html @.html"
+  )
+fi
 bigcases=()
 if [ "$bigbytes" != 0 ]; then
   bigcases=(

@@ -68,15 +68,23 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(40, 'x') + "&lt;" + std::string(15, 'y') + "&amp;\n"}),
     [](const ::testing::TestParamInfo<EscapeCase>& p) { return p.param.name; });
 
-// The wide scan marks exactly the bytes that are not plain, each byte value at each place.
+// The wide scans mark exactly the bytes that are not plain, each byte value at each place: the
+// one of 16 bytes, and the one of 32 of AVX2 processors where this one is such.
 TEST(Escaping, TheWideScanMarksEveryByteThatIsNotPlain) {
   for (int c = 0; c < 256; ++c) {
-    for (int at = 0; at < 16; ++at) {
-      char block[16];
-      for (int k = 0; k < 16; ++k) block[k] = k == at ? static_cast<char>(c) : 'a';
+    for (int at = 0; at < 32; ++at) {
+      char block[32];
+      for (int k = 0; k < 32; ++k) block[k] = k == at ? static_cast<char>(c) : 'a';
       const unsigned want =
           qvn::wide::isPlainMarkupByte(static_cast<unsigned char>(c)) ? 0 : 1u << at;
-      ASSERT_EQ(qvn::wide::markupMask16(block), want) << "byte " << c << " at " << at;
+      if (at < 16) {
+        ASSERT_EQ(qvn::wide::markupMask16(block), want) << "byte " << c << " at " << at;
+      }
+#if defined(QVN_WIDE_AVX2)
+      if (qvn::wide::hasAvx2()) {
+        ASSERT_EQ(qvn::wide::markupMask32Avx2(block), want) << "byte " << c << " at " << at;
+      }
+#endif
     }
   }
 }

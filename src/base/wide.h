@@ -1,5 +1,6 @@
 // The wide reads: 16 characters compared at once (SSE2, or one at a time where the machine has
-// none), the scans and copies made of them, and the padded buffer that they read from.
+// none; 32 for a page's text where the processor runs AVX2), the scans and copies made of them,
+// and the padded buffer that they read from.
 #pragma once
 
 #include <bit>
@@ -9,6 +10,10 @@
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QVN_WIDE_AVX2 1  // functions for AVX2 processors, chosen while running
 #endif
 
 #include "base/words.h"
@@ -229,5 +234,33 @@ inline unsigned markupMask16(const char* in) {
   return mask;
 #endif
 }
+
+#if defined(QVN_WIDE_AVX2)
+// True when the processor runs AVX2, so that the functions marked for it may be called.
+inline bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");  // the machine's, not a run's
+  return has;
+}
+
+// markupMask16 of 32 bytes at once, on an AVX2 processor (hasAvx2()): bit k set when byte k of
+// the 32 at in is not plain.
+[[gnu::target("avx2")]] inline unsigned markupMask32Avx2(const char* in) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+  const __m256i one = _mm256_set1_epi8(1);
+  // Below 0x20, DEL, and 0x80 and up: one past each is, as a signed byte, below 0x21.
+  __m256i special = _mm256_cmpgt_epi8(_mm256_set1_epi8(0x21), _mm256_add_epi8(v, one));
+  // & and ' (0x26, 0x27), < and > (0x3C, 0x3E), and ".
+  special =
+      _mm256_or_si256(special, _mm256_cmpeq_epi8(_mm256_or_si256(v, one), _mm256_set1_epi8(0x27)));
+  special = _mm256_or_si256(
+      special, _mm256_cmpeq_epi8(_mm256_or_si256(v, _mm256_set1_epi8(2)), _mm256_set1_epi8(0x3E)));
+  special = _mm256_or_si256(special, _mm256_cmpeq_epi8(v, _mm256_set1_epi8('"')));
+  // Tab and carriage return (0x09, 0x0D), and line feed are plain.
+  const __m256i blank = _mm256_or_si256(
+      _mm256_cmpeq_epi8(_mm256_or_si256(v, _mm256_set1_epi8(4)), _mm256_set1_epi8(0x0D)),
+      _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')));
+  return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_andnot_si256(blank, special)));
+}
+#endif
 
 }  // namespace qvn::wide

@@ -821,8 +821,8 @@ void continentChart(Page& p, const Json& doc) {
 // The name of a country row as the report shows it: a marked prefix keeps its star.
 std::string countryName(const Json& r) {
   const Json* marked = member(r, "marked");
-  return (marked && marked->is_boolean() && marked->get<bool>() ? "*" : "") +
-         std::string(textAt(r, "prefix"));
+  std::string name = marked && marked->is_boolean() && marked->get<bool>() ? "*" : "";
+  return name.append(textAt(r, "prefix"));
 }
 
 void countryChart(Page& p, const Json& doc) {

@@ -7,6 +7,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -115,49 +116,81 @@ std::size_t escapeAt(std::string_view text, std::size_t i, char* d, std::size_t&
 // longest replacement (6 bytes), and the block copied once more.
 constexpr std::size_t kEscapeRoom = 32 * 6 + 64;
 
-// Escapes text from its byte i on into d from d[o] on, as long as more than kEscapeRoom bytes
-// are free before d[end]; gives where in text it stopped, which is always the first byte of a
-// character (n when it went through), with o where the next byte of d goes.
-std::size_t escapeSome(std::string_view text, std::size_t i, char* d, std::size_t& out,
-                       std::size_t end) {
-  const std::size_t n = text.size();
-  const char* const s = text.data();
-  std::size_t o = out;  // kept apart from `out`, which the bytes written to d might alias
-  while (i < n && end - o > kEscapeRoom) {
-    if (i + 32 > n) {  // the last bytes, one at a time
-      const auto c = static_cast<unsigned char>(s[i]);
-      if (wide::isPlainMarkupByte(c)) {
-        d[o++] = static_cast<char>(c);
-        ++i;
-      } else {
-        i = escapeAt(text, i, d, o);
-      }
-      continue;
-    }
-    // A block of 32: copied whole, then each byte that is not plain escaped in its place and
-    // the rest of the block copied again behind it.
-    const std::size_t base = i;
-    unsigned mask = wide::markupMask16(s + base) | wide::markupMask16(s + base + 16) << 16;
+// Escapes s from its byte i on into d from d[o] on in blocks of 32 bytes, as long as a whole
+// block is left before s[n] and more than kEscapeRoom bytes are free before d[end], and stops
+// early at a byte that begins a character of more than one byte; gives where it stopped. A
+// block is copied whole, then each byte that is not plain escaped in its place and the rest of
+// the block copied again behind it. Nothing here calls a function, so that the comparisons of
+// Mask (32 bytes at a time) stay in registers.
+template <unsigned (*Mask)(const char*)>
+[[gnu::always_inline]] inline std::size_t escapeBlocks(const char* s, std::size_t i, std::size_t n,
+                                                       char* d, std::size_t& o, std::size_t end) {
+  while (i + 32 <= n && end - o > kEscapeRoom) {
+    const std::size_t base = i, blockEnd = base + 32;
+    unsigned mask = Mask(s + base);
     std::memcpy(d + o, s + base, 32);
     while (mask != 0) {
       const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(mask));
       o += at - i;  // the plain bytes before it, copied already
-      i = escapeAt(text, at, d, o);
-      if (i >= base + 32) break;  // a character that ends in the next block
-      mask &= ~0u << (i - base);
-      if (i + 32 <= n) {
-        std::memcpy(d + o, s + i, 32);  // the rest of the block and a little of the next
-      } else {
-        std::memcpy(d + o, s + i, base + 32 - i);
-      }
+      const auto c = static_cast<unsigned char>(s[at]);
+      if (c >= 0x80) return at;
+      const AsciiOnPage& a = kAsciiOnPage[c];  // a reserved or control byte's replacement
+      std::uint64_t replacement;
+      std::memcpy(&replacement, a.text, 8);
+      std::memcpy(d + o, &replacement, 8);
+      o += a.size;
+      i = at + 1;
+      if (i + 32 > n) return i;  // the block's last bytes, one at a time
+      mask &= mask - 1;
+      std::memcpy(d + o, s + i, 32);  // the rest of the block and a little of the next
     }
-    if (i < base + 32) {
-      o += base + 32 - i;
-      i = base + 32;
+    o += blockEnd - i;
+    i = blockEnd;
+  }
+  return i;
+}
+
+// Escapes text from its byte i on into d from d[o] on, as long as more than kEscapeRoom bytes
+// are free before d[end]; gives where in text it stopped, which is always the first byte of a
+// character (n when it went through), with o where the next byte of d goes. What the blocks
+// leave, a character of more than one byte or one of the last bytes, is escaped here.
+template <unsigned (*Mask)(const char*)>
+[[gnu::always_inline]] inline std::size_t escapeWith(std::string_view text, std::size_t i, char* d,
+                                                     std::size_t& out, std::size_t end) {
+  const std::size_t n = text.size();
+  std::size_t o = out;  // kept apart from `out`, which the bytes written to d might alias
+  while (i < n && end - o > kEscapeRoom) {
+    i = escapeBlocks<Mask>(text.data(), i, n, d, o, end);
+    if (i >= n || end - o <= kEscapeRoom) break;
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (wide::isPlainMarkupByte(c)) {
+      d[o++] = static_cast<char>(c);
+      ++i;
+    } else {
+      i = escapeAt(text, i, d, o);
     }
   }
   out = o;
   return i;
+}
+
+unsigned markupMask32(const char* in) {
+  return wide::markupMask16(in) | wide::markupMask16(in + 16) << 16;
+}
+
+#if defined(QVN_WIDE_AVX2)
+[[gnu::target("avx2")]] std::size_t escapeSomeAvx2(std::string_view text, std::size_t i, char* d,
+                                                   std::size_t& out, std::size_t end) {
+  return escapeWith<wide::markupMask32Avx2>(text, i, d, out, end);
+}
+#endif
+
+std::size_t escapeSome(std::string_view text, std::size_t i, char* d, std::size_t& out,
+                       std::size_t end) {
+#if defined(QVN_WIDE_AVX2)
+  if (wide::hasAvx2()) return escapeSomeAvx2(text, i, d, out, end);
+#endif
+  return escapeWith<markupMask32>(text, i, d, out, end);
 }
 
 // True when every byte of the text goes on a page as it is.

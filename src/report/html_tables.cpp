@@ -451,7 +451,8 @@ void appendTables(Page& p, const Json& doc) {
   callLengthTable(p, member(doc, "callLengths"));
   if (const Json* c = member(doc, "countries")) {
     bandTable(p, "countries", "Country summary", "Country", *c, [](const Json& r) {
-      return (truth(member(r, "marked")) ? "*" : "") + std::string(textAt(r, "prefix"));
+      std::string name = truth(member(r, "marked")) ? "*" : "";
+      return name.append(textAt(r, "prefix"));
     });
   }
   if (const Json* m = member(doc, "multipliers")) {
