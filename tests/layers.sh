@@ -28,7 +28,7 @@ while IFS= read -r -d '' f; do
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$f")
 done < <(find "$src" \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 # The wide reads (SSE intrinsics and their headers) live in base/ only, behind named operations.
-wide=$(grep -rlE '_mm_|emmintrin|__SSE2__' "$src" --include='*.h' --include='*.cpp' | grep -v "^$src/base/")
+wide=$(grep -rlE '_mm_|_mm256_|mmintrin|__SSE2__|__AVX|gnu::target|__builtin_cpu' "$src" --include='*.h' --include='*.cpp' | grep -v "^$src/base/")
 for f in $wide; do echo "${f#"$src"/}: wide reads outside base/"; bad=$((bad + 1)); done
 echo "layers: $files files, $bad includes that go up or wide reads outside base/"
 [ "$bad" -eq 0 ]
