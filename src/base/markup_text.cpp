@@ -4,7 +4,6 @@
 
 #include <array>
 #include <bit>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -80,14 +79,20 @@ constexpr auto kAsciiOnPage = [] {
   return table;
 }();
 
+// Writes at d + o what the ASCII byte c becomes on the page: 8 bytes, of which the first
+// `size` count.
+[[gnu::always_inline]] inline void putAscii(unsigned char c, char* d, std::size_t& o) {
+  const AsciiOnPage& a = kAsciiOnPage[c];
+  std::memcpy(d + o, a.text, sizeof a.text);
+  o += a.size;
+}
+
 // Writes at d + o what the byte or character at text[i] becomes on the page and gives the
 // position after it. Writes at most 8 bytes.
 std::size_t escapeAt(std::string_view text, std::size_t i, char* d, std::size_t& o) {
   const auto c = static_cast<unsigned char>(text[i]);
   if (c < 0x80) {
-    const AsciiOnPage& a = kAsciiOnPage[c];
-    std::memcpy(d + o, a.text, sizeof a.text);
-    o += a.size;
+    putAscii(c, d, o);
     return i + 1;
   }
   std::size_t length = utf8SequenceAt(text, i);
@@ -127,11 +132,7 @@ template <unsigned (*Mask)(const char*)>
       o += at - i;  // the plain bytes before it, copied already
       const auto c = static_cast<unsigned char>(s[at]);
       if (c >= 0x80) return at;
-      const AsciiOnPage& a = kAsciiOnPage[c];  // a reserved or control byte's replacement
-      std::uint64_t replacement;
-      std::memcpy(&replacement, a.text, 8);
-      std::memcpy(d + o, &replacement, 8);
-      o += a.size;
+      putAscii(c, d, o);  // a reserved or control byte's replacement
       i = at + 1;
       if (i + 32 > n) return i;  // the block's last bytes, one at a time
       mask &= mask - 1;

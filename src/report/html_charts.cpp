@@ -818,13 +818,6 @@ void continentChart(Page& p, const Json& doc) {
       [](const Json& r) { return std::string(textAt(r, "name")); }, alt);
 }
 
-// The name of a country row as the report shows it: a marked prefix keeps its star.
-std::string countryName(const Json& r) {
-  const Json* marked = member(r, "marked");
-  std::string name = marked && marked->is_boolean() && marked->get<bool>() ? "*" : "";
-  return name.append(textAt(r, "prefix"));
-}
-
 void countryChart(Page& p, const Json& doc) {
   const Json* c = member(doc, "countries");
   const Json* rows = c ? rowsOf(member(*c, "rows")) : nullptr;

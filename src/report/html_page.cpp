@@ -214,6 +214,12 @@ const Json* rowsOf(const Json* value) {
   return value != nullptr && value->is_array() && !value->empty() ? value : nullptr;
 }
 
+std::string countryName(const Json& row) {
+  const Json* marked = member(row, "marked");
+  std::string name = marked && marked->is_boolean() && marked->get<bool>() ? "*" : "";
+  return name.append(textAt(row, "prefix"));
+}
+
 int bandIndex(std::string_view band) {
   for (int b = 0; b < kBands; ++b) {
     if (band == kBandNames[b]) return b;

@@ -92,6 +92,8 @@ inline std::string_view textAt(const Json& object, const char* key) {
 }
 // A member that is an array with at least one element, else nullptr.
 const Json* rowsOf(const Json* value);
+// The name of a country row as the report shows it: a marked prefix keeps its star.
+std::string countryName(const Json& row);
 
 // ---- bands: the six bands of the report, 160 m first, and the one palette of the page
 

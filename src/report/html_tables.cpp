@@ -450,10 +450,7 @@ void appendTables(Page& p, const Json& doc) {
   }
   callLengthTable(p, member(doc, "callLengths"));
   if (const Json* c = member(doc, "countries")) {
-    bandTable(p, "countries", "Country summary", "Country", *c, [](const Json& r) {
-      std::string name = truth(member(r, "marked")) ? "*" : "";
-      return name.append(textAt(r, "prefix"));
-    });
+    bandTable(p, "countries", "Country summary", "Country", *c, countryName);
   }
   if (const Json* m = member(doc, "multipliers")) {
     bandTable(p, "multipliers", "Multiplier summary", "Mult", *m, keyName);
