@@ -246,19 +246,43 @@ def expected_charts(doc):
     return charts
 
 
-def step_line_problems(name, svg, per_minute):
+def step_line_problems(name, svg, per_minute, first):
+    """A running total's line: a step for each span of data-step-minutes (a divisor of the
+    hour, the spans counted from whole hours) whose minutes add to the total, two points each,
+    and one point at its start."""
     lines = svg.find_all("polyline")
     if len(lines) != 1:
         return [f"{name}: {len(lines)} lines, not 1"]
     line = lines[0]
-    steps = sum(1 for v in per_minute if v > 0)
+    k = int(line.attrs.get("data-step-minutes", "0"))
+    if k <= 0 or 60 % k:
+        return [f"{name}: data-step-minutes {k} is no divisor of the hour"]
+    steps = len({(first + i) // k for i, v in enumerate(per_minute) if v > 0})
     points = line.attrs.get("points", "").split()
     problems = []
     if line.attrs.get("data-steps") != str(steps) or len(points) != 1 + 2 * steps:
         problems.append(f"{name}: {len(points)} points, data-steps {line.attrs.get('data-steps')}"
-                        f"; the document has {steps} minutes that add to it")
-    if line.attrs.get("data-total") != str(sum(per_minute)):
+                        f"; the document has {steps} spans of {k} minutes that add to it")
+    if line.attrs.get("data-total") != str(sum(v for v in per_minute if v > 0)):
         problems.append(f"{name}: total {line.attrs.get('data-total')}, not {sum(per_minute)}")
+    return problems
+
+
+def band_map_problems(svg, segments):
+    """The band map: a path per band, a rectangle for each run, the runs' figures in data-runs
+    ("start:minutes:qsos" each) and a title that sums the band."""
+    problems, got = [], []
+    for lane in svg.find_all("path", "seg"):
+        runs = lane.attrs.get("data-runs", "").split()
+        got += [(lane.attrs.get("data-band", ""), *r.split(":")) for r in runs]
+        if lane.attrs.get("d", "").count("M") != len(runs):
+            problems.append(f"bandmap: {lane.attrs.get('data-band')} m draws "
+                            f"{lane.attrs.get('d', '').count('M')} runs, data-runs holds {len(runs)}")
+        if not [c for c in lane.children if c.tag == "title"]:
+            problems.append(f"bandmap: the {lane.attrs.get('data-band')} m lane has no title")
+    if sorted(got) != segments:
+        problems.append(f"bandmap: {len(got)} runs {sorted(got)[:4]}..., the document has "
+                        f"{len(segments)} {segments[:4]}...")
     return problems
 
 
@@ -268,7 +292,6 @@ def bar_tuples(svg, cls, keys):
 
 BAR_KEYS = {
     "hourly": ("bar", ("data-hour", "data-band", "data-count")),
-    "bandmap": ("seg", ("data-band", "data-start", "data-minutes", "data-qsos")),
     "histogram": ("bar", ("data-rate", "data-minutes")),
     "continents": ("bar", ("data-continent", "data-band", "data-count")),
     "countries": ("bar", ("data-prefix", "data-band", "data-count")),
@@ -323,6 +346,8 @@ def chart_problems(root, doc):
         svg = svgs.get(name)
         if svg is None:
             continue
+        if name == "bandmap":
+            problems += band_map_problems(svg, bars)
         if name in BAR_KEYS:
             cls, keys = BAR_KEYS[name]
             got = bar_tuples(svg, cls, keys)
@@ -335,7 +360,8 @@ def chart_problems(root, doc):
                             f"{svg.attrs.get('aria-label')!r}")
     timeline = doc.get("timeline") or {}
     if "cumulative" in svgs:
-        problems += step_line_problems("cumulative", svgs["cumulative"], timeline["qsos"])
+        problems += step_line_problems("cumulative", svgs["cumulative"], timeline["qsos"],
+                                       minute_of(timeline["first"]))
         windows = sorted((str(w["minutes"]), str(w["rate"]), str(w["qsos"]))
                          for w in (doc.get("bestRates") or {}).values()
                          if w["rate"] > 0 and w["start"])
@@ -344,7 +370,7 @@ def chart_problems(root, doc):
             problems.append(f"cumulative: best windows {got}, the document has {windows}")
     if "multipliers" in svgs:
         problems += step_line_problems("multipliers", svgs["multipliers"],
-                                       timeline["newMultipliers"])
+                                       timeline["newMultipliers"], minute_of(timeline["first"]))
     if "operating" in svgs:
         o = doc["operating"]
         off = [str(p["minutes"]) for p in o["offPeriods"]]

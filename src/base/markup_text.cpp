@@ -190,8 +190,13 @@ std::size_t escapeSome(std::string_view text, std::size_t i, char* d, std::size_
 }
 
 bool plainText(std::string_view text) {
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (unsigned c = 0; c < 256; ++c) plain[c] = wide::isPlainMarkupByte(static_cast<unsigned char>(c));
+    return plain;
+  }();
   for (const char c : text) {
-    if (!wide::isPlainMarkupByte(static_cast<unsigned char>(c))) return false;
+    if (!kPlain[static_cast<unsigned char>(c)]) return false;
   }
   return true;
 }

@@ -243,23 +243,25 @@ inline bool hasAvx2() {
 }
 
 // markupMask16 of 32 bytes at once, on an AVX2 processor (hasAvx2()): bit k set when byte k of
-// the 32 at in is not plain.
+// the 32 at in is not plain. Each byte's low and high half pick a set of classes from a table
+// each; the byte is not plain where the two sets meet. Three constants, so that a loop keeps
+// them in registers.
 [[gnu::target("avx2")]] inline unsigned markupMask32Avx2(const char* in) {
+  // The classes: 1 a control below 0x20 other than tab, line feed and carriage return; 2 every
+  // byte of its high half (0x10 to 0x1F, 0x80 and up); 4 " & '; 8 < >; 16 DEL.
+  const __m256i byLow = _mm256_setr_epi8(  // low half 0 to F
+      3, 3, 7, 3, 3, 3, 7, 7, 3, 2, 2, 3, 11, 2, 11, 19,  //
+      3, 3, 7, 3, 3, 3, 7, 7, 3, 2, 2, 3, 11, 2, 11, 19);
+  const __m256i byHigh = _mm256_setr_epi8(  // high half 0 to F
+      1, 2, 4, 8, 0, 0, 0, 16, 2, 2, 2, 2, 2, 2, 2, 2,  //
+      1, 2, 4, 8, 0, 0, 0, 16, 2, 2, 2, 2, 2, 2, 2, 2);
+  const __m256i halves = _mm256_set1_epi8(0x0F);
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
-  const __m256i one = _mm256_set1_epi8(1);
-  // Below 0x20, DEL, and 0x80 and up: one past each is, as a signed byte, below 0x21.
-  __m256i special = _mm256_cmpgt_epi8(_mm256_set1_epi8(0x21), _mm256_add_epi8(v, one));
-  // & and ' (0x26, 0x27), < and > (0x3C, 0x3E), and ".
-  special =
-      _mm256_or_si256(special, _mm256_cmpeq_epi8(_mm256_or_si256(v, one), _mm256_set1_epi8(0x27)));
-  special = _mm256_or_si256(
-      special, _mm256_cmpeq_epi8(_mm256_or_si256(v, _mm256_set1_epi8(2)), _mm256_set1_epi8(0x3E)));
-  special = _mm256_or_si256(special, _mm256_cmpeq_epi8(v, _mm256_set1_epi8('"')));
-  // Tab and carriage return (0x09, 0x0D), and line feed are plain.
-  const __m256i blank = _mm256_or_si256(
-      _mm256_cmpeq_epi8(_mm256_or_si256(v, _mm256_set1_epi8(4)), _mm256_set1_epi8(0x0D)),
-      _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')));
-  return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_andnot_si256(blank, special)));
+  const __m256i low = _mm256_shuffle_epi8(byLow, _mm256_and_si256(v, halves));
+  const __m256i high =
+      _mm256_shuffle_epi8(byHigh, _mm256_and_si256(_mm256_srli_epi16(v, 4), halves));
+  const __m256i plain = _mm256_cmpeq_epi8(_mm256_and_si256(low, high), _mm256_setzero_si256());
+  return ~static_cast<unsigned>(_mm256_movemask_epi8(plain));
 }
 #endif
 

@@ -4,8 +4,6 @@
 #include "report/document.h"
 
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "accounting/dupesheet.h"
@@ -55,11 +53,14 @@ Json arrayWithRoom(std::size_t n) {
   return a;
 }
 
-// A percentage as the report shows it: to one decimal.
+// A percentage as the report shows it: to one decimal, rounded as the report rounds it (a
+// fixed to_chars rounds as printf does), read back as the nearest double.
 double shown(double percent) {
-  char t[32];
-  std::snprintf(t, sizeof t, "%.1f", percent);
-  return std::strtod(t, nullptr);
+  char t[400];  // room for the largest double in full
+  const auto written = std::to_chars(t, t + sizeof t, percent, std::chars_format::fixed, 1);
+  double value = percent;
+  if (written.ec == std::errc()) std::from_chars(t, written.ptr, value);
+  return value;
 }
 
 // The counts of bands 1..6 of a band-table row, keyed by band.

@@ -1,5 +1,5 @@
-// The HTML report's charts. Every figure is the document's; each bar, segment and line carries
-// its figures in data- attributes, so that what a chart shows can be held against the document.
+// The HTML report's charts. Every figure is the document's; each bar, band map lane and line
+// carries its figures in data- attributes, so that what a chart shows can be held against it.
 #include "report/html_charts.h"
 
 #include <algorithm>
@@ -298,28 +298,59 @@ std::optional<Timeline> timelineOf(const Json& doc, const MinuteTimeline& cells)
   return tl;
 }
 
+// The minutes of a running total's step: the least of the hour's divisors that gives no more
+// steps than the plot is pixels wide, so that a step per minute is kept where it shows and the
+// steps keep to the clock where they are longer.
+long stepMinutes(const TimeAxis& a) {
+  for (const long k : {1L, 2L, 3L, 4L, 5L, 6L, 10L, 12L, 15L, 20L, 30L}) {
+    if ((a.end - a.start) / k <= static_cast<long>(kRight - kLeft)) return k;
+  }
+  return 60;
+}
+
 // A running total drawn as steps: from 0 at the timeline's start, one step up at the end of
-// each minute that adds to it. data-steps holds the number of steps; the line has two points
-// per step and one at its start. The total is of the QSOs, or of the new multipliers.
+// each span of stepMinutes (from a whole hour on) that adds to it. data-step-minutes holds the
+// span, data-steps the number of steps; the line has two points per step and one at its
+// start. The total is of the QSOs, or of the new multipliers.
 void stepLine(Page& p, const char* cls, const TimeAxis& a, const Scale& s, const Timeline& t,
               bool multipliers) {
-  const auto at = [&](long i) { return multipliers ? t.newMultipliersAt(i) : t.qsosAt(i); };
+  const auto at = [&](long i) {
+    const long long n = multipliers ? t.newMultipliersAt(i) : t.qsosAt(i);
+    return n > 0 ? n : 0;
+  };
+  const long k = stepMinutes(a);
+  const auto spanOf = [&](long i) {  // the first minute since 1970 of minute i's span
+    const long m = t.first + i;
+    return m - ((m % k) + k) % k;
+  };
   long long steps = 0, total = 0;
+  long lastSpan = LONG_MIN;
   for (long i = 0; i < t.size(); ++i) {
     const long long n = at(i);
-    steps += n > 0;
-    total += n > 0 ? n : 0;
+    if (n == 0) continue;
+    steps += spanOf(i) != lastSpan;
+    lastSpan = spanOf(i);
+    total += n;
   }
-  p.raw("<polyline class=\"").raw(cls).raw("\" data-steps=\"").num(steps);
-  p.raw("\" data-total=\"").num(total).raw("\" points=\"");
+  p.raw("<polyline class=\"").raw(cls).raw("\" data-step-minutes=\"").num(k);
+  p.raw("\" data-steps=\"").num(steps).raw("\" data-total=\"").num(total).raw("\" points=\"");
   p.coord(a.x(t.first)).raw(",").coord(s.at(0));
-  long long running = 0;
+  long long running = 0, before = 0;
+  lastSpan = LONG_MIN;
   for (long i = 0; i < t.size(); ++i) {
     const long long n = at(i);
-    if (n <= 0) continue;
-    const double from = s.at(static_cast<double>(running));
+    if (n == 0) continue;
+    if (spanOf(i) != lastSpan && lastSpan != LONG_MIN) {
+      p.riser(a.x(lastSpan + k), s.at(static_cast<double>(before)),
+              s.at(static_cast<double>(running)));
+      before = running;
+    }
+    lastSpan = spanOf(i);
     running += n;
-    p.riser(a.x(t.first + i + 1), from, s.at(static_cast<double>(running)));
+  }
+  if (lastSpan != LONG_MIN) {
+    p.riser(a.x(lastSpan + k), s.at(static_cast<double>(before)),
+            s.at(static_cast<double>(running)));
   }
   p.raw("\"/>");
 }
@@ -501,25 +532,46 @@ void bandMapChart(Page& p, const Json& doc, const TimeAxis& a, const Timeline& t
           b < kBands ? laneName(b, t.lanes.names[b]) : t.lanes.names[b], "end", "small");
   }
   timeAxis(p, a, bottom + 4, top);
-  const Segment* previous = nullptr;
-  for (const Segment& g : segments) {
-    const double x0 = a.x(t.first + g.start), x1 = std::max(a.x(t.first + g.end), x0 + 1.4);
-    if (previous && previous->band != g.band &&
-        (minBreak <= 0 || g.start - previous->end < minBreak)) {
-      line(p, "hop", x0, laneTop(previous->band) + lane / 2, x0, laneTop(g.band) + lane / 2);
+  // The band changes: one thin line from a run to the next on another band, where no off
+  // period lies between them; drawn first, under the runs.
+  bool hops = false;
+  for (std::size_t k = 1; k < segments.size(); ++k) {
+    const Segment &from = segments[k - 1], &to = segments[k];
+    if (from.band == to.band || (minBreak > 0 && to.start - from.end >= minBreak)) continue;
+    p.raw(hops ? "M" : "<path class=\"hop\" d=\"M").coord(a.x(t.first + to.start)).raw(" ");
+    p.coord(laneTop(from.band) + lane / 2).raw("V").coord(laneTop(to.band) + lane / 2);
+    hops = true;
+  }
+  if (hops) p.raw("\"/>");
+  // Each band's runs as one path of rectangles. data-runs holds each run's first minute of the
+  // timeline, minutes and QSOs ("start:minutes:qsos"), in time order; the title sums the band.
+  for (int b = 0; b < count; ++b) {
+    if (perBand[b] == 0) continue;
+    const std::string& band = t.lanes.names[b];
+    long runs = 0, minutes = 0;
+    p.raw("<path class=\"").raw(markClass(Mark::kSeg, b)).raw("\" data-band=\"").text(band);
+    p.raw("\" data-runs=\"");
+    for (const Segment& g : segments) {
+      if (g.band != b) continue;
+      p.raw(runs == 0 ? "" : " ").num(g.start).raw(":").num(g.end - g.start).raw(":").num(g.qsos);
+      ++runs;
+      minutes += g.end - g.start;
     }
-    const std::string& band = t.lanes.names[g.band];
-    rectStart(p, markClass(Mark::kSeg, g.band), x0, laneTop(g.band) + 4, x1 - x0, lane - 8);
-    p.raw(" data-band=\"").text(band).raw("\" data-start=\"").num(g.start);
-    p.raw("\" data-minutes=\"").num(g.end - g.start).raw("\" data-qsos=\"").num(g.qsos);
-    p.raw("\"><title>").text(laneName(g.band, band)).raw(" from ");
-    utc(p, t.first + g.start);
-    p.raw(" for ");
-    appendDuration(p, g.end - g.start);
-    p.raw(": ");
-    qsos(p, g.qsos);
-    p.raw("</title></rect>");
-    previous = &g;
+    Page laneY(16);
+    laneY.raw(" ").coord(laneTop(b) + 4).raw("H");
+    const std::string y = laneY.take();
+    p.raw("\" d=\"");
+    for (const Segment& g : segments) {
+      if (g.band != b) continue;
+      const double x0 = a.x(t.first + g.start), x1 = std::max(a.x(t.first + g.end), x0 + 1.4);
+      p.raw("M").coord(x0).raw(y).coord(x1).raw("v").coord(lane - 8).raw("H").coord(x0).raw("z");
+    }
+    p.raw("\"><title>").text(laneName(b, band)).raw(": ").num(runs);
+    p.raw(runs == 1 ? " run, " : " runs, ");
+    qsos(p, perBand[b]);
+    p.raw(" in ");
+    appendDuration(p, minutes);
+    p.raw("</title></path>");
   }
   closeChart(p);
 }
@@ -822,13 +874,18 @@ void countryChart(Page& p, const Json& doc) {
   const Json* c = member(doc, "countries");
   const Json* rows = c ? rowsOf(member(*c, "rows")) : nullptr;
   if (!rows) return;
-  std::vector<const Json*> list;
-  for (const Json& r : *rows) list.push_back(&r);
+  struct Row {
+    long long total;
+    const Json* row;
+  };
+  std::vector<Row> byTotal;
+  for (const Json& r : *rows) byTotal.push_back({integerAt(r, "total"), &r});
   // The most-worked first; of equal counts the report's order stays.
-  std::stable_sort(list.begin(), list.end(), [](const Json* x, const Json* y) {
-    return integerAt(*x, "total") > integerAt(*y, "total");
-  });
-  if (list.size() > 20) list.resize(20);
+  std::stable_sort(byTotal.begin(), byTotal.end(),
+                   [](const Row& x, const Row& y) { return x.total > y.total; });
+  if (byTotal.size() > 20) byTotal.resize(20);
+  std::vector<const Json*> list;
+  for (const Row& r : byTotal) list.push_back(r.row);
   if (integerAt(*list.front(), "total") <= 0) return;
   Page alt(256);
   alt.raw("The ")

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "base/markup_text.h"
@@ -114,15 +113,15 @@ Page& Page::textRead(const TextReader& read) {
 }
 
 Page& Page::num(long long n) {
-  char t[24];
-  put(t, static_cast<std::size_t>(std::to_chars(t, t + sizeof t, n).ptr - t));
+  char* const at = room(24);
+  size_ += static_cast<std::size_t>(std::to_chars(at, at + 24, n).ptr - at);
   return *this;
 }
 
 Page& Page::decimal1(double x) {
-  char t[40];
-  const int n = std::snprintf(t, sizeof t, "%.1f", x);
-  put(t, n > 0 ? std::min(static_cast<std::size_t>(n), sizeof t - 1) : 0);
+  char t[400];  // room for the largest double in full
+  const auto written = std::to_chars(t, t + sizeof t, x, std::chars_format::fixed, 1);
+  put(t, written.ec == std::errc() ? static_cast<std::size_t>(written.ptr - t) : 0);
   return *this;
 }
 
@@ -170,13 +169,13 @@ char* writeCoordinate(char* at, double x) {
 }  // namespace
 
 Page& Page::coord(double x) {
-  char t[24];
-  put(t, static_cast<std::size_t>(writeCoordinate(t, x) - t));
+  char* const at = room(24);
+  size_ += static_cast<std::size_t>(writeCoordinate(at, x) - at);
   return *this;
 }
 
 Page& Page::riser(double x, double from, double to) {
-  char t[96];
+  char* const t = room(96);
   char* at = t;
   *at++ = ' ';
   char* const xAt = at;
@@ -189,15 +188,20 @@ Page& Page::riser(double x, double from, double to) {
   at += xSize;
   *at++ = ',';
   at = writeCoordinate(at, to);
-  put(t, static_cast<std::size_t>(at - t));
+  size_ += static_cast<std::size_t>(at - t);
   return *this;
 }
 
 const Json* member(const Json& object, const char* key) {
   if (!object.is_object()) return nullptr;
-  const auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return nullptr;
-  return &*it;
+  // The first member of the name, as find gives it, with the sizes held against each other
+  // before the bytes: the page reads thousands of members.
+  const std::string_view name(key);
+  for (const auto& [k, value] : object.get_ref<const Json::object_t&>()) {
+    if (k.size() == name.size() && std::memcmp(k.data(), name.data(), name.size()) == 0)
+      return value.is_null() ? nullptr : &value;
+  }
+  return nullptr;
 }
 
 long long integerOf(const Json* value, long long otherwise) {
@@ -221,14 +225,36 @@ std::string countryName(const Json& row) {
 }
 
 int bandIndex(std::string_view band) {
-  for (int b = 0; b < kBands; ++b) {
-    if (band == kBandNames[b]) return b;
+  // By the name's length and first digit, since every row of a table asks for each band.
+  if (band.size() == 3) return band == "160" ? 0 : -1;
+  if (band.size() != 2) return -1;
+  const char second = band[1];
+  switch (band[0]) {
+    case '8':
+      return second == '0' ? 1 : -1;
+    case '4':
+      return second == '0' ? 2 : -1;
+    case '2':
+      return second == '0' ? 3 : -1;
+    case '1':
+      return second == '5' ? 4 : second == '0' ? 5 : -1;
+    default:
+      return -1;
   }
-  return -1;
 }
 
 void bandCounts(const Json* bands, long long (&counts)[kBands]) {
-  for (int b = 0; b < kBands; ++b) counts[b] = bands ? integerAt(*bands, kBandNames[b]) : 0;
+  // One pass over the object's members; the first member of a band's name counts, as member
+  // finds it.
+  bool seen[kBands] = {};
+  for (long long& n : counts) n = 0;
+  if (bands == nullptr || !bands->is_object()) return;
+  for (const auto& [name, value] : bands->get_ref<const Json::object_t&>()) {
+    const int b = bandIndex(name);
+    if (b < 0 || seen[b]) continue;
+    seen[b] = true;
+    counts[b] = integerOf(value.is_null() ? nullptr : &value);
+  }
 }
 
 namespace {
@@ -361,7 +387,7 @@ figure{margin:0 0 1.6rem;break-inside:avoid}
 .chart .idle{fill:var(--panel)}
 .chart .hbar{fill:var(--muted)}
 .chart .lane{fill:var(--panel)}
-.chart .hop{stroke:var(--muted);stroke-width:1;stroke-opacity:.7}
+.chart .hop{fill:none;stroke:var(--muted);stroke-width:1;stroke-opacity:.7}
 .b160{fill:var(--b160)}.b80{fill:var(--b80)}.b40{fill:var(--b40)}.b20{fill:var(--b20)}.b15{fill:var(--b15)}.b10{fill:var(--b10)}.bx{fill:var(--muted)}
 table{border-collapse:collapse;margin:.2rem 0 1.4rem;font-variant-numeric:tabular-nums;font-size:.92rem}
 caption{text-align:left;font-weight:600;padding:.2rem 0 .3rem}

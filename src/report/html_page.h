@@ -62,14 +62,20 @@ class Page {
 
  private:
   static constexpr std::size_t kBlock = 1 << 16;
+  // A page written to a sink holds up to two and a half blocks: its whole blocks go out when
+  // it has no room for the next piece.
   void put(const char* data, std::size_t n) {
     if (n > capacity_ - size_) makeRoom(n);
     std::memcpy(bytes_.get() + size_, data, n);
     size_ += n;
-    if (to_ && size_ >= kBlock) writeBlocks();
   }
-  // Room for n more bytes: what is held written out first (a page written to a sink), else
-  // more memory.
+  // Where the next n bytes go, with room made for them; the caller adds what it wrote to size_.
+  char* room(std::size_t n) {
+    if (n > capacity_ - size_) makeRoom(n);
+    return bytes_.get() + size_;
+  }
+  // Room for n more bytes: the whole blocks held written out first (a page written to a sink),
+  // else more memory.
   void makeRoom(std::size_t n);
   void writeBlocks();  // the whole blocks held
   void writeOut();     // all that is held
