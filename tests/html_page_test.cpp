@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, Escaping,
     ::testing::Values(
         EscapeCase{"Plain", "K1ABC 599 05", "K1ABC 599 05"},
-        EscapeCase{"Markup", "<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+        EscapeCase{"Markup", "<script>alert(1)</script>", "&lt;script>alert(1)&lt;/script>"},
+        // No text ends a CDATA section of the page read as XML.
+        EscapeCase{"CdataEnd", "a]]>b [x]", "a&#93;&#93;>b [x&#93;"},
         EscapeCase{"AmpersandAndQuotes", "A&B \"q\" 'a' &amp;",
                    "A&amp;B &quot;q&quot; &#39;a&#39; &amp;amp;"},
         EscapeCase{"TabLineEndsKept", "a\tb\r\nc", "a\tb\r\nc"},
@@ -99,7 +101,7 @@ TEST(Escaping, GrowsForTextThatIsAllMarkup) {
 // Long texts go in blocks of 16 bytes: whatever the bytes, and wherever a character or a
 // reference falls against a block, they come out as each character escaped on its own does.
 TEST(Escaping, LongTextsAsEachCharacterOnItsOwn) {
-  const char kBytes[] = {'a',    'Z',    ' ',    '<',    '>',    '&',    '"',    '\'',   '\t',
+  const char kBytes[] = {'a',    'Z',    ' ',    '<',    '>',    ']',    '&',    '"',    '\'',   '\t',
                          '\x01', '\x7f', '\xc3', '\xa9', '\xe2', '\x80', '\x93', '\xf0', '\x9f',
                          '\xbf', '\xbe', '\xef', '\xb7', '\x90', '\xc2', '\x85', '\xff'};
   std::uint32_t seed = 12345;

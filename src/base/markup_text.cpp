@@ -33,8 +33,8 @@ bool barredSequence(std::string_view text, std::size_t i, std::size_t length) {
   }
 }
 
-// What an ASCII byte becomes on a page: itself, a reference for the five that markup
-// reserves, U+FFFD for a control character other than tab, line feed and carriage return.
+// What an ASCII byte becomes on a page: itself, a reference for the four that markup reserves
+// and for ], U+FFFD for a control character other than tab, line feed and carriage return.
 struct AsciiOnPage {
   char text[8];  // written 8 bytes at a time; `size` of them count
   unsigned char size;
@@ -53,8 +53,8 @@ constexpr AsciiOnPage asciiOnPage(unsigned char c) {
     case '<':
       set("&lt;");
       break;
-    case '>':
-      set("&gt;");
+    case ']':
+      set("&#93;");
       break;
     case '"':
       set("&quot;");

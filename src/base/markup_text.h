@@ -14,7 +14,8 @@ inline constexpr std::size_t kEscapeRoom = 32 * 6 + 64;
 // Escapes text from its byte i on into d from d[out] on, as long as more than kEscapeRoom bytes
 // are free before d[end]; gives where in text it stopped, which is always the first byte of a
 // character (text.size() when it went through), with out where the next byte of d goes. Each
-// ASCII byte that markup reserves becomes its reference (&amp; &lt; &gt; &quot; &#39;), each
+// ASCII byte that markup reserves in text and quoted attributes becomes its reference (&amp;
+// &lt; &quot; &#39;), and ] &#93;, so that no text holds "]]>" (> stays as it is); each
 // control character but tab, line feed and carriage return U+FFFD; each well-formed UTF-8
 // character stays as it is but the C1 controls and the non-characters, which become U+FFFD;
 // each other byte is read as Latin-1 (U+FFFD for 0x80 to 0x9F). 32 bytes a step, with AVX2

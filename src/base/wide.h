@@ -203,11 +203,12 @@ void maskedCopy(char* to, const char* from, std::size_t n) {
 
 // ---- Plain text for a markup page.
 
-// True for the bytes a page takes as they are: printable ASCII but the five that markup
-// reserves (& < > " '), and tab, line feed and carriage return.
+// True for the bytes a page takes as they are: printable ASCII but the four that markup
+// reserves in text and quoted attributes (& < " ') and ], and tab, line feed and carriage
+// return. > is plain there; ] is not, so that text never holds "]]>", which XML bars.
 constexpr bool isPlainMarkupByte(unsigned char c) {
   if (c == '\t' || c == '\n' || c == '\r') return true;
-  return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+  return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != ']' && c != '"' && c != '\'';
 }
 
 // The bytes among the 16 at in that a markup page does not take as they are, as a mask: bit k
@@ -218,9 +219,10 @@ inline unsigned markupMask16(const char* in) {
   const auto bytes = [](int c) { return _mm_set1_epi8(static_cast<char>(c)); };
   // Below 0x20, DEL, and 0x80 and up: one past each is, as a signed byte, below 0x21.
   __m128i special = _mm_cmplt_epi8(_mm_add_epi8(v, bytes(1)), bytes(0x21));
-  // & and ' (0x26, 0x27), < and > (0x3C, 0x3E), and ".
+  // & and ' (0x26, 0x27), <, ] and ".
   special = _mm_or_si128(special, _mm_cmpeq_epi8(_mm_or_si128(v, bytes(1)), bytes(0x27)));
-  special = _mm_or_si128(special, _mm_cmpeq_epi8(_mm_or_si128(v, bytes(2)), bytes(0x3E)));
+  special = _mm_or_si128(special, _mm_cmpeq_epi8(v, bytes('<')));
+  special = _mm_or_si128(special, _mm_cmpeq_epi8(v, bytes(']')));
   special = _mm_or_si128(special, _mm_cmpeq_epi8(v, bytes('"')));
   // Tab and carriage return (0x09, 0x0D), and line feed are plain.
   const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(v, bytes(4)), bytes(0x0D)),
@@ -248,13 +250,13 @@ inline bool hasAvx2() {
 // them in registers.
 [[gnu::target("avx2")]] inline unsigned markupMask32Avx2(const char* in) {
   // The classes: 1 a control below 0x20 other than tab, line feed and carriage return; 2 every
-  // byte of its high half (0x10 to 0x1F, 0x80 and up); 4 " & '; 8 < >; 16 DEL.
+  // byte of its high half (0x10 to 0x1F, 0x80 and up); 4 " & '; 8 <; 16 DEL; 32 ].
   const __m256i byLow = _mm256_setr_epi8(  // low half 0 to F
-      3, 3, 7, 3, 3, 3, 7, 7, 3, 2, 2, 3, 11, 2, 11, 19,  //
-      3, 3, 7, 3, 3, 3, 7, 7, 3, 2, 2, 3, 11, 2, 11, 19);
+      3, 3, 7, 3, 3, 3, 7, 7, 3, 2, 2, 3, 11, 34, 3, 19,  //
+      3, 3, 7, 3, 3, 3, 7, 7, 3, 2, 2, 3, 11, 34, 3, 19);
   const __m256i byHigh = _mm256_setr_epi8(  // high half 0 to F
-      1, 2, 4, 8, 0, 0, 0, 16, 2, 2, 2, 2, 2, 2, 2, 2,  //
-      1, 2, 4, 8, 0, 0, 0, 16, 2, 2, 2, 2, 2, 2, 2, 2);
+      1, 2, 4, 8, 0, 32, 0, 16, 2, 2, 2, 2, 2, 2, 2, 2,  //
+      1, 2, 4, 8, 0, 32, 0, 16, 2, 2, 2, 2, 2, 2, 2, 2);
   const __m256i halves = _mm256_set1_epi8(0x0F);
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
   const __m256i low = _mm256_shuffle_epi8(byLow, _mm256_and_si256(v, halves));

@@ -67,10 +67,16 @@ Page& Page::text(std::string_view text) {
   if (text.size() < 32 && markup::plainText(text)) return raw(text);
   std::size_t i = 0;
   while (i < text.size()) {
+    if (to_) {
+      // A page written to a sink escapes up to a little past its block's end, so that only
+      // those few bytes move to the front when the block goes out.
+      if (size_ >= kBlock) writeBlocks();
+      i = markup::escapeSome(text, i, bytes_.get(), size_, kBlock + markup::kEscapeRoom + 1);
+      continue;
+    }
+    // A page in memory makes room for the whole text.
     const std::size_t left = text.size() - i;
-    // A page written to a sink escapes into its block's room, written out as it fills; one in
-    // memory makes room for the whole text.
-    const std::size_t want = to_ ? std::min(left, kBlock) : left + left / 8;
+    const std::size_t want = left + left / 8;
     if (capacity_ - size_ <= want + markup::kEscapeRoom) makeRoom(want + markup::kEscapeRoom + 1);
     i = markup::escapeSome(text, i, bytes_.get(), size_, capacity_);
   }

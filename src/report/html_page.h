@@ -16,7 +16,8 @@ namespace qvn::html {
 
 using Json = nlohmann::ordered_json;
 
-// Appends text to markup: & < > " ' as references, and each character that a page may not
+// Appends text to markup: & < " ' and ] as references (> as it is, which text and quoted
+// attributes take; no text then holds "]]>"), and each character that a page may not
 // hold (a control character other than tab, line feed and carriage return, a C1 control, a
 // non-character: U+FDD0 to U+FDEF and the last two code points of every plane) as U+FFFD. A
 // byte that is not part of valid UTF-8 is read as validUtf8 reads it, as Latin-1, so that
