@@ -337,21 +337,19 @@ void stepLine(Page& p, const char* cls, const TimeAxis& a, const Scale& s, const
   p.coord(a.x(t.first)).raw(",").coord(s.at(0));
   long long running = 0, before = 0;
   lastSpan = LONG_MIN;
+  const auto rise = [&] {  // the step at the end of the last span, from `before` to `running`
+    p.riser(a.x(lastSpan + k), s.at(static_cast<double>(before)),
+            s.at(static_cast<double>(running)));
+    before = running;
+  };
   for (long i = 0; i < t.size(); ++i) {
     const long long n = at(i);
     if (n == 0) continue;
-    if (spanOf(i) != lastSpan && lastSpan != LONG_MIN) {
-      p.riser(a.x(lastSpan + k), s.at(static_cast<double>(before)),
-              s.at(static_cast<double>(running)));
-      before = running;
-    }
+    if (spanOf(i) != lastSpan && lastSpan != LONG_MIN) rise();
     lastSpan = spanOf(i);
     running += n;
   }
-  if (lastSpan != LONG_MIN) {
-    p.riser(a.x(lastSpan + k), s.at(static_cast<double>(before)),
-            s.at(static_cast<double>(running)));
-  }
+  if (lastSpan != LONG_MIN) rise();
   p.raw("\"/>");
 }
 
