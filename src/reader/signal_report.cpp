@@ -8,6 +8,17 @@
 
 namespace qvn {
 
+namespace {
+
+// The transmitter field of a two-transmitter entry is read only for a contact that counts: a
+// dupe's field is not read, so txxmtr keeps what the last counted contact set (and a later
+// record without the field is counted for that transmitter).
+void readTransmitterOfCountedContact(Run& run) {
+  if (run.s.notadupe == 1 && run.s.multi2 != 0) readTransmitterField(run);
+}
+
+}  // namespace
+
 RecordOutcome readSignalReportExchange(Run& run) {
   Store& s = run.s;
   const FieldRules word{FirstChar::kNone, CopyRule::kWord};
@@ -35,8 +46,8 @@ RecordOutcome readSignalReportExchange(Run& run) {
   }
   if (rttyExtra) skipField(s, CopyRule::kLineWord);
 
-  if (s.multi2 != 0) readTransmitterField(run);
   UpdateDupesheet(run);
+  readTransmitterOfCountedContact(run);
   signalReportTallies(run);
   return RecordOutcome::kNext;
 }
@@ -55,8 +66,8 @@ RecordOutcome readStewPerryExchange(Run& run) {
     run.rep().out("\n-->Exchange missing from the following line:\n%s", s.cabrecord.data());
     s.rxexch.set("00");
   }
-  if (s.multi2 != 0) readTransmitterField(run);
   UpdateDupesheet(run);
+  readTransmitterOfCountedContact(run);
   signalReportTallies(run);
   return RecordOutcome::kNext;
 }
