@@ -45,7 +45,7 @@ int scanTable(const qvn::Store& s, int n, std::string_view text) {
   int prefixEntry = 0;
   std::size_t prefixLength = 0;
   for (int k = 1; k <= n; ++k) {
-    std::string_view a = s.startofctypfx[k - 1].alias.view();
+    std::string_view a = s.prefixes.startofctypfx[k - 1].alias.view();
     if (a.empty()) continue;
     if (a[0] == '=') {
       if (a.substr(1) == text) return k;
@@ -100,10 +100,11 @@ void checkLoad(std::string_view text, const qvn::cty::CountryFile& file) {
   qvn::Store& s = run->s;
   qvn::resetStore(s);
   run->report = &reportText;
-  s.startofctypfx = std::make_unique<qvn::CtyEntry[]>(qvn::kPrefixEntries);
-  s.ctypfx = 1;
+  s.prefixes.startofctypfx = std::make_unique<qvn::CtyEntry[]>(qvn::kPrefixEntries);
+  s.prefixes.ctypfx = 1;
   qvn::loadCountryFile(*run);
-  check(s.ctydatfound == (file.records.empty() ? 0 : 1));  // a file of no record is not loaded
+  check(s.prefixes.ctydatfound ==
+        (file.records.empty() ? 0 : 1));  // a file of no record is not loaded
   if (file.records.empty()) return;
 
   std::vector<const qvn::cty::Alias*> kept;
@@ -112,25 +113,25 @@ void checkLoad(std::string_view text, const qvn::cty::CountryFile& file) {
   }
   const int n =
       static_cast<int>(kept.size() < qvn::kPrefixEntries ? kept.size() : qvn::kPrefixEntries);
-  check(s.numberofctydatcalls == n);
-  check(s.numberofctyprefixes == static_cast<int>(file.records.size() < qvn::kMaxCountryRecords
-                                                      ? file.records.size()
-                                                      : qvn::kMaxCountryRecords));
+  check(s.prefixes.numberofctydatcalls == n);
+  check(s.prefixes.numberofctyprefixes ==
+        static_cast<int>(file.records.size() < qvn::kMaxCountryRecords ? file.records.size()
+                                                                       : qvn::kMaxCountryRecords));
   for (int k = 1; k <= n; ++k) {
     const qvn::cty::Alias& a = *kept[k < n ? k - 1 : kept.size() - 1];
     const qvn::CtyRecord& r = file.records[a.record - 1];
-    const qvn::CtyEntry& e = s.startofctypfx[k - 1];
+    const qvn::CtyEntry& e = s.prefixes.startofctypfx[k - 1];
     check(e.alias.view() == asStored(a.view(), 13));
     check(e.country.view() == asStored(r.country, 5));
     check(e.continent.view() == asStored(r.continent, 2));
   }
 
   for (const std::string& t : queryTexts(file)) {
-    s.rxcallpfx.set(t);
+    s.prefixes.rxcallpfx.set(t);
     qvn::lookupPrefix(s);
-    const int expected = scanTable(s, n, s.rxcallpfx.view());
-    check(s.ctyunknown == (expected == 0));
-    if (expected != 0) check(s.ctypfx == expected);
+    const int expected = scanTable(s, n, s.prefixes.rxcallpfx.view());
+    check(s.prefixes.ctyunknown == (expected == 0));
+    if (expected != 0) check(s.prefixes.ctypfx == expected);
   }
 }
 

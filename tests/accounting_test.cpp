@@ -15,14 +15,14 @@ using testing_support::TestRun;
 // Logs one QSO with the given call, band and mode through the dupe test.
 int logQso(TestRun& t, const char* call, int band, int mode, unsigned minute = 0) {
   Store& s = t.s();
-  s.rxcall.set(call);
-  s.band = band;
-  s.mode = mode;
-  s.thistxtimeint = minute;
-  s.txfreq.set("14000");
-  s.nfreq = 14000;
+  s.record.rxcall.set(call);
+  s.record.band = band;
+  s.record.mode = mode;
+  s.record.thistxtimeint = minute;
+  s.record.txfreq.set("14000");
+  s.record.nfreq = 14000;
   UpdateDupesheet(*t.run);
-  return s.notadupe;
+  return s.sheet.notadupe;
 }
 
 struct DupeCase {
@@ -41,16 +41,16 @@ TEST_P(DupeRule, CountsOncePerCallBandAndModeAsTheFlagsAllow) {
   const DupeCase& c = GetParam();
   for (int variant = 0; variant < 2; ++variant) {
     TestRun t;
-    t.s().multiband = c.multiband;
-    t.s().multimode = c.multimode;
+    t.s().header.multiband = c.multiband;
+    t.s().header.multimode = c.multimode;
     EXPECT_EQ(logQso(t, "K1ABC", 4, 1), 1);
     int second = variant == 0 ? logQso(t, "K1ABC", 4, 3) : logQso(t, "K1ABC", 3, 1);
     EXPECT_EQ(second, variant == 0 ? c.sameBandOtherMode : c.otherBandSameMode);
     EXPECT_EQ(logQso(t, "K1ABC", 4, 1), 0);  // the same band and mode is always a dupe
-    EXPECT_EQ(t.s().totaldscalls, 1);
-    EXPECT_EQ(t.s().totalgrossq, 3);
-    EXPECT_EQ(t.s().totalnetq + t.s().totaldupes, 3);
-    EXPECT_EQ(t.s().lettercount[5], t.s().totalnetq);
+    EXPECT_EQ(t.s().sheet.totaldscalls, 1);
+    EXPECT_EQ(t.s().sheet.totalgrossq, 3);
+    EXPECT_EQ(t.s().sheet.totalnetq + t.s().sheet.totaldupes, 3);
+    EXPECT_EQ(t.s().sheet.lettercount[5], t.s().sheet.totalnetq);
   }
 }
 
@@ -64,23 +64,23 @@ INSTANTIATE_TEST_SUITE_P(Flags, DupeRule,
 TEST(DupeSheet, CallsDifferingInCaseOrPortableAreDistinct) {
   TestRun t;
   for (const char* call : {"K1ABC", "k1abc", "K1ABC/P"}) EXPECT_EQ(logQso(t, call, 4, 1), 1);
-  EXPECT_EQ(t.s().totaldscalls, 3);
+  EXPECT_EQ(t.s().sheet.totaldscalls, 3);
 }
 
 TEST(DupeSheet, CallsPastTwelveCharactersAreComparedOnTheirFirstTwelve) {
   TestRun t;
   EXPECT_EQ(logQso(t, "ABCDEFGHIJKLM", 4, 1), 1);
   EXPECT_EQ(logQso(t, "ABCDEFGHIJKLX", 4, 1), 0);
-  EXPECT_EQ(t.s().lettercount[11], 0);  // no length cell beyond 11
+  EXPECT_EQ(t.s().sheet.lettercount[11], 0);  // no length cell beyond 11
 }
 
 TEST(DupeSheet, WalkCrossesIntoTheSecondChunk) {
   TestRun t;
   for (int i = 1; i <= callsinds + 2; ++i) logQso(t, ("C" + std::to_string(i)).c_str(), 4, 1);
   const Store& s = t.s();
-  ASSERT_EQ(s.totaldscalls, callsinds + 2);
-  EXPECT_STREQ(entryCall(*s.dsptr[2]), "C3448");
-  EXPECT_EQ(dupesheetEntry(s, callsinds + 1), s.dsptr[2]);  // the chunks follow each other
+  ASSERT_EQ(s.sheet.totaldscalls, callsinds + 2);
+  EXPECT_STREQ(entryCall(*s.sheet.dsptr[2]), "C3448");
+  EXPECT_EQ(dupesheetEntry(s, callsinds + 1), s.sheet.dsptr[2]);  // the chunks follow each other
   int visited = 0;
   walkDupesheet(s, [&](const DupeEntry& e) {
     ++visited;
@@ -91,7 +91,7 @@ TEST(DupeSheet, WalkCrossesIntoTheSecondChunk) {
 
 TEST(DupeSheet, BandZeroQsosDupeAmongThemselvesOnly) {
   TestRun t;
-  t.s().multiband = 1;
+  t.s().header.multiband = 1;
   EXPECT_EQ(logQso(t, "K1ABC", 0, 1), 1);
   EXPECT_EQ(logQso(t, "K1ABC", 0, 1), 0);
   EXPECT_EQ(logQso(t, "K1ABC", 4, 1), 1);
@@ -103,7 +103,7 @@ TEST(DupeSheet, BandZeroQsosDupeAmongThemselvesOnly) {
 // The sprint's three-band list takes a call worked on each of 80, 40 and 20 m, in any mode.
 TEST(DupeSheet, SprintBandsAreEightyFortyAndTwenty) {
   TestRun t;
-  t.s().multiband = 1;
+  t.s().header.multiband = 1;
   for (int band : {2, 3, 4}) logQso(t, "K1ABC", band, 1);
   for (int band : {2, 3, 5}) logQso(t, "W2XYZ", band, 1);
   for (int band : {1, 2, 3, 4, 5, 6}) logQso(t, "N3ALL", band, band % 2 == 0 ? 1 : 3);
@@ -119,19 +119,19 @@ TEST(HourSlots, SearchMovesForwardAndOverflowsAtTheEnd) {
   TestRun t;
   Store& s = t.s();
   logQso(t, "A1", 4, 1, 22 * 60);  // hour 22: slot 1
-  EXPECT_EQ(s.qsoslot, 1);
+  EXPECT_EQ(s.hours.qsoslot, 1);
   logQso(t, "A2", 4, 1, 5);  // hour 0 of the next day: slot 3
-  EXPECT_EQ(s.qsoslot, 3);
+  EXPECT_EQ(s.hours.qsoslot, 3);
   logQso(t, "A3", 4, 1, 25 * 60);  // no such hour: overflow slot, the search stays
-  EXPECT_EQ(s.qsoslot, kOverflowSlot);
+  EXPECT_EQ(s.hours.qsoslot, kOverflowSlot);
   logQso(t, "A4", 4, 1, 60);
-  EXPECT_EQ(s.qsoslot, 4);
-  EXPECT_EQ(s.HourBandTotals[kOverflowSlot][kTotalColumn], 1);
-  s.hoursub = 52;
+  EXPECT_EQ(s.hours.qsoslot, 4);
+  EXPECT_EQ(s.hours.HourBandTotals[kOverflowSlot][kTotalColumn], 1);
+  s.hours.hoursub = 52;
   logQso(t, "A5", 4, 1, 23 * 60);  // hour 23 is not found from slot 52 to 53
-  EXPECT_EQ(s.qsoslot, kOverflowSlot);
+  EXPECT_EQ(s.hours.qsoslot, kOverflowSlot);
   logQso(t, "A6", 4, 1, 2 * 60);  // and every later QSO stays there
-  EXPECT_EQ(s.qsoslot, kOverflowSlot);
+  EXPECT_EQ(s.hours.qsoslot, kOverflowSlot);
 }
 
 }  // namespace
@@ -162,10 +162,10 @@ TEST(KeySearch, IndexGivesTheSlotOfTheWalkWithGapsAndRepeats) {
     // A country file can leave an empty primary prefix between others and list one twice.
     for (int slot = 1; slot <= 40; ++slot) {
       std::string key = rng() % 5 == 0 ? "" : "P" + std::to_string(rng() % 30);
-      s.Names[slot].set(key);
+      s.tallies.Names[slot].set(key);
       reference[slot].set(key);
     }
-    s.nameindex.built = false;
+    s.tallies.nameindex.built = false;
     std::string key;
     for (int q = 0; q < 200; ++q) {
       // The same key again now and then, as the calls of one country often come in a row.
@@ -173,7 +173,7 @@ TEST(KeySearch, IndexGivesTheSlotOfTheWalkWithGapsAndRepeats) {
       ASSERT_EQ(searchOrAppendName(*t.run, key), walkSearch(reference, key)) << key;
     }
     for (int slot = 1; slot <= kNameSlots; ++slot)
-      ASSERT_EQ(s.Names[slot].view(), reference[slot].view());
+      ASSERT_EQ(s.tallies.Names[slot].view(), reference[slot].view());
   }
 }
 

@@ -43,20 +43,20 @@ std::vector<std::string> textsAt(std::string text, std::size_t slot, std::size_t
 // The slots that the search for a call visits, from its home slot to its entry or a free slot.
 int sheetProbes(const Store& s, std::string_view call) {
   int probes = 1;
-  for (std::uint32_t i = dupeIndexHome(s, call); s.dsindex[i] != 0;
-       i = (i + 1) & s.dsindexmask, ++probes) {
-    if (entryCall(*dupesheetEntry(s, s.dsindex[i])) == call) break;
+  for (std::uint32_t i = dupeIndexHome(s, call); s.sheet.dsindex[i] != 0;
+       i = (i + 1) & s.sheet.dsindexmask, ++probes) {
+    if (entryCall(*dupesheetEntry(s, s.sheet.dsindex[i])) == call) break;
   }
   return probes;
 }
 
 int logCall(TestRun& t, const std::string& call) {
   Store& s = t.s();
-  s.rxcall.set(call);
-  s.band = 4;
-  s.mode = 1;
+  s.record.rxcall.set(call);
+  s.record.band = 4;
+  s.record.mode = 1;
   UpdateDupesheet(*t.run);
-  return s.notadupe;
+  return s.sheet.notadupe;
 }
 
 TEST(DupeSheetIndex, CallsSharingASlotCostAScanOfTheCallsBeforeThemAndNoMore) {
@@ -64,9 +64,9 @@ TEST(DupeSheetIndex, CallsSharingASlotCostAScanOfTheCallsBeforeThemAndNoMore) {
   const Store& s = t.s();
   // More than twice the slots of the entries: a full sheet leaves half the index free, so
   // every search ends at a free slot, after at most all the calls of the sheet.
-  ASSERT_GE(std::uint64_t{s.dsindexmask} + 1, 2 * std::uint64_t(s.maxqsos) + 2);
+  ASSERT_GE(std::uint64_t{s.sheet.dsindexmask} + 1, 2 * std::uint64_t(s.sheet.maxqsos) + 2);
   // The last slot: the chain runs on from the first slot.
-  const std::uint32_t slot = s.dsindexmask;
+  const std::uint32_t slot = s.sheet.dsindexmask;
   constexpr int kCalls = 200;
   const std::vector<std::string> calls = textsAt(
       "K1AAAAAA", slot, kCalls + 1, [&](std::string_view c) { return dupeIndexHome(s, c); });
@@ -76,7 +76,7 @@ TEST(DupeSheetIndex, CallsSharingASlotCostAScanOfTheCallsBeforeThemAndNoMore) {
     ASSERT_EQ(logCall(t, calls[i]), 1) << calls[i];          // a new call, told apart
     ASSERT_EQ(sheetProbes(s, calls[i]), i + 1) << calls[i];  // found where its search ended
   }
-  EXPECT_EQ(s.totaldscalls, kCalls);
+  EXPECT_EQ(s.sheet.totaldscalls, kCalls);
   long long probes = 0;
   for (int i = 0; i < kCalls; ++i) {
     EXPECT_EQ(logCall(t, calls[i]), 0) << calls[i];  // each again is a dupe
@@ -86,7 +86,7 @@ TEST(DupeSheetIndex, CallsSharingASlotCostAScanOfTheCallsBeforeThemAndNoMore) {
   EXPECT_EQ(probes, kCalls * (kCalls + 1) / 2);
   // One call more of that slot walks every call of the sheet to the free slot after them, as a
   // scan would; a call of another slot walks none of them.
-  EXPECT_EQ(sheetProbes(s, calls.back()), s.totaldscalls + 1);
+  EXPECT_EQ(sheetProbes(s, calls.back()), s.sheet.totaldscalls + 1);
   const std::vector<std::string> elsewhere =
       textsAt("DL1AAAAA", slot / 2, 1, [&](std::string_view c) { return dupeIndexHome(s, c); });
   EXPECT_EQ(sheetProbes(s, elsewhere[0]), 1);
@@ -98,9 +98,9 @@ TEST(DupeSheetIndex, AFullSheetOfOrdinaryCallsKeepsItsChainsShort) {
   TestRun t;
   const Store& s = t.s();
   std::vector<std::string> calls;
-  for (int i = 0; i < s.maxqsos; ++i) calls.push_back("C" + std::to_string(i));
+  for (int i = 0; i < s.sheet.maxqsos; ++i) calls.push_back("C" + std::to_string(i));
   for (const std::string& call : calls) ASSERT_EQ(logCall(t, call), 1) << call;
-  ASSERT_EQ(s.totaldscalls, s.maxqsos);
+  ASSERT_EQ(s.sheet.totaldscalls, s.sheet.maxqsos);
   int longest = 0;
   long long probes = 0;
   for (const std::string& call : calls) {
@@ -110,7 +110,7 @@ TEST(DupeSheetIndex, AFullSheetOfOrdinaryCallsKeepsItsChainsShort) {
   }
   // As a random spread would give at this load (these calls: 10 and 1.47 a call).
   EXPECT_LE(longest, 20);
-  EXPECT_LE(probes, s.maxqsos * 16LL / 10);
+  EXPECT_LE(probes, s.sheet.maxqsos * 16LL / 10);
 }
 
 // ---- The flat text maps under the prefix index and the key tables.
@@ -141,22 +141,22 @@ TEST(PrefixIndexMap, AliasesSharingASlotCostAScanOfTheAliasesBeforeThemAndNoMore
   TestRun t;
   testing_support::loadCountryText(t, file);
   Store& s = t.s();
-  ASSERT_EQ(s.numberofctydatcalls, static_cast<int>(kAliases));
-  const auto& map = s.ctyindex.texts();
+  ASSERT_EQ(s.prefixes.numberofctydatcalls, static_cast<int>(kAliases));
+  const auto& map = s.prefixes.ctyindex.texts();
   ASSERT_LE(2 * map.size(), map.slotCount());  // at most half full: every search ends
   for (std::size_t i = 0; i < kAliases; ++i) {
     ASSERT_EQ(map.homeSlot(TextKey::of(aliases[i])), map.slotCount() - 1) << aliases[i];
     ASSERT_EQ(probesOf(map, aliases[i]), i + 1) << aliases[i];
     // Looked up as a call's prefix, each alias still gives its own entry.
-    s.rxcallpfx.set(aliases[i]);
+    s.prefixes.rxcallpfx.set(aliases[i]);
     lookupPrefix(s);
-    ASSERT_FALSE(s.ctyunknown) << aliases[i];
-    ASSERT_EQ(s.ctypfx, static_cast<int>(i + 1)) << aliases[i];
+    ASSERT_FALSE(s.prefixes.ctyunknown) << aliases[i];
+    ASSERT_EQ(s.prefixes.ctypfx, static_cast<int>(i + 1)) << aliases[i];
   }
   EXPECT_EQ(probesOf(map, aliases.back()), kAliases + 1);  // not in the file: walks them all
-  s.rxcallpfx.set(aliases.back());
+  s.prefixes.rxcallpfx.set(aliases.back());
   lookupPrefix(s);
-  EXPECT_TRUE(s.ctyunknown);
+  EXPECT_TRUE(s.prefixes.ctyunknown);
 }
 
 // The key tables: a key search walks the keys of its slot, and a full table counts no more.
@@ -165,7 +165,7 @@ struct KeyTableCase {
   int slots;          // the keys the table holds
   const char* first;  // the text the crafted keys count up from, a key's length
   int (*search)(Run&, std::string_view);
-  KeyIndex Store::*index;
+  KeyIndex Tallies::*index;
 };
 
 void PrintTo(const KeyTableCase& c, std::ostream* os) { *os << c.table; }
@@ -176,7 +176,7 @@ TEST_P(KeyTableIndex, KeysSharingASlotCostAScanOfTheKeysBeforeThemAndNoMore) {
   const KeyTableCase& c = GetParam();
   const std::vector<std::string> keys = keysAtTheLastSlot(c.first, c.slots + 1);
   TestRun t;
-  const KeyIndex& index = t.s().*c.index;
+  const KeyIndex& index = t.s().tallies.*c.index;
   for (int i = 0; i < c.slots; ++i) ASSERT_EQ(c.search(*t.run, keys[i]), i + 1) << keys[i];
   const FlatTextMap<int>& map = index.first.table();
   ASSERT_LE(2 * map.size(), map.slotCount());  // at most half full: every search ends
@@ -192,16 +192,16 @@ TEST_P(KeyTableIndex, KeysSharingASlotCostAScanOfTheKeysBeforeThemAndNoMore) {
   EXPECT_EQ(c.search(*t.run, keys.back()), 0);
   EXPECT_EQ(probesOf(map, keys.back()), static_cast<std::size_t>(c.slots + 1));
   // The index built again from the table, as after the table was written around it.
-  (t.s().*c.index).built = false;
+  (t.s().tallies.*c.index).built = false;
   EXPECT_EQ(c.search(*t.run, keys[0]), 1);
   checkChains();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, KeyTableIndex,
                          testing::Values(KeyTableCase{"Multprefixes", kMultSlots, "MXAAAAAAA",
-                                                      searchOrAppendMult, &Store::multindex},
+                                                      searchOrAppendMult, &Tallies::multindex},
                                          KeyTableCase{"Names", kNameSlots, "NXAAAAAAAAA",
-                                                      searchOrAppendName, &Store::nameindex}),
+                                                      searchOrAppendName, &Tallies::nameindex}),
                          [](const testing::TestParamInfo<KeyTableCase>& p) {
                            return std::string(p.param.table);
                          });

@@ -47,26 +47,27 @@ TEST_P(ContestTableRow, EveryQuestionReadsTheRow) {
   const ContestRow& row = *GetParam().row;
   Store s;
   resetStore(s);
-  s.contestname.set(nameFitting(row));
-  ASSERT_EQ(&contestRow(s.contestname), &row) << s.contestname.c_str();
+  s.header.contestname.set(nameFitting(row));
+  ASSERT_EQ(&contestRow(s.header.contestname), &row) << s.header.contestname.c_str();
 
   EXPECT_EQ(supportedContest(s), row.accepted);
   EXPECT_EQ(usesCountryFile(s), row.countryFile);
-  s.multiband = s.multimode = 7;
+  s.header.multiband = s.header.multimode = 7;
   setDupeFlags(s);
   const std::pair<int, int> flags[] = {{7, 7}, {0, 0}, {1, 0}, {0, 1}, {1, 1}};
-  EXPECT_EQ(std::make_pair(s.multiband, s.multimode), flags[static_cast<int>(row.dupes)]);
+  EXPECT_EQ(std::make_pair(s.header.multiband, s.header.multimode),
+            flags[static_cast<int>(row.dupes)]);
 
   refreshRecordDecisions(s);
-  EXPECT_EQ(s.decisions.layout, row.layout);
-  s.mode = 3;
+  EXPECT_EQ(s.header.decisions.layout, row.layout);
+  s.record.mode = 3;
   EXPECT_EQ(hasRttyExtraFields(s), row.rttyExtraFields);
-  s.mode = 1;
+  s.record.mode = 1;
   EXPECT_FALSE(hasRttyExtraFields(s));
   EXPECT_EQ(padsOneDigitExchange(s), row.padsOneDigit);
   EXPECT_EQ(tallyExchangeAsMult(s), row.exchangeMult);
   EXPECT_FALSE(looksUpCountry(s));
-  s.ctydatfound = 1;
+  s.prefixes.ctydatfound = 1;
   EXPECT_EQ(looksUpCountry(s), row.countryFile);
   EXPECT_EQ(tallyLowBandMult(s), row.lowBandMult);
   EXPECT_EQ(tallyIaruMult(s), row.iaruMult);
@@ -74,21 +75,21 @@ TEST_P(ContestTableRow, EveryQuestionReadsTheRow) {
   EXPECT_EQ(tallyStateProvMult(s), row.stateProvMult);
 
   setHourWindow(s);
-  EXPECT_EQ(s.hourstart, row.hourStart);
-  EXPECT_EQ(s.hourend, row.hourEnd);
+  EXPECT_EQ(s.figures.hourstart, row.hourStart);
+  EXPECT_EQ(s.figures.hourend, row.hourEnd);
   EXPECT_EQ(showsCountrySummary(s), row.countrySummary);
-  s.ctydatfound = 0;
+  s.prefixes.ctydatfound = 0;
   EXPECT_FALSE(showsCountrySummary(s));
-  s.singleop = 1;
+  s.header.singleop = 1;
   EXPECT_EQ(showsBandChangeLine(s), row.bandChangeLine);
-  s.singleop = 0;
+  s.header.singleop = 0;
   EXPECT_FALSE(showsBandChangeLine(s));
   EXPECT_EQ(showsMultiplierSummary(s), row.multiplierSummary);
   EXPECT_EQ(showsExchangeSummary(s), row.exchangeSummary);
   EXPECT_EQ(showsSweepstakesSummaries(s), row.sweepstakesSummaries);
-  s.arrlsectionisdx = 0;
+  s.header.arrlsectionisdx = 0;
   EXPECT_EQ(showsCallAreas(s), row.callAreas == CallAreas::kYes);
-  s.arrlsectionisdx = 1;
+  s.header.arrlsectionisdx = 1;
   EXPECT_EQ(showsCallAreas(s), row.callAreas != CallAreas::kNo);
   EXPECT_EQ(showsBandSummaries(s), row.bandSummaries);
   EXPECT_EQ(showsThreeBandList(s), row.threeBandList);
@@ -96,13 +97,13 @@ TEST_P(ContestTableRow, EveryQuestionReadsTheRow) {
   // A whole name fits only as it is; and no name fits in lower case (the header reader
   // upper-cases every value before it is stored).
   if (row.match == Match::kExact) {
-    s.contestname.set(std::string(row.keyword) + "-CW");
-    EXPECT_FALSE(supportedContest(s)) << s.contestname.c_str();
+    s.header.contestname.set(std::string(row.keyword) + "-CW");
+    EXPECT_FALSE(supportedContest(s)) << s.header.contestname.c_str();
   }
   std::string lower = nameFitting(row);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  s.contestname.set(lower);
-  EXPECT_EQ(&contestRow(s.contestname), &contestTable().back()) << lower;
+  s.header.contestname.set(lower);
+  EXPECT_EQ(&contestRow(s.header.contestname), &contestTable().back()) << lower;
 }
 
 std::vector<TableRow> tableRows() {
@@ -136,16 +137,16 @@ TEST_P(ContestProfile, DecisionsFollowTheName) {
   const Profile& p = GetParam();
   Store s;
   resetStore(s);
-  s.contestname.set(p.name);
+  s.header.contestname.set(p.name);
   EXPECT_EQ(supportedContest(s), p.supported);
   EXPECT_EQ(usesCountryFile(s), p.countryFile);
   setDupeFlags(s);
-  EXPECT_EQ(s.multiband, p.multiband);
-  EXPECT_EQ(s.multimode, p.multimode);
-  EXPECT_EQ(contestRow(s.contestname).layout, p.layout);
+  EXPECT_EQ(s.header.multiband, p.multiband);
+  EXPECT_EQ(s.header.multimode, p.multimode);
+  EXPECT_EQ(contestRow(s.header.contestname).layout, p.layout);
   setHourWindow(s);
-  EXPECT_EQ(s.hourstart, p.hourstart);
-  EXPECT_EQ(s.hourend, p.hourend);
+  EXPECT_EQ(s.figures.hourstart, p.hourstart);
+  EXPECT_EQ(s.figures.hourend, p.hourend);
 }
 
 using L = Layout;
@@ -188,11 +189,11 @@ TEST(CategoryTest, AcceptsTheOperatorClassesOnly) {
   resetStore(s);
   for (const char* good :
        {"SINGLE-OP-ASSISTED ALL LOW", "MULTI-TWO", "ONE", "MULTI-OP", "MULTI-ONE", "MULTI-MULTI"}) {
-    s.category.set(good);
+    s.header.category.set(good);
     EXPECT_TRUE(validCategory(s)) << good;
   }
   for (const char* bad : {"CHECKLOG", "", "SINGLE", " SINGLE-OP"}) {
-    s.category.set(bad);
+    s.header.category.set(bad);
     EXPECT_FALSE(validCategory(s)) << bad;
   }
 }

@@ -29,9 +29,9 @@ class CallPrefix : public testing::TestWithParam<PrefixCase> {};
 
 TEST_P(CallPrefix, FollowsThePortableRules) {
   Store s;
-  s.rxcall.set(GetParam().call);
+  s.record.rxcall.set(GetParam().call);
   getRxCallPfx(s);
-  EXPECT_EQ(s.rxcallpfx.view(), GetParam().prefix);
+  EXPECT_EQ(s.prefixes.rxcallpfx.view(), GetParam().prefix);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,15 +53,15 @@ TEST(CountryFile, ReadsRecordsAliasesAndOverrides) {
                   "    K,W , N,\n  AA(4)[8],=W1AW(5)[8]  ;\n"
                   "Hawaii:  31:  61:OC:   21.12:   157.48:    10.0:  KH6:\n    KH6,AH6;\n");
   const Store& s = t.s();
-  ASSERT_EQ(s.numberofctydatcalls, 7);
-  EXPECT_EQ(s.numberofctyprefixes, 2);
+  ASSERT_EQ(s.prefixes.numberofctydatcalls, 7);
+  EXPECT_EQ(s.prefixes.numberofctyprefixes, 2);
   const char* aliases[] = {"K", "W", "N", "AA", "=W1AW", "KH6", "AH6"};
-  for (int k = 0; k < 7; ++k) EXPECT_EQ(s.startofctypfx[k].alias.view(), aliases[k]);
-  EXPECT_EQ(s.startofctypfx[4].country.view(), "K");
-  EXPECT_EQ(s.startofctypfx[0].continent.view(), "NA");
-  EXPECT_EQ(s.startofctypfx[6].continent.view(), "OC");
-  EXPECT_EQ(s.Names[1].view(), "K");
-  EXPECT_EQ(s.Names[2].view(), "KH6");
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(s.prefixes.startofctypfx[k].alias.view(), aliases[k]);
+  EXPECT_EQ(s.prefixes.startofctypfx[4].country.view(), "K");
+  EXPECT_EQ(s.prefixes.startofctypfx[0].continent.view(), "NA");
+  EXPECT_EQ(s.prefixes.startofctypfx[6].continent.view(), "OC");
+  EXPECT_EQ(s.tallies.Names[1].view(), "K");
+  EXPECT_EQ(s.tallies.Names[2].view(), "KH6");
   EXPECT_TRUE(t.consoleText.text.empty());
 }
 
@@ -81,8 +81,8 @@ TEST(CountryFile, AliasListEdges) {
     TestRun t;
     loadCountryText(t, "X:1:1:EU:0:0:0:XX:" + c.list + "\n");
     std::vector<std::string> got;
-    for (int k = 0; k < t.s().numberofctydatcalls; ++k)
-      got.emplace_back(t.s().startofctypfx[k].alias.view());
+    for (int k = 0; k < t.s().prefixes.numberofctydatcalls; ++k)
+      got.emplace_back(t.s().prefixes.startofctypfx[k].alias.view());
     EXPECT_EQ(got, c.aliases) << c.list;
   }
 }
@@ -98,9 +98,9 @@ TEST(CountryFile, CapsTheTableAtTheLastAlias) {
   for (int count : {5500, 5501}) {
     TestRun t;
     loadCountryText(t, recordOfAliases(count));
-    EXPECT_EQ(t.s().numberofctydatcalls, 5500);
-    EXPECT_EQ(t.s().startofctypfx[5498].alias.view(), "A5499");
-    EXPECT_EQ(t.s().startofctypfx[5499].alias.view(), "A" + std::to_string(count));
+    EXPECT_EQ(t.s().prefixes.numberofctydatcalls, 5500);
+    EXPECT_EQ(t.s().prefixes.startofctypfx[5498].alias.view(), "A5499");
+    EXPECT_EQ(t.s().prefixes.startofctypfx[5499].alias.view(), "A" + std::to_string(count));
     EXPECT_EQ(t.consoleText.text.empty(), count == 5500) << t.consoleText.text;
   }
 }
@@ -114,11 +114,11 @@ TEST(CountryFile, LastAliasPastTheCapacityKeepsItsOwnRecord) {
   text += "Nowhere:  3:  3:  OC:  0:  0:  0:  ZZ:\n ABCDEFGHIJKLMN;\n";
   TestRun t;
   loadCountryText(t, text);
-  const CtyEntry& last = t.s().startofctypfx[5499];
+  const CtyEntry& last = t.s().prefixes.startofctypfx[5499];
   EXPECT_EQ(last.alias.view(), "B");
   EXPECT_EQ(last.country.view(), "YY");
   EXPECT_EQ(last.continent.view(), "AS");
-  EXPECT_EQ(t.s().startofctypfx[5498].country.view(), "XX");
+  EXPECT_EQ(t.s().prefixes.startofctypfx[5498].country.view(), "XX");
   EXPECT_NE(t.consoleText.text.find("contains 5502 prefixes"), std::string::npos)
       << t.consoleText.text;
 }
@@ -126,22 +126,22 @@ TEST(CountryFile, LastAliasPastTheCapacityKeepsItsOwnRecord) {
 TEST(CountryFile, EndsInsideARecordKeepingWhatWasComplete) {
   TestRun t;
   loadCountryText(t, "A:1:1:EU:0:0:0:AA:\n AA,AB,AC");
-  EXPECT_EQ(t.s().numberofctydatcalls, 2);  // AC was never ended
+  EXPECT_EQ(t.s().prefixes.numberofctydatcalls, 2);  // AC was never ended
   TestRun u;
   loadCountryText(u, "A:1:1:EU:0:0:0:AA");
-  EXPECT_EQ(u.s().numberofctyprefixes, 0);  // the record ended inside its primary prefix
+  EXPECT_EQ(u.s().prefixes.numberofctyprefixes, 0);  // the record ended inside its primary prefix
 }
 
 // The lookup as plain scans of entries 1..numberofctydatcalls in file order.
 int scanLookup(const Store& s, const std::string& pfx) {
   if (pfx.empty()) return 0;
-  for (int k = 1; k <= s.numberofctydatcalls; ++k) {
-    std::string_view a = s.startofctypfx[k - 1].alias.view();
+  for (int k = 1; k <= s.prefixes.numberofctydatcalls; ++k) {
+    std::string_view a = s.prefixes.startofctypfx[k - 1].alias.view();
     if (!a.empty() && a[0] == '=' ? a.substr(1) == pfx : a == pfx) return k;
   }
   for (std::size_t n = pfx.size() - 1; n >= 1; --n) {
-    for (int k = 1; k <= s.numberofctydatcalls; ++k) {
-      std::string_view a = s.startofctypfx[k - 1].alias.view();
+    for (int k = 1; k <= s.prefixes.numberofctydatcalls; ++k) {
+      std::string_view a = s.prefixes.startofctypfx[k - 1].alias.view();
       if (a.size() == n && (a.empty() || a[0] != '=') && a == std::string_view(pfx).substr(0, n))
         return k;
     }
@@ -171,10 +171,10 @@ TEST(CountryLookup, IndexGivesTheFirstMatchOfTheScans) {
     loadCountryText(t, text);
     for (int q = 0; q < 300; ++q) {
       std::string call = randomText(7, false);
-      t.s().rxcallpfx.set(call);
+      t.s().prefixes.rxcallpfx.set(call);
       lookupPrefix(t.s());
       int expect = scanLookup(t.s(), call);
-      EXPECT_EQ(t.s().ctyunknown ? 0 : t.s().ctypfx, expect) << call;
+      EXPECT_EQ(t.s().prefixes.ctyunknown ? 0 : t.s().prefixes.ctypfx, expect) << call;
     }
   }
 }
@@ -191,14 +191,14 @@ TEST(CallArea, UsesTheCountryFileWhenLoaded) {
                   "Alaska:1:1:NA:0:0:0:KL:\n KL,AL;\nGermany:14:28:EU:0:0:0:DL:\n DL;\n");
   TestRun without;
   for (const Case& c : cases) {
-    without.s().rxcall.set(c.call);
+    without.s().record.rxcall.set(c.call);
     getcallarea(*without.run);
-    EXPECT_EQ(without.s().callarea, c.withoutFile) << c.call;
-    with.s().rxcall.set(c.call);
+    EXPECT_EQ(without.s().prefixes.callarea, c.withoutFile) << c.call;
+    with.s().record.rxcall.set(c.call);
     getRxCallPfx(with.s());
     lookupPrefix(with.s());
     getcallarea(*with.run);
-    EXPECT_EQ(with.s().callarea, c.withFile) << c.call;
+    EXPECT_EQ(with.s().prefixes.callarea, c.withFile) << c.call;
   }
 }
 

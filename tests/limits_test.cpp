@@ -21,10 +21,10 @@ using testing_support::TestRun;
 // Reads one record of the named contest into a fresh run.
 void readRecord(TestRun& t, const char* contest, const std::string& line, int multi2 = 0) {
   Store& s = t.s();
-  s.contestname.set(contest);
-  s.multi2 = multi2;
+  s.header.contestname.set(contest);
+  s.header.multi2 = multi2;
   setDupeFlags(s);
-  std::snprintf(s.cabrecord, kRecordBytes, "%s", line.c_str());
+  std::snprintf(s.record.cabrecord, kRecordBytes, "%s", line.c_str());
   isolateKeyword(s);
   ASSERT_EQ(readQsoRecord(*t.run), RecordOutcome::kNext) << t.consoleText.text;
 }
@@ -53,7 +53,7 @@ TEST_P(FieldCut, KeepsWhatFitsAndReadsTheNextFieldNormally) {
   EXPECT_EQ(f.next(t.s()), f.expectedNext) << f.what;
 }
 
-#define FIELD(name) [](const Store& s) { return std::string(s.name.view()); }
+#define FIELD(name) [](const Store& s) { return std::string(s.record.name.view()); }
 const std::string kWw = "QSO: 14025 CW 2022-11-26 0001 K1ABC 599 05 DL1ABC 599 14";
 
 std::string replaced(std::string line, const std::string& from, const std::string& to) {
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldLimit{"received exchange past 7", "CQ-WW-CW", kWw + "14141414", FIELD(rxexch),
                    "1414141", FIELD(rxcall), "DL1ABC"},
         FieldLimit{"transmitter field past 5", "CQ-WW-CW", kWw + " 123456", FIELD(txxmtr), "12345",
-                   [](const Store& s) { return std::string(s.tx0.view()); }, "123"},
+                   [](const Store& s) { return std::string(s.tallies.tx0.view()); }, "123"},
         FieldLimit{"SS serial past 7", "ARRL-SS-CW",
                    "QSO: 14025 CW 2022-11-05 2101 K1ABC 12345678 A 72 CT W1AW 15 B 55 CT",
                    FIELD(txnr), "1234567", FIELD(txprecedent), "A"},
@@ -132,17 +132,17 @@ TEST(HeaderLimits, ValuesAreCutToTheirFields) {
     std::size_t limit;
     std::function<std::size_t(const Store&)> length;
   } cases[] = {
-      {"CONTEST:", 63, [](const Store& s) { return s.contestname.size(); }},
-      {"CATEGORY-OPERATOR:", 63, [](const Store& s) { return s.category.size(); }},
-      {"CATEGORY-TRANSMITTER:", 63, [](const Store& s) { return s.categoryTx.size(); }},
-      {"CALLSIGN:", 31, [](const Store& s) { return s.callsign.size(); }},
-      {"OPERATORS:", 98, [](const Store& s) { return s.operators.size(); }},
+      {"CONTEST:", 63, [](const Store& s) { return s.header.contestname.size(); }},
+      {"CATEGORY-OPERATOR:", 63, [](const Store& s) { return s.header.category.size(); }},
+      {"CATEGORY-TRANSMITTER:", 63, [](const Store& s) { return s.header.categoryTx.size(); }},
+      {"CALLSIGN:", 31, [](const Store& s) { return s.header.callsign.size(); }},
+      {"OPERATORS:", 98, [](const Store& s) { return s.header.operators.size(); }},
   };
   for (const Case& c : cases) {
     for (std::size_t length : {c.limit, c.limit + 1}) {
       TestRun t;
       std::string line = std::string(c.keyword) + " " + std::string(length, 'X') + "\n";
-      std::snprintf(t.s().cabrecord, kRecordBytes, "%s", line.c_str());
+      std::snprintf(t.s().record.cabrecord, kRecordBytes, "%s", line.c_str());
       isolateKeyword(t.s());
       handleHeaderRecord(*t.run);
       EXPECT_EQ(c.length(t.s()), c.limit) << c.keyword << " " << length;
@@ -153,15 +153,15 @@ TEST(HeaderLimits, ValuesAreCutToTheirFields) {
 TEST(KeyTables, FullTablesCountNoNewKeyAndWarnOnce) {
   TestRun t;
   Store& s = t.s();
-  s.band = 4;
+  s.record.band = 4;
   for (int i = 1; i <= kMultSlots + 2; ++i) multiplierTally(*t.run, "M" + std::to_string(i));
-  EXPECT_EQ(s.Multprefixes[kMultSlots].view(), "M399");
-  EXPECT_TRUE(s.Multprefixes[kMultSlots + 1].empty());
-  EXPECT_EQ(s.Multtotals[0][4], kMultSlots);
+  EXPECT_EQ(s.tallies.Multprefixes[kMultSlots].view(), "M399");
+  EXPECT_TRUE(s.tallies.Multprefixes[kMultSlots + 1].empty());
+  EXPECT_EQ(s.tallies.Multtotals[0][4], kMultSlots);
   multiplierTally(*t.run, "M7");  // a known key is still counted
-  EXPECT_EQ(s.Multtotals[7][kTotalColumn], 2);
+  EXPECT_EQ(s.tallies.Multtotals[7][kTotalColumn], 2);
   for (int i = 1; i <= kNameSlots + 2; ++i) nameTally(*t.run, "N" + std::to_string(i));
-  EXPECT_EQ(s.Names[kNameSlots].view(), "N500");
+  EXPECT_EQ(s.tallies.Names[kNameSlots].view(), "N500");
   EXPECT_EQ(t.consoleText.text,
             "\n--> WARNING, more than 399 multipliers; the rest are not counted.\n"
             "\n--> WARNING, more than 500 names; the rest are not counted.\n");
@@ -169,13 +169,13 @@ TEST(KeyTables, FullTablesCountNoNewKeyAndWarnOnce) {
 
 TEST(KeyTables, LongKeysAreCutToTheirSlot) {
   TestRun t;
-  t.s().band = 4;
+  t.s().record.band = 4;
   multiplierTally(*t.run, "ABCDEFGHI");
   multiplierTally(*t.run, "ABCDEFGHIJ");  // cut to the same 9 characters
   nameTally(*t.run, "ABCDEFGHIJKL");
-  EXPECT_EQ(t.s().Multprefixes[1].view(), "ABCDEFGHI");
-  EXPECT_EQ(t.s().Multtotals[1][kTotalColumn], 2);
-  EXPECT_EQ(t.s().Names[1].view(), "ABCDEFGHIJK");
+  EXPECT_EQ(t.s().tallies.Multprefixes[1].view(), "ABCDEFGHI");
+  EXPECT_EQ(t.s().tallies.Multtotals[1][kTotalColumn], 2);
+  EXPECT_EQ(t.s().tallies.Names[1].view(), "ABCDEFGHIJK");
 }
 
 TEST(Counters, ChecksCallAreasAndLengthsStayInTheirCells) {
@@ -188,24 +188,24 @@ TEST(Counters, ChecksCallAreasAndLengthsStayInTheirCells) {
                   check);
     readRecord(t, "ARRL-SS-CW", record);
   }
-  EXPECT_EQ(t.s().sschecktot[99], 1);
-  EXPECT_EQ(t.s().sschecktot[100], 0);
-  EXPECT_EQ(t.s().callareatot[9], 3);
-  EXPECT_EQ(t.s().lettercount[11], 3);  // W9ABCDEFGH1 is 11 characters
+  EXPECT_EQ(t.s().tallies.sschecktot[99], 1);
+  EXPECT_EQ(t.s().tallies.sschecktot[100], 0);
+  EXPECT_EQ(t.s().tallies.callareatot[9], 3);
+  EXPECT_EQ(t.s().sheet.lettercount[11], 3);  // W9ABCDEFGH1 is 11 characters
   TestRun u;
   readRecord(u, "ARRL-SS-CW",
              "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W9ABCDEFGHIJ 15 B 55 CT\n");
-  for (int k = 0; k <= 11; ++k) EXPECT_EQ(u.s().lettercount[k], 0) << k;
-  EXPECT_EQ(u.s().totalnetq, 1);
+  for (int k = 0; k <= 11; ++k) EXPECT_EQ(u.s().sheet.lettercount[k], 0) << k;
+  EXPECT_EQ(u.s().sheet.totalnetq, 1);
 }
 
 TEST(Minutes, TheLastMinuteIsCountedAndLaterOnesNowhere) {
   TestRun t;
   readRecord(t, "CQ-WPX-CW", "QSO: 14025 CW 2022-11-26 7320 K1ABC 599 1 DL1ABC 599 1\n");
-  EXPECT_EQ(t.s().minuterates[kMaxMinute], 1);
+  EXPECT_EQ(t.s().hours.minuterates[kMaxMinute], 1);
   readRecord(t, "CQ-WPX-CW", "QSO: 14025 CW 2022-11-26 7321 K1ABC 599 1 DL1ABD 599 1\n");
-  EXPECT_EQ(t.s().totalnetq, 2);
-  EXPECT_EQ(t.s().minuterates[kMaxMinute], 1);
+  EXPECT_EQ(t.s().sheet.totalnetq, 2);
+  EXPECT_EQ(t.s().hours.minuterates[kMaxMinute], 1);
 }
 
 // A whole run of a log of `calls` distinct calls.

@@ -33,18 +33,19 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 struct ModernRecords {
   TestRun t;
   explicit ModernRecords(const char* contest) {
-    t.s().modern = true;
-    t.s().contestname.set(contest);
-    t.s().category.set("SINGLE-OP");
+    t.s().reading.modern = true;
+    t.s().header.contestname.set(contest);
+    t.s().header.category.set("SINGLE-OP");
     categoryRead(t.s());
     setUpDupesheet(t.s());
     setDupeFlags(t.s());
   }
   RecordOutcome read(const std::string& line) {
     const std::string text = line + "\n";
-    std::memset(t.s().cabrecord.data(), 0, sizeof t.s().cabrecord);  // the padding stays zero
-    std::snprintf(t.s().cabrecord, kRecordBytes, "%s", text.c_str());
-    ++t.s().qsorecords;
+    std::memset(t.s().record.cabrecord.data(), 0,
+                sizeof t.s().record.cabrecord);  // the padding stays zero
+    std::snprintf(t.s().record.cabrecord, kRecordBytes, "%s", text.c_str());
+    ++t.s().facts.qsorecords;
     return readQsoRecord(*t.run);
   }
 };
@@ -91,19 +92,19 @@ TEST_P(ModernName, TakesItsRowOnlyUnderModern) {
   const NameCase& c = GetParam();
   Store s;
   resetStore(s);
-  s.contestname.set(c.name);
+  s.header.contestname.set(c.name);
   EXPECT_FALSE(supportedContest(s)) << "refused without --modern";
-  s.modern = true;
+  s.reading.modern = true;
   const ContestRow& row = contestRow(s);
   EXPECT_TRUE(supportedContest(s));
   if (c.row[0] == '\0') {
     EXPECT_EQ(&row, &generalRow());
     EXPECT_TRUE(usesCountryFile(s));
     setDupeFlags(s);
-    EXPECT_EQ(s.multiband, 1);
-    EXPECT_EQ(s.multimode, 1);
+    EXPECT_EQ(s.header.multiband, 1);
+    EXPECT_EQ(s.header.multimode, 1);
     refreshRecordDecisions(s);
-    EXPECT_EQ(s.decisions.layout, Layout::kGeneral);
+    EXPECT_EQ(s.header.decisions.layout, Layout::kGeneral);
   } else {
     EXPECT_EQ(row.keyword, c.row);
     EXPECT_TRUE(row.accepted);
@@ -117,7 +118,7 @@ const NameCase kNames[] = {
     {"CALIFORNIA QSO PARTY", "CA-QSO-PARTY"},
     {"CALIFORNIA QSOPARTY", "CA-QSO-PARTY"},
     {"CALIFORNIA QSOPARTY  ", "CA-QSO-PARTY"},  // spaces after a name, as some loggers write it
-    {"IARU-HF ", "IARU-HF"},  // a whole name, with a space after it
+    {"IARU-HF ", "IARU-HF"},                    // a whole name, with a space after it
     {"NTC-QP", ""},
     {"WAE CW", ""},
     {"NY-QSO-PARTY", ""},
@@ -136,15 +137,15 @@ INSTANTIATE_TEST_SUITE_P(Names, ModernName, testing::ValuesIn(kNames),
 TEST(ModernName, TodaysNamesOfTheTableKeepTheirRowsAndSections) {
   Store s;
   resetStore(s);
-  s.modern = true;
-  s.contestname.set("CQ-WW-CW");
-  EXPECT_EQ(&contestRow(s), &contestRow(s.contestname));
-  s.contestname.set("STEW-PERRY");
+  s.reading.modern = true;
+  s.header.contestname.set("CQ-WW-CW");
+  EXPECT_EQ(&contestRow(s), &contestRow(s.header.contestname));
+  s.header.contestname.set("STEW-PERRY");
   refreshRecordDecisions(s);
-  EXPECT_EQ(s.decisions.layout, Layout::kStewPerry);
-  s.modern = false;
+  EXPECT_EQ(s.header.decisions.layout, Layout::kStewPerry);
+  s.reading.modern = false;
   workOutRecordDecisions(s);
-  EXPECT_EQ(s.decisions.layout, Layout::kSignalReport);
+  EXPECT_EQ(s.header.decisions.layout, Layout::kSignalReport);
 }
 
 // ---- categories
@@ -227,10 +228,11 @@ TEST_P(ModernFrequency, GivesTheBand) {
   EXPECT_EQ(r.read(joined({"QSO: ", c.field, " CW 2024-11-23 0001 K1ABC 599 05 DL2ABC 599 14"})),
             RecordOutcome::kNext)
       << r.t.consoleText.text;
-  EXPECT_EQ(r.t.s().band, c.band);
-  EXPECT_EQ(r.t.s().vhfband, c.vhfband);
-  EXPECT_EQ(r.t.s().nfreq, c.khz);
-  EXPECT_EQ(r.t.s().rxcall.view(), "DL2ABC") << "the fields after the frequency are read as ever";
+  EXPECT_EQ(r.t.s().record.band, c.band);
+  EXPECT_EQ(r.t.s().record.vhfband, c.vhfband);
+  EXPECT_EQ(r.t.s().record.nfreq, c.khz);
+  EXPECT_EQ(r.t.s().record.rxcall.view(), "DL2ABC")
+      << "the fields after the frequency are read as ever";
 }
 
 const FrequencyCase kFrequencies[] = {
@@ -273,8 +275,8 @@ TEST(ModernMode, DgIsTheDigitalModeAndFmPhone) {
     ASSERT_EQ(
         r.read(joined({"QSO: 14025 ", c.mode, " 2024-11-23 0000 K1ABC 599 05 DL1ABC 599 14"})),
         RecordOutcome::kNext);
-    EXPECT_EQ(r.t.s().mode, c.number) << c.mode;
-    EXPECT_EQ(r.t.s().txmode.view(), c.text) << c.mode;
+    EXPECT_EQ(r.t.s().record.mode, c.number) << c.mode;
+    EXPECT_EQ(r.t.s().record.txmode.view(), c.text) << c.mode;
   }
 }
 
@@ -294,17 +296,17 @@ TEST(ModernDupes, EachVhfBandAndModeIsItsOwn) {
   };
   for (const char* line : lines) ASSERT_EQ(r.read(line), RecordOutcome::kNext) << line;
   const Store& s = r.t.s();
-  EXPECT_EQ(s.totalgrossq, 8);
-  EXPECT_EQ(s.totaldupes, 2);
-  EXPECT_EQ(s.totaldscalls, 1);
+  EXPECT_EQ(s.sheet.totalgrossq, 8);
+  EXPECT_EQ(s.sheet.totaldupes, 2);
+  EXPECT_EQ(s.sheet.totaldscalls, 1);
   // The HF tables count the VHF QSOs in column 0; the VHF table by band.
-  EXPECT_EQ(s.HourBandTotals[0][0], 4);
-  EXPECT_EQ(s.HourBandTotals[0][3], 1);
-  EXPECT_EQ(s.HourBandTotals[0][4], 1);
-  EXPECT_EQ(s.VhfHourTotals[0][1], 2);
-  EXPECT_EQ(s.VhfHourTotals[0][3], 1);
-  EXPECT_EQ(s.VhfHourTotals[0][5], 1);
-  EXPECT_EQ(s.VhfHourTotals[s.qsoslot][5], 1);
+  EXPECT_EQ(s.hours.HourBandTotals[0][0], 4);
+  EXPECT_EQ(s.hours.HourBandTotals[0][3], 1);
+  EXPECT_EQ(s.hours.HourBandTotals[0][4], 1);
+  EXPECT_EQ(s.hours.VhfHourTotals[0][1], 2);
+  EXPECT_EQ(s.hours.VhfHourTotals[0][3], 1);
+  EXPECT_EQ(s.hours.VhfHourTotals[0][5], 1);
+  EXPECT_EQ(s.hours.VhfHourTotals[s.hours.qsoslot][5], 1);
 }
 
 // ---- the general layout
@@ -324,7 +326,7 @@ class GeneralLayout : public testing::TestWithParam<GeneralCase> {};
 TEST_P(GeneralLayout, SplitsTheFieldsInHalves) {
   const GeneralCase& c = GetParam();
   ModernRecords r("NTC-QP");
-  r.t.s().txxmtr.set("-");
+  r.t.s().record.txxmtr.set("-");
   const RecordOutcome outcome = r.read(joined({"QSO: 7028 CW 2024-03-21 1904 ", c.fields}));
   if (c.rxcall[0] == '\0') {
     EXPECT_EQ(outcome, RecordOutcome::kFatal);
@@ -333,10 +335,10 @@ TEST_P(GeneralLayout, SplitsTheFieldsInHalves) {
     return;
   }
   ASSERT_EQ(outcome, RecordOutcome::kNext) << r.t.consoleText.text;
-  EXPECT_EQ(r.t.s().rxcall.view(), c.rxcall);
-  EXPECT_EQ(r.t.s().rxexch.view(), c.rxexch);
-  EXPECT_EQ(r.t.s().txxmtr.view(), c.txxmtr);
-  EXPECT_EQ(r.t.s().totalnetq, 1);
+  EXPECT_EQ(r.t.s().record.rxcall.view(), c.rxcall);
+  EXPECT_EQ(r.t.s().record.rxexch.view(), c.rxexch);
+  EXPECT_EQ(r.t.s().record.txxmtr.view(), c.txxmtr);
+  EXPECT_EQ(r.t.s().sheet.totalnetq, 1);
 }
 
 const GeneralCase kGeneral[] = {

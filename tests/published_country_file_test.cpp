@@ -62,7 +62,7 @@ class PublishedCountryFile : public testing::Test {
   // country/continent (three question marks and two for an unknown one).
   static std::string placed(TestRun& t, const std::string& call) {
     Store& s = t.s();
-    s.rxcall.set(call);
+    s.record.rxcall.set(call);
     getRxCallPfx(s);
     lookupPrefix(s);
     return std::string(lookupCountryText(s)) + "/" + std::string(lookupContinent(s));
@@ -88,7 +88,7 @@ TEST_F(PublishedCountryFile, LoadedWholeOverflowsAndLosesOnlyTheCountriesPastThe
                                     std::to_string(whole.aliases.size()) +
                                     " prefixes (max = 5500).\n--> Some valid prefixes may be "
                                     "flagged as unknown.\n");
-  ASSERT_EQ(t.s().numberofctydatcalls, kPrefixEntries);
+  ASSERT_EQ(t.s().prefixes.numberofctydatcalls, kPrefixEntries);
 
   // The entry of the first match in the whole file, as the analyzer's index over all of it.
   PrefixIndex all;
@@ -98,11 +98,11 @@ TEST_F(PublishedCountryFile, LoadedWholeOverflowsAndLosesOnlyTheCountriesPastThe
   std::size_t kept = 0, lost = 0;
   for (const std::string& call : calls) {
     const std::string where = placed(t, call);
-    const int entry = all.find(t.s().rxcallpfx.view());
+    const int entry = all.find(t.s().prefixes.rxcallpfx.view());
     if (entry < kPrefixEntries) {
-      ASSERT_EQ(where, placedByAll(lookup, t.s().rxcallpfx.view())) << call;
+      ASSERT_EQ(where, placedByAll(lookup, t.s().prefixes.rxcallpfx.view())) << call;
       ++kept;
-    } else if (where != placedByAll(lookup, t.s().rxcallpfx.view())) {
+    } else if (where != placedByAll(lookup, t.s().prefixes.rxcallpfx.view())) {
       ++lost;
     }
   }
@@ -138,23 +138,23 @@ TEST_F(PublishedCountryFile, FittedEveryCallOfTheListGetsTheCountryOfTheWholeFil
   TestRun t;
   std::unordered_set<std::string> favoured;
   for (const std::string& call : calls) {
-    t.s().rxcall.set(call);
+    t.s().record.rxcall.set(call);
     getRxCallPfx(t.s());
-    favoured.emplace(t.s().rxcallpfx.view());
+    favoured.emplace(t.s().prefixes.rxcallpfx.view());
   }
   const cty::FitResult fitted = cty::fit(whole, favoured);
   ASSERT_TRUE(fitted.fits);
   loadCountryText(t, cty::writeCountryText(whole.records, fitted.aliases));
   EXPECT_EQ(t.consoleText.text, "");  // no overflow
-  ASSERT_LE(t.s().numberofctydatcalls, kPrefixEntries);
+  ASSERT_LE(t.s().prefixes.numberofctydatcalls, kPrefixEntries);
 
   const cty::Lookup lookup(whole);
   std::size_t differ = 0;
   for (const std::string& call : calls) {
     const std::string where = placed(t, call);
-    if (where != placedByAll(lookup, t.s().rxcallpfx.view())) {
+    if (where != placedByAll(lookup, t.s().prefixes.rxcallpfx.view())) {
       ADD_FAILURE() << call << " is placed in " << where << ", by the whole file in "
-                    << placedByAll(lookup, t.s().rxcallpfx.view());
+                    << placedByAll(lookup, t.s().prefixes.rxcallpfx.view());
       if (++differ == 10) break;
     }
   }

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "reader/qso.h"
 #include "base/store.h"
+#include "reader/qso.h"
 #include "test_support.h"
 
 namespace qvn {
@@ -20,10 +20,11 @@ TEST(FieldScanner, WideScansMeetThePlainScans) {
   std::mt19937 rng(11);
   const char chars[] = {' ', ' ', ' ', 'A', '1', '.', '\n', '\r', '\0', '\x80'};
   auto store = std::make_unique<Store>();
-  char* p = store->cabrecord;
+  char* p = store->record.cabrecord;
   for (int round = 0; round < 3000; ++round) {
     // Stale characters behind the NUL, as a shorter record leaves them after a longer one.
-    for (std::size_t i = 0; i < sizeof store->cabrecord; ++i) p[i] = chars[rng() % sizeof chars];
+    for (std::size_t i = 0; i < sizeof store->record.cabrecord; ++i)
+      p[i] = chars[rng() % sizeof chars];
     const std::size_t nul = rng() % kRecordBytes;
     p[nul] = '\0';
     const int end = static_cast<int>(std::char_traits<char>::length(p));
@@ -45,9 +46,9 @@ TEST(FieldScanner, FieldReadMeetsThePlainScans) {
   const char chars[] = {' ', ' ', ' ', ' ', ' ', 'A', '1', '\n', '\r', '\0', '\x80'};
   testing_support::TestRun t;
   Store& s = t.s();
-  char* p = s.cabrecord;
+  char* p = s.record.cabrecord;
   for (int round = 0; round < 3000; ++round) {
-    for (std::size_t i = 0; i < sizeof s.cabrecord; ++i) p[i] = chars[rng() % sizeof chars];
+    for (std::size_t i = 0; i < sizeof s.record.cabrecord; ++i) p[i] = chars[rng() % sizeof chars];
     // Long runs of spaces and of field characters, so that both cross the first 16.
     for (int k = 0; k < 4; ++k) {
       const std::size_t at = rng() % kRecordBytes, n = rng() % 40;
@@ -59,14 +60,14 @@ TEST(FieldScanner, FieldReadMeetsThePlainScans) {
     for (int col = 0; col <= end; ++col) {
       for (CopyRule rule :
            {CopyRule::kDigitRun, CopyRule::kWord, CopyRule::kLineWord, CopyRule::kLineWordCR}) {
-        s.col = col;
+        s.record.col = col;
         FieldSpan span;
         ASSERT_TRUE(scanField(*t.run, {FirstChar::kNone, rule}, &span));
         const int start = scan::plainSkipSpaces(p, col);
         ASSERT_EQ(static_cast<int>(span.start), start) << round << " " << col;
-        ASSERT_EQ(s.col, scan::plainFieldEnd(p, start, rule))
+        ASSERT_EQ(s.record.col, scan::plainFieldEnd(p, start, rule))
             << round << " " << col << " " << static_cast<int>(rule);
-        ASSERT_EQ(static_cast<int>(span.length), s.col - start);
+        ASSERT_EQ(static_cast<int>(span.length), s.record.col - start);
       }
     }
   }

@@ -34,10 +34,10 @@ struct TestRun {
     run = std::make_unique<Run>(console, ".", files);
     resetStore(run->s);
     run->report = &reportText;
-    run->s.startofctypfx = std::make_unique<CtyEntry[]>(kPrefixEntries);
-    run->s.ctypfx = 1;
+    run->s.prefixes.startofctypfx = std::make_unique<CtyEntry[]>(kPrefixEntries);
+    run->s.prefixes.ctypfx = 1;
     setUpDupesheet(run->s);
-    run->s.hoursub = 1;
+    run->s.hours.hoursub = 1;
   }
   Store& s() { return run->s; }
 

@@ -13,32 +13,33 @@ namespace qvn {
 static_assert((kChunkSlots - 1) * callsinds < 65536 && sizeof(DupeIndexSlot) == 2);
 
 void setUpDupesheet(Store& s) {
-  s.numdsptrs = bytesavail / (callsinds * qsomemrequired);
+  s.sheet.numdsptrs = bytesavail / (callsinds * qsomemrequired);
   const std::size_t chunkBytes = static_cast<std::size_t>(callsinds) * qsomemrequired;
   const std::size_t chunkEntries = static_cast<std::size_t>(callsinds);
   int chunks = 0;
-  if (chunkBytes <= 524287) chunks = s.numdsptrs < kChunkSlots - 1 ? s.numdsptrs : kChunkSlots - 1;
+  if (chunkBytes <= 524287)
+    chunks = s.sheet.numdsptrs < kChunkSlots - 1 ? s.sheet.numdsptrs : kChunkSlots - 1;
   // The chunks lie in one block, so that the pages of the sheet a log never reaches are never
   // touched. When memory is short, fewer chunks are had and the capacity shown is smaller.
-  while (chunks > 0 &&
-         !(s.dupesheet = zeroArray<DupeEntry>(chunkEntries * static_cast<std::size_t>(chunks))))
+  while (chunks > 0 && !(s.sheet.dupesheet =
+                             zeroArray<DupeEntry>(chunkEntries * static_cast<std::size_t>(chunks))))
     --chunks;
   int i = 1;
   for (; i <= chunks; ++i)
-    s.dsptr[i] = s.dupesheet.get() + chunkEntries * static_cast<std::size_t>(i - 1);
-  s.maxqsos = (i - 1) * callsinds;
-  s.maxq1 = s.maxqsos / 1000;
-  s.maxq2 = s.maxqsos - 1000 * s.maxq1;
-  s.band0marks = zeroBlock(static_cast<std::size_t>(s.maxqsos) + 1);
-  if (s.modern) {
-    s.vhfmarks = zeroBlock((static_cast<std::size_t>(s.maxqsos) + 1) * kVhfBands);
+    s.sheet.dsptr[i] = s.sheet.dupesheet.get() + chunkEntries * static_cast<std::size_t>(i - 1);
+  s.sheet.maxqsos = (i - 1) * callsinds;
+  s.sheet.maxq1 = s.sheet.maxqsos / 1000;
+  s.sheet.maxq2 = s.sheet.maxqsos - 1000 * s.sheet.maxq1;
+  s.sheet.band0marks = zeroBlock(static_cast<std::size_t>(s.sheet.maxqsos) + 1);
+  if (s.reading.modern) {
+    s.sheet.vhfmarks = zeroBlock((static_cast<std::size_t>(s.sheet.maxqsos) + 1) * kVhfBands);
   }
   std::uint32_t slots = 1;
-  while (slots < 2u * static_cast<std::uint32_t>(s.maxqsos) + 2u) slots <<= 1;
-  s.dsindex = zeroArray<DupeIndexSlot>(slots);
-  s.dsindexmask = slots - 1;
-  s.startofds = 1;
-  s.ds = s.startofds;
+  while (slots < 2u * static_cast<std::uint32_t>(s.sheet.maxqsos) + 2u) slots <<= 1;
+  s.sheet.dsindex = zeroArray<DupeIndexSlot>(slots);
+  s.sheet.dsindexmask = slots - 1;
+  s.sheet.startofds = 1;
+  s.sheet.ds = s.sheet.startofds;
 }
 
 namespace {
@@ -47,11 +48,12 @@ namespace {
 // yet uses a hidden seventh marker kept apart, so band walks never see it, and a QSO on a VHF
 // band (--modern) that band's marker, kept apart too.
 std::uint8_t& currentMarker(Store& s, int entry) {
-  if (s.band >= 1 && s.band <= 6) return bandMarker(*dupesheetEntry(s, entry), s.band);
-  if (s.vhfband != 0 && s.vhfmarks) {
-    return s.vhfmarks[static_cast<std::size_t>(entry) * kVhfBands + (s.vhfband - 1)];
+  if (s.record.band >= 1 && s.record.band <= 6)
+    return bandMarker(*dupesheetEntry(s, entry), s.record.band);
+  if (s.record.vhfband != 0 && s.sheet.vhfmarks) {
+    return s.sheet.vhfmarks[static_cast<std::size_t>(entry) * kVhfBands + (s.record.vhfband - 1)];
   }
-  return s.band0marks[entry];
+  return s.sheet.band0marks[entry];
 }
 
 // The index's hash of the call's first 12 characters: the text read as two words with the
@@ -64,9 +66,9 @@ std::uint32_t hashOfCall(const TextKey& key) {
 
 // The entry holding call, or 0; *slot is where the search ended (the free slot for a new call).
 int findCall(Store& s, std::string_view call, std::uint32_t* slot) {
-  const DupeIndexSlot* slots = s.dsindex.get();
+  const DupeIndexSlot* slots = s.sheet.dsindex.get();
   const std::uint32_t hash = hashOfCall(TextKey::of(call));
-  for (std::uint32_t i = hash & s.dsindexmask;; i = (i + 1) & s.dsindexmask) {
+  for (std::uint32_t i = hash & s.sheet.dsindexmask;; i = (i + 1) & s.sheet.dsindexmask) {
     int entry = slots[i];
     if (entry == 0) {
       *slot = i;
@@ -81,51 +83,51 @@ int findCall(Store& s, std::string_view call, std::uint32_t* slot) {
 }
 
 void countLength(Store& s) {
-  std::size_t len = s.rxcall.size();
-  if (len >= 1 && len <= 11) ++s.lettercount[len];
+  std::size_t len = s.record.rxcall.size();
+  if (len >= 1 && len <= 11) ++s.sheet.lettercount[len];
 }
 
 }  // namespace
 
 std::uint32_t dupeIndexHome(const Store& s, std::string_view call) {
-  return hashOfCall(TextKey::of(call.substr(0, kStoredCallLength))) & s.dsindexmask;
+  return hashOfCall(TextKey::of(call.substr(0, kStoredCallLength))) & s.sheet.dsindexmask;
 }
 
 void UpdateDupesheet(Run& run) {
   Store& s = run.s;
-  s.notadupe = 1;
+  s.sheet.notadupe = 1;
   // The sheet keeps and compares the first 12 characters of a call.
-  std::string_view call = s.rxcall.view().substr(0, kStoredCallLength);
-  const std::uint8_t bit = s.modebit[s.mode];
+  std::string_view call = s.record.rxcall.view().substr(0, kStoredCallLength);
+  const std::uint8_t bit = s.sheet.modebit[s.record.mode];
 
   std::uint32_t slot = 0;
   if (int found = findCall(s, call, &slot); found != 0) {
-    s.ds = found;
-    std::uint8_t& marker = currentMarker(s, s.ds);
-    bool dupe = (s.multiband == 0 && s.multimode == 0) || (marker & bit) != 0;
+    s.sheet.ds = found;
+    std::uint8_t& marker = currentMarker(s, s.sheet.ds);
+    bool dupe = (s.header.multiband == 0 && s.header.multimode == 0) || (marker & bit) != 0;
     if (dupe) {
-      ++s.totaldupes;
-      ++s.totalgrossq;
-      s.notadupe = 0;
+      ++s.sheet.totaldupes;
+      ++s.sheet.totalgrossq;
+      s.sheet.notadupe = 0;
       return;
     }
     marker |= bit;
-    ++s.totalgrossq;
-    ++s.totalnetq;
+    ++s.sheet.totalgrossq;
+    ++s.sheet.totalnetq;
     updatehourtotals(run);
     countLength(s);
     return;
   }
 
-  ++s.totalgrossq;
-  ++s.totalnetq;
+  ++s.sheet.totalgrossq;
+  ++s.sheet.totalnetq;
   updatehourtotals(run);
-  ++s.totaldscalls;
+  ++s.sheet.totaldscalls;
   countLength(s);
-  s.ds = s.totaldscalls;
-  std::memcpy(dupesheetEntry(s, s.ds)->call, call.data(), call.size());
-  s.dsindex[slot] = static_cast<DupeIndexSlot>(s.ds);
-  currentMarker(s, s.ds) |= bit;
+  s.sheet.ds = s.sheet.totaldscalls;
+  std::memcpy(dupesheetEntry(s, s.sheet.ds)->call, call.data(), call.size());
+  s.sheet.dsindex[slot] = static_cast<DupeIndexSlot>(s.sheet.ds);
+  currentMarker(s, s.sheet.ds) |= bit;
 }
 
 }  // namespace qvn

@@ -23,9 +23,9 @@ std::uint32_t dupeIndexHome(const Store& s, std::string_view call);
 
 // Entry k (1-based) of the sheet. The chunks lie one after another in one block, so entry k
 // of chunk dsptr[(k - 1) / callsinds + 1] is also the k-th entry of the block.
-inline DupeEntry* dupesheetEntry(Store& s, int k) { return s.dupesheet.get() + (k - 1); }
+inline DupeEntry* dupesheetEntry(Store& s, int k) { return s.sheet.dupesheet.get() + (k - 1); }
 inline const DupeEntry* dupesheetEntry(const Store& s, int k) {
-  return s.dupesheet.get() + (k - 1);
+  return s.sheet.dupesheet.get() + (k - 1);
 }
 
 // The call of an entry: its first 12 characters, NUL-terminated.
@@ -58,7 +58,7 @@ inline bool workedAllSprintBands(const DupeEntry& e) {
 // The sheet walk: calls visit(entry) for entries 1..totaldscalls in order, across the chunks.
 template <typename Visit>
 void walkDupesheet(const Store& s, Visit visit) {
-  for (int k = 1; k <= s.totaldscalls; ++k) visit(*dupesheetEntry(s, k));
+  for (int k = 1; k <= s.sheet.totaldscalls; ++k) visit(*dupesheetEntry(s, k));
 }
 
 }  // namespace qvn

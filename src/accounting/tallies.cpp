@@ -51,23 +51,24 @@ int searchOrAppend(FixedText<N>* table, int slots, KeyIndex& index, std::string_
 int searchMultTable(Run& run, std::string_view key) {
   Store& s = run.s;
   bool appended = false;
-  s.imult = searchOrAppend(s.Multprefixes, kMultSlots, s.multindex, key, &appended);
+  s.tallies.imult =
+      searchOrAppend(s.tallies.Multprefixes, kMultSlots, s.tallies.multindex, key, &appended);
   // A key first worked: a new multiplier in the QSO's minute of the timeline.
-  if (appended && s.qsotime <= static_cast<unsigned>(kMaxMinute))
-    ++s.facts.minutenewmults[s.qsotime];
-  if (s.imult == 0 && !s.multfullwarned) {
-    s.multfullwarned = true;
+  if (appended && s.hours.qsotime <= static_cast<unsigned>(kMaxMinute))
+    ++s.tallies.minutenewmults[s.hours.qsotime];
+  if (s.tallies.imult == 0 && !s.tallies.multfullwarned) {
+    s.tallies.multfullwarned = true;
     run.con().out("\n--> WARNING, more than %d multipliers; the rest are not counted.\n",
                   kMultSlots);
   }
-  return s.imult;
+  return s.tallies.imult;
 }
 
 int searchNameTable(Run& run, std::string_view key) {
   Store& s = run.s;
-  int slot = searchOrAppend(s.Names, kNameSlots, s.nameindex, key);
-  if (slot == 0 && !s.namesfullwarned) {
-    s.namesfullwarned = true;
+  int slot = searchOrAppend(s.tallies.Names, kNameSlots, s.tallies.nameindex, key);
+  if (slot == 0 && !s.tallies.namesfullwarned) {
+    s.tallies.namesfullwarned = true;
     run.con().out("\n--> WARNING, more than %d names; the rest are not counted.\n", kNameSlots);
   }
   return slot;
@@ -77,7 +78,7 @@ void multiplierTally(Run& run, std::string_view key) {
   Store& s = run.s;
   int slot = searchOrAppendMult(run, key);
   if (slot == 0) return;
-  countInBandTable(s.Multtotals, slot, s.band);
+  countInBandTable(s.tallies.Multtotals, slot, s.record.band);
 }
 
 void nameTally(Run& run, std::string_view key) {
@@ -85,22 +86,22 @@ void nameTally(Run& run, std::string_view key) {
   int slot = searchOrAppendName(run, key);
   if (slot == 0) return;
   // Row 0 is not counted: the exchange summary of the names prints no totals row.
-  countInBandRow(s.Nametotals, slot, s.band);
+  countInBandRow(s.tallies.Nametotals, slot, s.record.band);
 }
 
 void split(Run& run, std::string_view value, bool counting) {
   Store& s = run.s;
   value = value.substr(0, FixedText<4>::kCapacity);
-  if (s.tx0.empty()) s.tx0.set(value);
-  if (s.tx1.empty() && !(s.tx0 == value)) s.tx1.set(value);
+  if (s.tallies.tx0.empty()) s.tallies.tx0.set(value);
+  if (s.tallies.tx1.empty() && !(s.tallies.tx0 == value)) s.tallies.tx1.set(value);
   if (!counting) return;
-  if (s.tx0 == value) {
-    countInBandTable(s.tx0HourBandTotals, s.qsoslot, s.band);
-    ++s.tx0totalnetq;
+  if (s.tallies.tx0 == value) {
+    countInBandTable(s.tallies.tx0HourBandTotals, s.hours.qsoslot, s.record.band);
+    ++s.tallies.tx0totalnetq;
   }
-  if (s.tx1 == value) {
-    countInBandTable(s.tx1HourBandTotals, s.qsoslot, s.band);
-    ++s.tx1totalnetq;
+  if (s.tallies.tx1 == value) {
+    countInBandTable(s.tallies.tx1HourBandTotals, s.hours.qsoslot, s.record.band);
+    ++s.tallies.tx1totalnetq;
   }
 }
 
@@ -116,7 +117,7 @@ void countContinent(Store& s) {
       break;
     }
   }
-  countInBandTable(s.ContTotals, slot, s.band);
+  countInBandTable(s.tallies.ContTotals, slot, s.record.band);
 }
 
 }  // namespace
@@ -125,33 +126,33 @@ void countryTally(Run& run) {
   Store& s = run.s;
   getRxCallPfx(s);
   lookupPrefix(s);
-  if (s.ctyunknown) {
-    LogFacts& f = s.facts;
-    if (f.unknowncount < kKeptUnknownCalls) {
-      f.unknowncalls[f.unknowncount].call.set(s.rxcall.view());
-      f.unknowncalls[f.unknowncount].line = f.line;
+  if (s.prefixes.ctyunknown) {
+    Tallies& t = s.tallies;
+    if (t.unknowncount < kKeptUnknownCalls) {
+      t.unknowncalls[t.unknowncount].call.set(s.record.rxcall.view());
+      t.unknowncalls[t.unknowncount].line = s.facts.line;
     }
-    ++f.unknowncount;
-    if (s.nlswitch) {
+    ++t.unknowncount;
+    if (s.tallies.nlswitch) {
       run.rep().out("\n");
-      s.nlswitch = 0;
+      s.tallies.nlswitch = 0;
     }
     // One write for the note: a log of a country file that lacks prefixes holds thousands.
     constexpr std::string_view kBefore = "\n--> ", kAfter = " has an unknown country prefix.";
-    constexpr std::size_t kRxCallBytes = decltype(s.rxcall)::kCapacity + 1;
+    constexpr std::size_t kRxCallBytes = decltype(s.record.rxcall)::kCapacity + 1;
     char note[kBefore.size() + kRxCallBytes + kAfter.size()];
-    const std::size_t length =
-        words::joinFixed<kRxCallBytes>(note, kBefore, s.rxcall.c_str(), s.rxcall.size(), kAfter);
+    const std::size_t length = words::joinFixed<kRxCallBytes>(
+        note, kBefore, s.record.rxcall.c_str(), s.record.rxcall.size(), kAfter);
     run.rep().text(std::string_view(note, length));
   }
-  s.icty = searchOrAppendName(run, lookupCountryText(s));
-  if (s.icty != 0) countInBandTable(s.Nametotals, s.icty, s.band);
+  s.tallies.icty = searchOrAppendName(run, lookupCountryText(s));
+  if (s.tallies.icty != 0) countInBandTable(s.tallies.Nametotals, s.tallies.icty, s.record.band);
   countContinent(s);
 }
 
 void callAreaCount(Run& run) {
   getcallarea(run);
-  ++run.s.callareatot[run.s.callarea];
+  ++run.s.tallies.callareatot[run.s.prefixes.callarea];
 }
 
 namespace {
@@ -159,7 +160,7 @@ namespace {
 // The same right after the country lookup, which has set rxcallpfx from this call already.
 void callAreaCountAfterLookup(Run& run) {
   callAreaOfPrefix(run.s);
-  ++run.s.callareatot[run.s.callarea];
+  ++run.s.tallies.callareatot[run.s.prefixes.callarea];
 }
 
 bool allDigits(const FixedText<8>& t) {
@@ -172,101 +173,106 @@ bool allDigits(const FixedText<8>& t) {
 // The tallies of a counted NAQP or NA-SPRINT QSO: call area, received name, received QTH.
 void nameAndQthTallies(Run& run) {
   callAreaCount(run);
-  nameTally(run, run.s.rxname.view());
-  multiplierTally(run, run.s.rxqth.view());
+  nameTally(run, run.s.record.rxname.view());
+  multiplierTally(run, run.s.record.rxqth.view());
 }
 
 }  // namespace
 
 void signalReportTallies(Run& run) {
   Store& s = run.s;
-  const bool counted = s.notadupe == 1;
-  if (counted && s.multi2 != 0) split(run, s.txxmtr.view(), true);               // S1
-  if (counted && tallyExchangeAsMult(s)) multiplierTally(run, s.rxexch.view());  // S2
-  if (counted && looksUpCountry(s)) {                                            // S3
+  const bool counted = s.sheet.notadupe == 1;
+  if (counted && s.header.multi2 != 0) split(run, s.record.txxmtr.view(), true);        // S1
+  if (counted && tallyExchangeAsMult(s)) multiplierTally(run, s.record.rxexch.view());  // S2
+  if (counted && looksUpCountry(s)) {                                                   // S3
     countryTally(run);
     callAreaCountAfterLookup(run);
   }
-  if (counted && tallyLowBandMult(s)) multiplierTally(run, s.rxexch.view());  // S4
-  if (counted && s.ctydatfound == 0) callAreaCount(run);                      // S5
-  if (counted && tallyIaruMult(s)) multiplierTally(run, s.rxexch.view());     // S6
-  if (isMixedCategory(s)) split(run, s.txmode.view(), counted);               // S7
-  if (counted && tallyArrlDxMult(s)) {                                        // S8
-    if (s.arrlsectionisdx == 1) {
-      multiplierTally(run, s.rxexch.view());
+  if (counted && tallyLowBandMult(s)) multiplierTally(run, s.record.rxexch.view());  // S4
+  if (counted && s.prefixes.ctydatfound == 0) callAreaCount(run);                    // S5
+  if (counted && tallyIaruMult(s)) multiplierTally(run, s.record.rxexch.view());     // S6
+  if (isMixedCategory(s)) split(run, s.record.txmode.view(), counted);               // S7
+  if (counted && tallyArrlDxMult(s)) {                                               // S8
+    if (s.header.arrlsectionisdx == 1) {
+      multiplierTally(run, s.record.rxexch.view());
     } else {
       // Without a country file there is no lookup result: the key is the empty text.
-      multiplierTally(run, s.ctydatfound == 1 ? lookupCountryText(s) : std::string_view());
+      multiplierTally(run, s.prefixes.ctydatfound == 1 ? lookupCountryText(s) : std::string_view());
     }
   }
   if (counted && tallyStateProvMult(s)) {  // S9
-    s.stprov.set(allDigits(s.rxexch) ? std::string_view("-DX-") : s.rxexch.view());
-    multiplierTally(run, s.stprov.view());
+    s.tallies.stprov.set(allDigits(s.record.rxexch) ? std::string_view("-DX-")
+                                                    : s.record.rxexch.view());
+    multiplierTally(run, s.tallies.stprov.view());
   }
 }
 
 void sweepstakesTallies(Run& run) {
   Store& s = run.s;
-  if (s.notadupe != 1) return;
-  char p = s.rxprecedent[0];
+  if (s.sheet.notadupe != 1) return;
+  char p = s.record.rxprecedent[0];
   if (p >= 'a' && p <= 'z') p = static_cast<char>(p - 'a' + 'A');
-  s.precedent = p;
+  s.tallies.precedent = p;
   switch (p) {
     case 'A':
-      ++s.precedenta;
+      ++s.tallies.precedenta;
       break;
     case 'B':
-      ++s.precedentb;
+      ++s.tallies.precedentb;
       break;
     case 'M':
-      ++s.precedentm;
+      ++s.tallies.precedentm;
       break;
     case 'Q':
-      ++s.precedentq;
+      ++s.tallies.precedentq;
       break;
     case 'S':
-      ++s.precedents;
+      ++s.tallies.precedents;
       break;
     case 'U':
-      ++s.precedentu;
+      ++s.tallies.precedentu;
       break;
     default:
-      run.con().out("Unknown precedent = %c at qso number %i\n", s.precedent, s.totalgrossq);
+      run.con().out("Unknown precedent = %c at qso number %i\n", s.tallies.precedent,
+                    s.sheet.totalgrossq);
   }
-  s.checksub = static_cast<int>(leadingNumber(s.rxcheck.c_str()));
-  if (s.checksub <= 99) ++s.sschecktot[s.checksub];  // the report prints checks 0 to 99
+  s.tallies.checksub = static_cast<int>(leadingNumber(s.record.rxcheck.c_str()));
+  if (s.tallies.checksub <= 99)
+    ++s.tallies.sschecktot[s.tallies.checksub];  // the report prints checks 0 to 99
   callAreaCount(run);
-  multiplierTally(run, s.rxsection.view());
+  multiplierTally(run, s.record.rxsection.view());
 }
 
 void naqpTallies(Run& run) {
   Store& s = run.s;
-  const bool counted = s.notadupe == 1;
-  if (s.multi2 != 0) split(run, s.txxmtr.view(), counted);  // dupes included
+  const bool counted = s.sheet.notadupe == 1;
+  if (s.header.multi2 != 0) split(run, s.record.txxmtr.view(), counted);  // dupes included
   if (counted) nameAndQthTallies(run);
 }
 
 void naSprintTallies(Run& run) {
-  if (run.s.notadupe == 1) nameAndQthTallies(run);
+  if (run.s.sheet.notadupe == 1) nameAndQthTallies(run);
 }
 
 void generalTallies(Run& run) {
   Store& s = run.s;
-  const bool counted = s.notadupe == 1;
-  if (counted && s.multi2 != 0) split(run, s.txxmtr.view(), true);
+  const bool counted = s.sheet.notadupe == 1;
+  if (counted && s.header.multi2 != 0) split(run, s.record.txxmtr.view(), true);
   if (counted && looksUpCountry(s)) countryTally(run);
-  if (isMixedCategory(s)) split(run, s.txmode.view(), counted);
-  if (counted && !s.rxexch.empty() && !allDigits(s.rxexch)) multiplierTally(run, s.rxexch.view());
+  if (isMixedCategory(s)) split(run, s.record.txmode.view(), counted);
+  if (counted && !s.record.rxexch.empty() && !allDigits(s.record.rxexch))
+    multiplierTally(run, s.record.rxexch.view());
 }
 
 void fieldDayTallies(Run& run) {
   Store& s = run.s;
   // --modern: a mixed-mode entry (today's logs say so in CATEGORY-MODE:) gets its per-mode
   // tables filled, as the signal-report contests do.
-  if (s.modern && isMixedCategory(s)) split(run, s.txmode.view(), s.notadupe == 1);
-  if (s.notadupe != 1) return;
+  if (s.reading.modern && isMixedCategory(s))
+    split(run, s.record.txmode.view(), s.sheet.notadupe == 1);
+  if (s.sheet.notadupe != 1) return;
   callAreaCount(run);
-  multiplierTally(run, s.rxqth.view());
+  multiplierTally(run, s.record.rxqth.view());
 }
 
 }  // namespace qvn

@@ -25,17 +25,17 @@ int searchMultTable(Run& run, std::string_view key);
 int searchNameTable(Run& run, std::string_view key);
 
 constexpr std::size_t kMultKeyChars =
-    std::remove_extent_t<decltype(Store::Multprefixes)>::kCapacity;
-constexpr std::size_t kNameKeyChars = std::remove_extent_t<decltype(Store::Names)>::kCapacity;
+    std::remove_extent_t<decltype(Tallies::Multprefixes)>::kCapacity;
+constexpr std::size_t kNameKeyChars = std::remove_extent_t<decltype(Tallies::Names)>::kCapacity;
 
 inline int searchOrAppendMult(Run& run, std::string_view key) {
   key = key.substr(0, kMultKeyChars);
-  if (const int slot = lastSlotOf(run.s.multindex, key)) return run.s.imult = slot;
+  if (const int slot = lastSlotOf(run.s.tallies.multindex, key)) return run.s.tallies.imult = slot;
   return searchMultTable(run, key);
 }
 inline int searchOrAppendName(Run& run, std::string_view key) {
   key = key.substr(0, kNameKeyChars);
-  if (const int slot = lastSlotOf(run.s.nameindex, key)) return slot;
+  if (const int slot = lastSlotOf(run.s.tallies.nameindex, key)) return slot;
   return searchNameTable(run, key);
 }
 

@@ -8,13 +8,13 @@ void resetStore(Store& s) {
   int hour = 22;
   for (int slot = 1; slot <= kLastHourSlot; ++slot) {
     if (hour == 24) hour = 0;
-    s.Hourprefixes[slot] = hour;
+    s.hours.Hourprefixes[slot] = hour;
     ++hour;
   }
-  s.cabversion = 2;  // a log is read as Cabrillo 2 until a Cabrillo-3 category keyword comes
-  s.modebit[1] = 1;
-  s.modebit[2] = 2;
-  s.modebit[3] = 4;
+  s.header.cabversion = 2;  // a log is read as Cabrillo 2 until a Cabrillo-3 category keyword comes
+  s.sheet.modebit[1] = 1;
+  s.sheet.modebit[2] = 2;
+  s.sheet.modebit[3] = 4;
 }
 
 }  // namespace qvn

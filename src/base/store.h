@@ -166,106 +166,53 @@ struct LeftOutLine {
   std::string message;
 };
 
+// How the log is read: the options of the command line that change the reading.
+struct ReadingMode {
+  bool modern = false;     // --modern: the log is read as today's Cabrillo 3 writes it
+  bool keepgoing = false;  // --keep-going: a bad QSO: record is left out and the reading goes on
+  bool sorted = false;     // the QSO records are read sorted by date and time
+};
+
+// The log's header as the run keeps it: the values of the header keywords, the flags drawn from
+// them, the dupe-rule flags of the first record and the contest decisions of the current name.
+struct HeaderFacts {
+  FixedText<64> contestname, category, categoryTx;
+  FixedText<32> callsign;
+  FixedText<99> operators;  // at most 98 characters
+  FixedText<256> buffer;    // the ARRL-SECTION: value while it is compared
+  int cabversion = 0;
+  int singleop = 0, multi2 = 0, arrlsectionisdx = 0;
+  int multiband = 0, multimode = 0;
+  bool modemixed = false;         // --modern: CATEGORY-MODE: MIXED
+  FixedText<24> categorykeyword;  // --modern: the header keyword that gave the category
+  mutable RecordDecisions decisions;
+};
+
+// The log as a whole: its name, the header lines as read, how far the reading went.
 struct LogFacts {
+  std::string cabfilename, outfilename;                   // used whole, whatever their length
   FixedText<kRecordBytes> headerlines[kKeptHeaderLines];  // each line without its line end
   int headerlinecount = 0;  // all header lines read, also those past the kept ones
   int linesread = 0;        // lines begun so far
   int line = 0;             // the log's number of the line being read (1-based)
-  int stopline = 0;         // the line that stopped the run, 0 when none did
-  int stopcolumn = 0;       // the column at fault in it (1-based), 0 when the stop names none
+  int qsorecords = 0;       // QSO: records met, counted before the record is read
+};
+
+// Where and why the reading stopped, and the lines --keep-going left out.
+struct Problems {
+  int stopline = 0;    // the line that stopped the run, 0 when none did
+  int stopcolumn = 0;  // the column at fault in it (1-based), 0 when the stop names none
   FixedText<kStopMessageBytes> stopmessage;  // the console text of the stop
-  UnknownCall unknowncalls[kKeptUnknownCalls];
-  int unknowncount = 0;
-  bool timelinebegun = false;  // a counted QSO has been placed on the timeline
-  FixedText<12> firstdate;     // the date of the timeline's minute 0: the first counted QSO's
-  int firsthourslot = 0;       // the hour slot of the first counted QSO placed in a real slot
-  FixedText<8> ctyname;        // the country file found (CTY.DAT or cty.dat), empty when none
-  FixedText<512> ctynotices;   // the console text of the country file's notices and warnings
-  std::int8_t minuteband[kMinuteCells] = {};        // [minute] -> band of its last QSO, 0 none;
-                                                    // 6 + its VHF band (--modern)
-  std::uint16_t minutenewmults[kMinuteCells] = {};  // [minute] -> multiplier keys first worked
   // --keep-going: every line left out. It grows with the bad lines of the log, whose list the
   // report and the document give whole.
   std::vector<LeftOutLine> leftout;
 };
 
-struct Store {
-  // ---- constants filled by the reset
-  std::uint8_t modebit[4] = {};  // [mode] -> dupe-sheet bit: CW 1, PH 2, RY 4
-  int Hourprefixes[54] = {};     // [slot 1..53] -> UTC hour (slot + 21) mod 24
-
-  // ---- band tables and count tables
-  int HourBandTotals[kHourRows][kBandColumns] = {};     // [hour slot][band column]
-  int tx0HourBandTotals[kHourRows][kBandColumns] = {};  // same, first transmitter or mode
-  int tx1HourBandTotals[kHourRows][kBandColumns] = {};  // same, second transmitter or mode
-  int minuterates[kMinuteCells] = {};                   // [minute index] -> counted QSOs
-  int bestminutes[101] = {};                            // [QSOs in a minute] -> minutes
-  FixedText<10> Multprefixes[kMultSlots + 2];           // [key slot 1..399]; 400 stays empty
-  int Multtotals[401][kBandColumns] = {};               // [key slot][band column]
-  FixedText<12> Names[kNameSlots + 1];                  // [slot 1..500] countries or names
-  int Nametotals[501][kBandColumns] = {};               // [slot][band column]
-  int ContTotals[8][kBandColumns] = {};                 // [continent slot 1..7][band column]
-  int VhfHourTotals[kHourRows][kVhfBands + 1] = {};     // --modern: [hour slot][VHF band]
-  int sschecktot[101] = {};                             // [received check 0..100]
-  int callareatot[11] = {};                             // [call area 0..9, 10 = other]
-  int lettercount[12] = {};                             // [call length 1..11]
-  int bandcountqsos[7] = {};                            // report work table, see band summaries
-
-  // ---- counters
-  int qsorecords = 0;
-  int totalgrossq = 0, totaldupes = 0, totalnetq = 0, totaldscalls = 0;
-  int tx0totalnetq = 0, tx1totalnetq = 0;
-  int bandchanges = 0, secondradioqsos = 0;
-  int precedenta = 0, precedentb = 0, precedentq = 0, precedentm = 0, precedentu = 0,
-      precedents = 0;
-  unsigned cumulativeqsos = 0, cumtx0qsos = 0, cumtx1qsos = 0;
-
-  // ---- percentages, filled by the report just before printing
-  float tx0Hourpct[55] = {}, tx1Hourpct[55] = {};  // [hour slot 1..54]
-  float pct2r = 0;
-  float Contpct[8] = {};
-  float Namepct[501] = {};
-  float Multpct[401] = {};
-  float sscheckpct[101] = {};
-  float callareapct[10] = {};
-  float precpcta = 0, precpctb = 0, precpctq = 0, precpctm = 0, precpctu = 0, precpcts = 0;
-
-  // ---- settings and flags
-  bool modern = false;     // --modern: the log is read as today's Cabrillo 3 writes it
-  bool keepgoing = false;  // --keep-going: a bad QSO: record is left out and the reading goes on
-  bool sorted = false;     // the QSO records are read sorted by date and time
-  int cabversion = 0;
-  int singleop = 0, multi2 = 0, arrlsectionisdx = 0;
-  int multiband = 0, multimode = 0;
-  int ctydatfound = 0;
-  int notadupe = 0;
-  int nlswitch = 1;
-  int timecompareswitch = 0;
-  int hourstart = 0, hourend = 0;
-  bool modemixed = false;         // --modern: CATEGORY-MODE: MIXED
-  FixedText<24> categorykeyword;  // --modern: the header keyword that gave the category
-
-  // ---- hour and minute state
-  int hoursub = 0;  // current hour slot; the slot search only moves forward
-  int qsoslot = 0;  // slot the current counted QSO went to (hoursub, or the overflow slot)
-  int thishour = 0;
-  unsigned qsotime = 0, priorqsotime = 0;
-  int dayadjust = 0;
-  int itxfreq = 0, itxfreq1 = 0, itxfreq2 = 0, itxfreq3 = 0;
-
-  // ---- header texts
-  FixedText<64> contestname, category, categoryTx;
-  FixedText<32> callsign;
-  FixedText<99> operators;  // at most 98 characters
-  FixedText<256> buffer;    // the ARRL-SECTION: value while it is compared
-
-  // ---- file names and the current line
-  std::string cabfilename, outfilename;  // used whole, whatever their length
+// The line being read and the fields of its QSO: record.
+struct QsoRecord {
   RecordText cabrecord;  // the current piece of the log, NUL-terminated within kRecordBytes
   FixedText<32> thiscabheader;
   int j = 0;  // position after the keyword's ':'
-
-  // ---- current QSO record
   int col = 0;
   FixedText<8> txfreq;
   int nfreq = 0;
@@ -277,6 +224,7 @@ struct Store {
   FixedText<16> lasttxdate;
   FixedText<8> txtime;
   unsigned thistxtimeint = 0, lasttxtimeint = 0;
+  int timecompareswitch = 0;
   FixedText<16> txcall;
   FixedText<8> txrst, rxrst, txexch, rxexch;
   FixedText<16> rxcall;
@@ -290,29 +238,27 @@ struct Store {
   FixedText<4> txsection, rxsection;
   FixedText<12> txname, rxname;
   FixedText<4> txqth, rxqth;
+};
 
-  // ---- tally work values
-  int imult = 0;
-  FixedText<4> tx0, tx1;
-  FixedText<8> stprov;
-  int checksub = 0;
-  char precedent = 0;
-  bool multfullwarned = false, namesfullwarned = false;
-  KeyIndex multindex, nameindex;
-
-  // ---- geography
+// The prefix table of the country file and the lookup of the current call.
+struct PrefixTable {
+  int ctydatfound = 0;
   std::unique_ptr<CtyEntry[]> startofctypfx;  // the prefix table, entries 0..5499 = 1..5500
   int ctypfx = 0;           // cursor: entry being written, or entry found (1-based)
   bool ctyunknown = false;  // the lookup result is the unknown country
   int numberofctydatcalls = 0, numberofctyprefixes = 0;
-  int icty = 0;
   FixedText<16> rxcallpfx;
   int callarea = 0;
   FixedText<kContinentBytes> continent;
   FixedText<8> ctydatcountryprefix;
-  PrefixIndex ctyindex;  // beside the prefix table: the first match of the scans in file order
+  PrefixIndex ctyindex;       // beside the prefix table: the first match of the scans in file order
+  FixedText<8> ctyname;       // the country file found (CTY.DAT or cty.dat), empty when none
+  FixedText<512> ctynotices;  // the console text of the country file's notices and warnings
+};
 
-  // ---- dupe sheet
+// The dupe sheet, its index, and the counts of the dupe test.
+struct DupeSheet {
+  std::uint8_t modebit[4] = {};  // [mode] -> dupe-sheet bit: CW 1, PH 2, RY 4
   int numdsptrs = 0;
   ZeroArray<DupeEntry> dupesheet;      // one block holding every chunk
   DupeEntry* dsptr[kChunkSlots] = {};  // chunks in slots 1..numdsptrs, within the block
@@ -325,16 +271,90 @@ struct Store {
   // hash of the stored call; twice the sheet's capacity, so a search ends at a free slot soon.
   ZeroArray<DupeIndexSlot> dsindex;
   std::uint32_t dsindexmask = 0;
+  int totalgrossq = 0, totaldupes = 0, totalnetq = 0, totaldscalls = 0;
+  int notadupe = 0;
+  int lettercount[12] = {};  // [call length 1..11]
+};
 
-  mutable RecordDecisions decisions;
+// The hour and minute accounting of the counted QSOs.
+struct HourTotals {
+  int Hourprefixes[54] = {};                         // [slot 1..53] -> UTC hour (slot + 21) mod 24
+  int HourBandTotals[kHourRows][kBandColumns] = {};  // [hour slot][band column]
+  int minuterates[kMinuteCells] = {};                // [minute index] -> counted QSOs
+  int VhfHourTotals[kHourRows][kVhfBands + 1] = {};  // --modern: [hour slot][VHF band]
+  int hoursub = 0;  // current hour slot; the slot search only moves forward
+  int qsoslot = 0;  // slot the current counted QSO went to (hoursub, or the overflow slot)
+  int thishour = 0;
+  unsigned qsotime = 0, priorqsotime = 0;
+  int dayadjust = 0;
+  int itxfreq = 0, itxfreq1 = 0, itxfreq2 = 0, itxfreq3 = 0;
+  int bandchanges = 0, secondradioqsos = 0;
+  bool timelinebegun = false;  // a counted QSO has been placed on the timeline
+  FixedText<12> firstdate;     // the date of the timeline's minute 0: the first counted QSO's
+  int firsthourslot = 0;       // the hour slot of the first counted QSO placed in a real slot
+  std::int8_t minuteband[kMinuteCells] = {};  // [minute] -> band of its last QSO, 0 none;
+                                              // 6 + its VHF band (--modern)
+};
 
-  // ---- report work values
+// The multiplier, name, continent, transmitter and Sweepstakes tallies of the counted QSOs.
+struct Tallies {
+  int tx0HourBandTotals[kHourRows][kBandColumns] =
+      {};  // [hour slot][band column], first tx or mode
+  int tx1HourBandTotals[kHourRows][kBandColumns] = {};  // same, second transmitter or mode
+  FixedText<10> Multprefixes[kMultSlots + 2];           // [key slot 1..399]; 400 stays empty
+  int Multtotals[401][kBandColumns] = {};               // [key slot][band column]
+  FixedText<12> Names[kNameSlots + 1];                  // [slot 1..500] countries or names
+  int Nametotals[501][kBandColumns] = {};               // [slot][band column]
+  int ContTotals[8][kBandColumns] = {};                 // [continent slot 1..7][band column]
+  int sschecktot[101] = {};                             // [received check 0..100]
+  int callareatot[11] = {};                             // [call area 0..9, 10 = other]
+  int tx0totalnetq = 0, tx1totalnetq = 0;
+  int precedenta = 0, precedentb = 0, precedentq = 0, precedentm = 0, precedentu = 0,
+      precedents = 0;
+  int nlswitch = 1;
+  int imult = 0;
+  FixedText<4> tx0, tx1;
+  FixedText<8> stprov;
+  int checksub = 0;
+  char precedent = 0;
+  int icty = 0;
+  bool multfullwarned = false, namesfullwarned = false;
+  KeyIndex multindex, nameindex;
+  UnknownCall unknowncalls[kKeptUnknownCalls];
+  int unknowncount = 0;
+  std::uint16_t minutenewmults[kMinuteCells] = {};  // [minute] -> multiplier keys first worked
+};
+
+// The report's figures, worked out from the tallies when the report is written.
+struct Figures {
+  int bestminutes[101] = {};  // [QSOs in a minute] -> minutes
+  int bandcountqsos[7] = {};  // report work table, see band summaries
+  unsigned cumulativeqsos = 0, cumtx0qsos = 0, cumtx1qsos = 0;
+  float tx0Hourpct[55] = {}, tx1Hourpct[55] = {};  // [hour slot 1..54]
+  float pct2r = 0;
+  float Contpct[8] = {};
+  float Namepct[501] = {};
+  float Multpct[401] = {};
+  float sscheckpct[101] = {};
+  float callareapct[10] = {};
+  float precpcta = 0, precpctb = 0, precpctq = 0, precpctm = 0, precpctu = 0, precpcts = 0;
+  int hourstart = 0, hourend = 0;
   int best60 = 0, best30 = 0, best10 = 0, best60start = 0, best60end = 0;
   int bestwindowstart[3] = {};  // [60, 30, 10 minutes] -> minute index where the best began
   int callareatotal = 0;
+};
 
-  // ---- what the run's document tells beyond the report (kept for every run, fixed in size)
+struct Store {
+  ReadingMode reading;
+  HeaderFacts header;
   LogFacts facts;
+  QsoRecord record;
+  PrefixTable prefixes;
+  DupeSheet sheet;
+  HourTotals hours;
+  Tallies tallies;
+  Figures figures;
+  Problems problems;
 };
 
 // Puts a freshly made store in its start-of-run state: fills the constant tables (Hourprefixes,

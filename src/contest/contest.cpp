@@ -350,7 +350,7 @@ const ContestRow& presentDayRow(const FixedText<64>& name) {
 }
 
 const ContestRow& contestRow(const Store& s) {
-  return s.modern ? presentDayRow(s.contestname) : contestRow(s.contestname);
+  return s.reading.modern ? presentDayRow(s.header.contestname) : contestRow(s.header.contestname);
 }
 
 bool supportedContest(const Store& s) { return contestRow(s).accepted; }
@@ -358,12 +358,12 @@ bool usesCountryFile(const Store& s) { return contestRow(s).countryFile; }
 
 bool recognisedCategory(const Store& s) {
   for (const char* c : {"SINGLE-OP", "MULTI-OP", "ONE", "MULTI-ONE", "MULTI-TWO", "MULTI-MULTI"}) {
-    if (s.category.beginsWith(c)) return true;
+    if (s.header.category.beginsWith(c)) return true;
   }
   return false;
 }
 
-bool validCategory(const Store& s) { return s.modern || recognisedCategory(s); }
+bool validCategory(const Store& s) { return s.reading.modern || recognisedCategory(s); }
 
 namespace {
 
@@ -377,8 +377,8 @@ void note(Run& run, const std::string& line) {
 
 void noteGeneralLayout(Run& run) {
   const Store& s = run.s;
-  if (!s.modern || !contestRow(s).generalLayout) return;
-  const std::string name(trimmed(s.contestname.view()));
+  if (!s.reading.modern || !contestRow(s).generalLayout) return;
+  const std::string name(trimmed(s.header.contestname.view()));
   note(run, name.empty()
                 ? std::string("The log names no contest; it is read with the general layout.")
                 : name + " is read with the general layout.");
@@ -386,15 +386,15 @@ void noteGeneralLayout(Run& run) {
 
 void noteCategory(Run& run) {
   Store& s = run.s;
-  if (!s.modern || recognisedCategory(s)) return;
-  s.singleop = 1;
-  const std::string value(trimmed(s.category.view()));
+  if (!s.reading.modern || recognisedCategory(s)) return;
+  s.header.singleop = 1;
+  const std::string value(trimmed(s.header.category.view()));
   if (value.empty()) {
     note(run, "The log names no category; it is read as a single operator.");
     return;
   }
-  const std::string keyword(s.categorykeyword.empty() ? std::string_view("CATEGORY:")
-                                                      : s.categorykeyword.view());
+  const std::string keyword(s.header.categorykeyword.empty() ? std::string_view("CATEGORY:")
+                                                             : s.header.categorykeyword.view());
   note(run, keyword + " " + value +
                 (value.starts_with("CHECKLOG") ? " is a check log" : " is not recognised") +
                 "; the log is read as a single operator.");
@@ -402,8 +402,8 @@ void noteCategory(Run& run) {
 
 void setDupeFlags(Store& s) {
   auto flags = [&s](int band, int mode) {
-    s.multiband = band;
-    s.multimode = mode;
+    s.header.multiband = band;
+    s.header.multimode = mode;
   };
   switch (contestRow(s).dupes) {
     case kUnchanged:
@@ -424,47 +424,51 @@ void setDupeFlags(Store& s) {
 }
 
 void workOutRecordDecisions(const Store& s) {
-  RecordDecisions& d = s.decisions;
-  d.name = s.contestname;
+  RecordDecisions& d = s.header.decisions;
+  d.name = s.header.contestname;
   d.row = &contestRow(s);
-  d.layout = s.modern && d.row->modernLayout != kNone ? d.row->modernLayout : d.row->layout;
+  d.layout = s.reading.modern && d.row->modernLayout != kNone ? d.row->modernLayout : d.row->layout;
 }
 
 void categoryRead(Store& s) {
-  s.decisions.mixed = s.category.contains("MIXED") || s.modemixed;  // modemixed: --modern only
+  s.header.decisions.mixed =
+      s.header.category.contains("MIXED") || s.header.modemixed;  // modemixed: --modern only
 }
 
 void setHourWindow(Store& s) {
   const ContestRow& row = contestRow(s);
-  s.hourstart = row.hourStart;
-  s.hourend = row.hourEnd;
-  if (!row.logHourWindow || s.facts.firsthourslot == 0) return;
+  s.figures.hourstart = row.hourStart;
+  s.figures.hourend = row.hourEnd;
+  if (!row.logHourWindow || s.hours.firsthourslot == 0) return;
   // The log's own hours: from the slot of its first counted QSO to the last slot that holds one.
-  s.hourstart = s.facts.firsthourslot;
-  s.hourend = s.hourstart;
-  for (int slot = kLastHourSlot; slot > s.hourstart; --slot) {
-    if (s.HourBandTotals[slot][kTotalColumn] != 0) {
-      s.hourend = slot;
+  s.figures.hourstart = s.hours.firsthourslot;
+  s.figures.hourend = s.figures.hourstart;
+  for (int slot = kLastHourSlot; slot > s.figures.hourstart; --slot) {
+    if (s.hours.HourBandTotals[slot][kTotalColumn] != 0) {
+      s.figures.hourend = slot;
       break;
     }
   }
 }
 
-bool showsTransmitterTables(const Store& s) { return s.multi2 != 0 || isMixedCategory(s); }
+bool showsTransmitterTables(const Store& s) { return s.header.multi2 != 0 || isMixedCategory(s); }
 
-bool showsBandChangeLine(const Store& s) { return s.singleop != 0 && contestRow(s).bandChangeLine; }
+bool showsBandChangeLine(const Store& s) {
+  return s.header.singleop != 0 && contestRow(s).bandChangeLine;
+}
 
 bool showsContinentSummary(const Store& s) {
-  return s.ctydatfound != 0 && (s.arrlsectionisdx == 0 || contestRow(s).continentsForDx);
+  return s.prefixes.ctydatfound != 0 &&
+         (s.header.arrlsectionisdx == 0 || contestRow(s).continentsForDx);
 }
 
 bool showsCountrySummary(const Store& s) {
-  return s.ctydatfound != 0 && contestRow(s).countrySummary;
+  return s.prefixes.ctydatfound != 0 && contestRow(s).countrySummary;
 }
 
 bool showsMultiplierSummary(const Store& s) {
   const ContestRow& row = contestRow(s);
-  return row.multiplierSummary && (!row.multsWhenWorked || !s.Multprefixes[1].empty());
+  return row.multiplierSummary && (!row.multsWhenWorked || !s.tallies.Multprefixes[1].empty());
 }
 
 bool showsExchangeSummary(const Store& s) { return contestRow(s).exchangeSummary; }
@@ -478,7 +482,7 @@ bool showsCallAreas(const Store& s) {
     case kYes:
       return true;
     case kWhenDxStation:
-      return s.arrlsectionisdx != 0;
+      return s.header.arrlsectionisdx != 0;
   }
   return false;
 }

@@ -100,29 +100,29 @@ void noteCategory(Run& run);
 // refreshRecordDecisions finds it again if a header line has changed the name.
 void workOutRecordDecisions(const Store& s);
 inline void refreshRecordDecisions(const Store& s) {
-  const RecordDecisions& d = s.decisions;
-  if (d.row == nullptr || !(d.name == s.contestname)) workOutRecordDecisions(s);
+  const RecordDecisions& d = s.header.decisions;
+  if (d.row == nullptr || !(d.name == s.header.contestname)) workOutRecordDecisions(s);
 }
 // The decisions of the record being read, inline: every record asks for them.
 inline bool hasRttyExtraFields(const Store& s) {
-  return s.decisions.row->rttyExtraFields && s.mode == 3;
+  return s.header.decisions.row->rttyExtraFields && s.record.mode == 3;
 }
-inline bool padsOneDigitExchange(const Store& s) { return s.decisions.row->padsOneDigit; }
+inline bool padsOneDigitExchange(const Store& s) { return s.header.decisions.row->padsOneDigit; }
 
 // Tally steps of the signal-report contests.
-inline bool tallyExchangeAsMult(const Store& s) { return s.decisions.row->exchangeMult; }
+inline bool tallyExchangeAsMult(const Store& s) { return s.header.decisions.row->exchangeMult; }
 inline bool looksUpCountry(const Store& s) {
-  return s.decisions.row->countryFile && s.ctydatfound == 1;
+  return s.header.decisions.row->countryFile && s.prefixes.ctydatfound == 1;
 }
-inline bool tallyLowBandMult(const Store& s) { return s.decisions.row->lowBandMult; }
-inline bool tallyIaruMult(const Store& s) { return s.decisions.row->iaruMult; }
-inline bool tallyArrlDxMult(const Store& s) { return s.decisions.row->arrlDxMult; }
-inline bool tallyStateProvMult(const Store& s) { return s.decisions.row->stateProvMult; }
+inline bool tallyLowBandMult(const Store& s) { return s.header.decisions.row->lowBandMult; }
+inline bool tallyIaruMult(const Store& s) { return s.header.decisions.row->iaruMult; }
+inline bool tallyArrlDxMult(const Store& s) { return s.header.decisions.row->arrlDxMult; }
+inline bool tallyStateProvMult(const Store& s) { return s.header.decisions.row->stateProvMult; }
 // S7 and the transmitter tables: the category, not the contest.
 // Under --modern, CATEGORY-MODE: MIXED is such a category too. Whether it is a mixed one is
 // worked out when a header line sets the category (categoryRead), and read here by every record.
 void categoryRead(Store& s);
-inline bool isMixedCategory(const Store& s) { return s.decisions.mixed; }
+inline bool isMixedCategory(const Store& s) { return s.header.decisions.mixed; }
 
 // Report.
 void setHourWindow(Store& s);

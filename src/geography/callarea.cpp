@@ -19,13 +19,13 @@ void getcallarea(Run& run) {
 }
 
 void callAreaOfPrefix(Store& s) {
-  const std::string_view pfx = s.rxcallpfx.view();
-  const bool us = s.ctydatfound ? lookupCountryText(s) == "K" : beginsLikeUsCall(pfx);
-  s.callarea = 10;
+  const std::string_view pfx = s.prefixes.rxcallpfx.view();
+  const bool us = s.prefixes.ctydatfound ? lookupCountryText(s) == "K" : beginsLikeUsCall(pfx);
+  s.prefixes.callarea = 10;
   if (!us) return;
   for (char c : pfx) {
     if (c >= '0' && c <= '9') {
-      s.callarea = c - '0';
+      s.prefixes.callarea = c - '0';
       return;
     }
   }

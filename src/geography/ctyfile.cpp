@@ -125,10 +125,10 @@ void readCountryFile(TextFile& f, const CtyReader& reader) {
 }
 
 void indexPrefixTable(Store& s) {
-  s.ctyindex.clear();
-  s.ctyindex.reserve(static_cast<std::size_t>(s.numberofctydatcalls));
-  for (int k = 1; k <= s.numberofctydatcalls; ++k)
-    s.ctyindex.add(s.startofctypfx[k - 1].alias.view(), k);
+  s.prefixes.ctyindex.clear();
+  s.prefixes.ctyindex.reserve(static_cast<std::size_t>(s.prefixes.numberofctydatcalls));
+  for (int k = 1; k <= s.prefixes.numberofctydatcalls; ++k)
+    s.prefixes.ctyindex.add(s.prefixes.startofctypfx[k - 1].alias.view(), k);
 }
 
 void loadCountryFile(Run& run) {
@@ -144,18 +144,18 @@ void loadCountryFile(Run& run) {
       return;
     }
   }
-  s.ctydatfound = 1;
-  s.facts.ctyname.set(found);
-  s.startofctypfx = std::make_unique<CtyEntry[]>(kPrefixEntries);
-  s.numberofctydatcalls = 0;
-  s.numberofctyprefixes = 0;
-  s.ctypfx = 1;
+  s.prefixes.ctydatfound = 1;
+  s.prefixes.ctyname.set(found);
+  s.prefixes.startofctypfx = std::make_unique<CtyEntry[]>(kPrefixEntries);
+  s.prefixes.numberofctydatcalls = 0;
+  s.prefixes.numberofctyprefixes = 0;
+  s.prefixes.ctypfx = 1;
   bool warned = false;
 
   CtyEntry record;  // the country and continent of the record being read, for its aliases
   CtyReader reader;
   reader.onRecord = [&](const CtyRecord& rec) {
-    if (s.numberofctyprefixes >= kMaxCountryRecords) {
+    if (s.prefixes.numberofctyprefixes >= kMaxCountryRecords) {
       if (!warned) {
         warned = true;
         run.con().out(
@@ -164,53 +164,53 @@ void loadCountryFile(Run& run) {
       }
       return false;
     }
-    ++s.numberofctyprefixes;
+    ++s.prefixes.numberofctyprefixes;
     // A NUL read from the file ends a text, as in every text of the table.
-    s.Names[s.numberofctyprefixes].set(rec.country.c_str());
-    s.nameindex.built = false;
-    s.ctydatcountryprefix.set(rec.country.c_str());
-    s.continent.set(rec.continent.c_str());
-    record.country.set(s.ctydatcountryprefix.view());
-    record.continent = s.continent;
+    s.tallies.Names[s.prefixes.numberofctyprefixes].set(rec.country.c_str());
+    s.tallies.nameindex.built = false;
+    s.prefixes.ctydatcountryprefix.set(rec.country.c_str());
+    s.prefixes.continent.set(rec.continent.c_str());
+    record.country.set(s.prefixes.ctydatcountryprefix.view());
+    record.continent = s.prefixes.continent;
     return true;
   };
   // From the 5,500th alias on, each one replaces the last entry: only the last of them is
   // kept aside and written when the file has been read. Its alias is cut at a NUL then.
   CtyEntry last;
   reader.onAlias = [&](std::string_view alias, int) {
-    ++s.numberofctydatcalls;
-    if (s.numberofctydatcalls >= kPrefixEntries) {
+    ++s.prefixes.numberofctydatcalls;
+    if (s.prefixes.numberofctydatcalls >= kPrefixEntries) {
       last = record;
       last.alias.set(alias);
       return;
     }
-    CtyEntry& e = s.startofctypfx[s.ctypfx - 1];
+    CtyEntry& e = s.prefixes.startofctypfx[s.prefixes.ctypfx - 1];
     e = record;
     e.alias.set(uptoNul(alias));
-    ++s.ctypfx;
+    ++s.prefixes.ctypfx;
   };
   readCountryFile(f, reader);
   f.close();
-  if (s.numberofctyprefixes == 0) {
+  if (s.prefixes.numberofctyprefixes == 0) {
     // An empty file, or one of other text: serving no country, it is not loaded at all.
-    s.ctydatfound = 0;
+    s.prefixes.ctydatfound = 0;
     run.con().out("\n==> %s holds no country record.  Country Stats will not be produced.\n",
                   found);
     run.rep().out("\n==> %s holds no country record.  Country Stats will not be produced.\n",
                   found);
     return;
   }
-  if (s.numberofctydatcalls >= kPrefixEntries) {
+  if (s.prefixes.numberofctydatcalls >= kPrefixEntries) {
     last.alias.set(uptoNul(last.alias.view()));
-    s.startofctypfx[kPrefixEntries - 1] = last;
+    s.prefixes.startofctypfx[kPrefixEntries - 1] = last;
   }
 
-  if (s.numberofctydatcalls > kPrefixEntries) {
+  if (s.prefixes.numberofctydatcalls > kPrefixEntries) {
     run.con().out(
         "\n--> WARNING, CTY.DAT contains %d prefixes (max = %d).\n--> Some valid prefixes may "
         "be flagged as unknown.\n",
-        s.numberofctydatcalls, kPrefixEntries);
-    s.numberofctydatcalls = kPrefixEntries;
+        s.prefixes.numberofctydatcalls, kPrefixEntries);
+    s.prefixes.numberofctydatcalls = kPrefixEntries;
   }
   indexPrefixTable(s);
 }

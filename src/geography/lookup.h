@@ -13,26 +13,26 @@ namespace qvn {
 void callPrefix(const FixedText<16>& call, FixedText<16>& prefix);
 
 // Derives rxcallpfx from rxcall.
-inline void getRxCallPfx(Store& s) { callPrefix(s.rxcall, s.rxcallpfx); }
+inline void getRxCallPfx(Store& s) { callPrefix(s.record.rxcall, s.prefixes.rxcallpfx); }
 
 // Looks rxcallpfx up: the entry of the first whole match in file order, else the longest
 // listed prefix (first in file order; the index gives the same as scans in file order). Sets
 // ctypfx, or ctyunknown when nothing matches. Inline, as the two answers below: the tallies ask
 // them for every counted QSO.
 inline void lookupPrefix(Store& s) {
-  const int entry = s.ctyindex.find(s.rxcallpfx.view());
-  s.ctyunknown = entry == 0;
-  if (entry != 0) s.ctypfx = entry;
+  const int entry = s.prefixes.ctyindex.find(s.prefixes.rxcallpfx.view());
+  s.prefixes.ctyunknown = entry == 0;
+  if (entry != 0) s.prefixes.ctypfx = entry;
 }
 
 // The country text and continent code of the current lookup result.
 inline std::string_view lookupCountryText(const Store& s) {
-  if (s.ctyunknown) return Unknown;
-  return s.startofctypfx[s.ctypfx - 1].country.view();
+  if (s.prefixes.ctyunknown) return Unknown;
+  return s.prefixes.startofctypfx[s.prefixes.ctypfx - 1].country.view();
 }
 inline std::string_view lookupContinent(const Store& s) {
-  if (s.ctyunknown) return "??";
-  return s.startofctypfx[s.ctypfx - 1].continent.view();
+  if (s.prefixes.ctyunknown) return "??";
+  return s.prefixes.startofctypfx[s.prefixes.ctypfx - 1].continent.view();
 }
 
 }  // namespace qvn

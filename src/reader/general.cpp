@@ -17,11 +17,11 @@ bool endsRecord(char c) { return c == '\0' || c == '\n' || c == '\r'; }
 
 RecordOutcome readGeneralExchange(Run& run) {
   Store& s = run.s;
-  const char* p = s.cabrecord;
+  const char* p = s.record.cabrecord;
   // The fields after the sent call, to the line end.
   FieldSpan fields[kMostFields];
   int n = 0;
-  int col = s.col;
+  int col = s.record.col;
   for (;;) {
     while (p[col] == ' ') ++col;
     if (endsRecord(p[col]) || n == kMostFields) break;
@@ -29,11 +29,11 @@ RecordOutcome readGeneralExchange(Run& run) {
     while (p[col] != ' ' && !endsRecord(p[col])) ++col;
     fields[n++] = {static_cast<std::size_t>(start), static_cast<std::size_t>(col - start)};
   }
-  s.col = col;
+  s.record.col = col;
   auto text = [p](const FieldSpan& f) { return std::string_view(p + f.start, f.length); };
 
   // Every field, the sent call first: an odd last one is the transmitter's, the rest two halves.
-  const int all = s.txcall.empty() ? 0 : n + 1;
+  const int all = s.record.txcall.empty() ? 0 : n + 1;
   const bool transmitter = all % 2 == 1 && all >= 3;
   const int half = (transmitter ? all - 1 : all) / 2;
   if (half < 1) {
@@ -42,15 +42,15 @@ RecordOutcome readGeneralExchange(Run& run) {
   }
   // The sent call is field 0 of all, fields[k] field k + 1: the received call is field half, and
   // each exchange runs from the field after its call up to the next call, or the transmitter.
-  s.rxcall.set(text(fields[half - 1]));
+  s.record.rxcall.set(text(fields[half - 1]));
   if (half >= 2) {
-    s.txexch.set(text(fields[0]));
-    s.rxexch.set(text(fields[2 * half - 2]));
+    s.record.txexch.set(text(fields[0]));
+    s.record.rxexch.set(text(fields[2 * half - 2]));
   } else {
-    s.txexch.clear();
-    s.rxexch.clear();
+    s.record.txexch.clear();
+    s.record.rxexch.clear();
   }
-  if (transmitter) s.txxmtr.set(text(fields[n - 1]));
+  if (transmitter) s.record.txxmtr.set(text(fields[n - 1]));
   UpdateDupesheet(run);
   generalTallies(run);
   return RecordOutcome::kNext;

@@ -10,20 +10,20 @@ namespace qvn {
 
 void isolateKeyword(Store& s) {
   // The keyword is the text up to and with the first ':' within the first 31 characters.
-  const char* line = s.cabrecord;
+  const char* line = s.record.cabrecord;
   if (std::memcmp(line, "QSO:", 4) == 0) {  // most lines of a log: the first ':' is the fourth
-    s.thiscabheader.set("QSO:");
-    s.j = 4;
+    s.record.thiscabheader.set("QSO:");
+    s.record.j = 4;
     return;
   }
   int i = 0;
   while (i < 31 && line[i] != '\0' && line[i] != ':') ++i;
   if (i < 31 && line[i] == ':') {
-    s.thiscabheader.set(std::string_view(line, static_cast<std::size_t>(i) + 1));
-    s.j = i + 1;
+    s.record.thiscabheader.set(std::string_view(line, static_cast<std::size_t>(i) + 1));
+    s.record.j = i + 1;
   } else {
-    s.thiscabheader.clear();  // no ':' within the limit: not a keyword line
-    s.j = 0;
+    s.record.thiscabheader.clear();  // no ':' within the limit: not a keyword line
+    s.record.j = 0;
   }
 }
 
@@ -33,7 +33,7 @@ namespace {
 // (or the end of the text), upper-cased, cut to the field's capacity.
 template <std::size_t N>
 void readValue(const Store& s, FixedText<N>& field, std::size_t limit = FixedText<N>::kCapacity) {
-  const char* p = s.cabrecord + s.j;
+  const char* p = s.record.cabrecord + s.record.j;
   while (*p == ' ') ++p;
   char value[256];
   std::size_t n = 0;
@@ -59,9 +59,9 @@ namespace {
 // Keeps a header line as read, without its line end, for the run's document.
 void keepHeaderLine(Store& s) {
   LogFacts& f = s.facts;
-  if (s.thiscabheader.empty()) return;  // no keyword: not a header line
+  if (s.record.thiscabheader.empty()) return;  // no keyword: not a header line
   if (f.headerlinecount < kKeptHeaderLines) {
-    std::string_view line(s.cabrecord.data());
+    std::string_view line(s.record.cabrecord.data());
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     f.headerlines[f.headerlinecount].set(line);
   }
@@ -73,47 +73,47 @@ void keepHeaderLine(Store& s) {
 void handleHeaderRecord(Run& run) {
   Store& s = run.s;
   keepHeaderLine(s);
-  const FixedText<32>& k = s.thiscabheader;
+  const FixedText<32>& k = s.record.thiscabheader;
   if (k == "CONTEST:") {
-    readValue(s, s.contestname);
-    echo(run, "CONTEST:", s.contestname);
+    readValue(s, s.header.contestname);
+    echo(run, "CONTEST:", s.header.contestname);
   } else if (k == "CATEGORY-OPERATOR:") {
-    readValue(s, s.category);
+    readValue(s, s.header.category);
     categoryRead(s);
-    if (s.modern) s.categorykeyword.set("CATEGORY-OPERATOR:");
-    s.cabversion = 3;
-    if (s.category.beginsWith("SINGLE-OP")) s.singleop = 1;
-    if (s.category.beginsWith("MULTI-OP")) s.singleop = 0;
-    echo(run, "CATEGORY-OPERATOR:", s.category);
+    if (s.reading.modern) s.header.categorykeyword.set("CATEGORY-OPERATOR:");
+    s.header.cabversion = 3;
+    if (s.header.category.beginsWith("SINGLE-OP")) s.header.singleop = 1;
+    if (s.header.category.beginsWith("MULTI-OP")) s.header.singleop = 0;
+    echo(run, "CATEGORY-OPERATOR:", s.header.category);
   } else if (k == "CATEGORY-TRANSMITTER:") {
-    readValue(s, s.categoryTx);
-    s.cabversion = 3;
-    if (s.categoryTx.beginsWith("TWO")) s.multi2 = 1;
-    echo(run, "CATEGORY-TRANSMITTER:", s.categoryTx);
+    readValue(s, s.header.categoryTx);
+    s.header.cabversion = 3;
+    if (s.header.categoryTx.beginsWith("TWO")) s.header.multi2 = 1;
+    echo(run, "CATEGORY-TRANSMITTER:", s.header.categoryTx);
   } else if (k == "CATEGORY:") {
-    if (s.cabversion == 3) return;  // a Cabrillo-3 header names the category otherwise
-    readValue(s, s.category);
+    if (s.header.cabversion == 3) return;  // a Cabrillo-3 header names the category otherwise
+    readValue(s, s.header.category);
     categoryRead(s);
-    if (s.modern) s.categorykeyword.set("CATEGORY:");
-    if (s.category.beginsWith("SINGLE-OP")) s.singleop = 1;
-    if (s.category.beginsWith("MULTI-TWO")) s.multi2 = 1;
-    echo(run, "CATEGORY:", s.category);
-  } else if (k == "ARRL-SECTION:" || (s.modern && k == "LOCATION:")) {
+    if (s.reading.modern) s.header.categorykeyword.set("CATEGORY:");
+    if (s.header.category.beginsWith("SINGLE-OP")) s.header.singleop = 1;
+    if (s.header.category.beginsWith("MULTI-TWO")) s.header.multi2 = 1;
+    echo(run, "CATEGORY:", s.header.category);
+  } else if (k == "ARRL-SECTION:" || (s.reading.modern && k == "LOCATION:")) {
     // Today's logs give the section, or DX, as the LOCATION:.
-    readValue(s, s.buffer);
-    if (s.buffer == "DX") s.arrlsectionisdx = 1;
-  } else if (s.modern && k == "CATEGORY-MODE:") {
-    readValue(s, s.buffer);
-    if (s.buffer.contains("MIXED")) {
-      s.modemixed = true;
+    readValue(s, s.header.buffer);
+    if (s.header.buffer == "DX") s.header.arrlsectionisdx = 1;
+  } else if (s.reading.modern && k == "CATEGORY-MODE:") {
+    readValue(s, s.header.buffer);
+    if (s.header.buffer.contains("MIXED")) {
+      s.header.modemixed = true;
       categoryRead(s);
     }
   } else if (k == "CALLSIGN:") {
-    readValue(s, s.callsign);
-    echo(run, "CALLSIGN:", s.callsign);
+    readValue(s, s.header.callsign);
+    echo(run, "CALLSIGN:", s.header.callsign);
   } else if (k == "OPERATORS:") {
-    readValue(s, s.operators, 98);
-    echo(run, "OPERATORS:", s.operators);
+    readValue(s, s.header.operators, 98);
+    echo(run, "OPERATORS:", s.header.operators);
   }
 }
 

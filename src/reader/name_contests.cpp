@@ -27,12 +27,12 @@ bool endsLine(char c) { return c == '\n' || c == '\r'; }
 template <bool Serials>
 bool readNamesAndCall(Run& run) {
   Store& s = run.s;
-  if (Serials && !readField(run, s.txnr, kSentSerial)) return false;
-  if (!readField(run, s.txname, kSentName)) return false;
-  readField(run, s.txqth, kWord);
-  readField(run, s.rxcall, kWord);
-  if (Serials && !readField(run, s.rxnr, kReceivedSerial)) return false;
-  return readField(run, s.rxname, kReceivedName);
+  if (Serials && !readField(run, s.record.txnr, kSentSerial)) return false;
+  if (!readField(run, s.record.txname, kSentName)) return false;
+  readField(run, s.record.txqth, kWord);
+  readField(run, s.record.rxcall, kWord);
+  if (Serials && !readField(run, s.record.rxnr, kReceivedSerial)) return false;
+  return readField(run, s.record.rxname, kReceivedName);
 }
 
 }  // namespace
@@ -40,15 +40,16 @@ bool readNamesAndCall(Run& run) {
 RecordOutcome readNaqpExchange(Run& run) {
   Store& s = run.s;
   if (!readNamesAndCall<false>(run)) return RecordOutcome::kFatal;
-  if (endsLine(s.cabrecord[s.col])) {
-    s.rxqth.set("DX");
+  if (endsLine(s.record.cabrecord[s.record.col])) {
+    s.record.rxqth.set("DX");
   } else {
     std::size_t stored = 0;
-    readField(run, s.rxqth, {FirstChar::kNone, CopyRule::kLineWordCR}, &stored);
+    readField(run, s.record.rxqth, {FirstChar::kNone, CopyRule::kLineWordCR}, &stored);
     // A QTH of 0 or 1 is the transmitter field of a station that sent no QTH.
-    if (stored == 0 || s.rxqth[0] == '0' || s.rxqth[0] == '1') s.rxqth.set("DX");
+    if (stored == 0 || s.record.rxqth[0] == '0' || s.record.rxqth[0] == '1')
+      s.record.rxqth.set("DX");
   }
-  if (s.multi2 != 0) readTransmitterField(run);
+  if (s.header.multi2 != 0) readTransmitterField(run);
   UpdateDupesheet(run);
   naqpTallies(run);
   return RecordOutcome::kNext;
@@ -57,12 +58,12 @@ RecordOutcome readNaqpExchange(Run& run) {
 RecordOutcome readNaSprintExchange(Run& run) {
   Store& s = run.s;
   if (!readNamesAndCall<true>(run)) return RecordOutcome::kFatal;
-  if (endsLine(s.cabrecord[s.col])) {
-    s.rxqth.set("DX");
+  if (endsLine(s.record.cabrecord[s.record.col])) {
+    s.record.rxqth.set("DX");
   } else {
     std::size_t stored = 0;
-    readField(run, s.rxqth, {FirstChar::kNone, CopyRule::kLineWord}, &stored);
-    if (stored == 0 || s.rxqth[0] == '\r') s.rxqth.set("DX");
+    readField(run, s.record.rxqth, {FirstChar::kNone, CopyRule::kLineWord}, &stored);
+    if (stored == 0 || s.record.rxqth[0] == '\r') s.record.rxqth.set("DX");
   }
   UpdateDupesheet(run);
   naSprintTallies(run);
@@ -71,16 +72,16 @@ RecordOutcome readNaSprintExchange(Run& run) {
 
 RecordOutcome readFieldDayExchange(Run& run) {
   Store& s = run.s;
-  if (!readField(run, s.txname,
+  if (!readField(run, s.record.txname,
                  {FirstChar::kSevenBit, CopyRule::kWord, false, "Transmitted category"}))
     return RecordOutcome::kFatal;
-  readField(run, s.txqth, kWord);
-  readField(run, s.rxcall, kWord);
-  if (!readField(run, s.rxname,
+  readField(run, s.record.txqth, kWord);
+  readField(run, s.record.rxcall, kWord);
+  if (!readField(run, s.record.rxname,
                  {FirstChar::kSevenBit, CopyRule::kWord, false, "Received category"}))
     return RecordOutcome::kFatal;
   // A section that stores nothing keeps the previous record's section, and that is tallied.
-  readField(run, s.rxqth, {FirstChar::kNone, CopyRule::kLineWord});
+  readField(run, s.record.rxqth, {FirstChar::kNone, CopyRule::kLineWord});
   UpdateDupesheet(run);
   fieldDayTallies(run);
   return RecordOutcome::kNext;

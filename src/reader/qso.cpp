@@ -71,15 +71,15 @@ int vhfBandOfToken(std::string_view field) {
 // --modern: a frequency in kHz, its digits at from: the band of HF as without --modern, or a
 // VHF band; outside every band the contact stays on the previous record's band.
 [[gnu::always_inline]] inline void takeFrequency(Store& s, const char* from, std::size_t digits) {
-  constexpr std::size_t kKept = decltype(s.txfreq)::kCapacity;
-  s.txfreq.setFrom(from, digits < kKept ? digits : kKept);
-  s.nfreq = static_cast<int>(leadingNumber(s.txfreq));
-  if (const int band = bandOfFrequency(s.nfreq, 0); band != 0) {
-    s.band = band;
-    s.vhfband = 0;
-  } else if (const int vhf = vhfBandOfFrequency(s.nfreq); vhf != 0) {
-    s.band = 0;
-    s.vhfband = vhf;
+  constexpr std::size_t kKept = decltype(s.record.txfreq)::kCapacity;
+  s.record.txfreq.setFrom(from, digits < kKept ? digits : kKept);
+  s.record.nfreq = static_cast<int>(leadingNumber(s.record.txfreq));
+  if (const int band = bandOfFrequency(s.record.nfreq, 0); band != 0) {
+    s.record.band = band;
+    s.record.vhfband = 0;
+  } else if (const int vhf = vhfBandOfFrequency(s.record.nfreq); vhf != 0) {
+    s.record.band = 0;
+    s.record.vhfband = vhf;
   }
 }
 
@@ -88,24 +88,25 @@ int vhfBandOfToken(std::string_view field) {
 // 14025.5 is 14025 kHz). A field that begins with no digit and is no token is a field error.
 [[gnu::noinline]] bool readFrequencyOrToken(Run& run, const FieldSpan& digits) {
   Store& s = run.s;
-  const char* p = s.cabrecord;
-  const int end = p[s.col] == ' ' ? s.col : scan::fieldEnd(p, s.col, CopyRule::kWord);
+  const char* p = s.record.cabrecord;
+  const int end =
+      p[s.record.col] == ' ' ? s.record.col : scan::fieldEnd(p, s.record.col, CopyRule::kWord);
   const std::string_view field(p + digits.start, static_cast<std::size_t>(end) - digits.start);
   if (const int vhf = vhfBandOfToken(field); vhf != 0) {
-    s.txfreq.set(field);
-    s.nfreq = kVhfRanges[vhf].fromKhz;
-    s.band = 0;
-    s.vhfband = vhf;
-    s.col = end;
+    s.record.txfreq.set(field);
+    s.record.nfreq = kVhfRanges[vhf].fromKhz;
+    s.record.band = 0;
+    s.record.vhfband = vhf;
+    s.record.col = end;
     return true;
   }
   if (digits.length == 0) {
-    s.col = static_cast<int>(digits.start);
+    s.record.col = static_cast<int>(digits.start);
     fieldError(run, {FirstChar::kDigit, CopyRule::kDigitRun, false, "Transmit frequency",
                      ErrorWording::kOpeningField});
     return false;
   }
-  s.col = end;
+  s.record.col = end;
   takeFrequency(s, p + digits.start, digits.length);
   return true;
 }
@@ -116,8 +117,8 @@ int vhfBandOfToken(std::string_view field) {
   Store& s = run.s;
   FieldSpan digits;
   scanField(run, {FirstChar::kNone, CopyRule::kDigitRun}, &digits);  // the test of none never fails
-  if (digits.length >= 4 && s.cabrecord[s.col] == ' ') {
-    takeFrequency(s, s.cabrecord + digits.start, digits.length);
+  if (digits.length >= 4 && s.record.cabrecord[s.record.col] == ' ') {
+    takeFrequency(s, s.record.cabrecord + digits.start, digits.length);
     return true;
   }
   return readFrequencyOrToken(run, digits);
@@ -133,12 +134,12 @@ int modeOfText(const FixedText<4>& text, int previous) {
 // --modern: DG is the digital mode and FM phone, in the dupe rule and, under their mode's text,
 // in the per-mode tables.
 int presentDayMode(Store& s, int previous) {
-  if (s.txmode.beginsWith("DG")) {
-    s.txmode.set("RY");
+  if (s.record.txmode.beginsWith("DG")) {
+    s.record.txmode.set("RY");
     return 3;
   }
-  if (s.txmode.beginsWith("FM")) {
-    s.txmode.set("PH");
+  if (s.record.txmode.beginsWith("FM")) {
+    s.record.txmode.set("PH");
     return 2;
   }
   return previous;
@@ -147,19 +148,20 @@ int presentDayMode(Store& s, int previous) {
 // --modern: a record earlier than the one before it, by an earlier date or by more than the two
 // minutes that one date may step back; the log is then read again sorted by date and time.
 bool earlierThanLast(const Store& s) {
-  if (s.txdate == s.lasttxdate) return s.lasttxtimeint > s.thistxtimeint + 2;
-  return s.txdate.view() < s.lasttxdate.view();
+  if (s.record.txdate == s.record.lasttxdate)
+    return s.record.lasttxtimeint > s.record.thistxtimeint + 2;
+  return s.record.txdate.view() < s.record.lasttxdate.view();
 }
 
 void outOfSequence(Run& run) {
   run.con().out("\nThis QSO TIME is out of sequence by > 2 minutes.\n");
-  run.con().out("%s", run.s.cabrecord.data());
+  run.con().out("%s", run.s.record.cabrecord.data());
 }
 
 }  // namespace
 
 void readTransmitterField(Run& run) {
-  readField(run, run.s.txxmtr, {FirstChar::kNone, CopyRule::kLineWord});
+  readField(run, run.s.record.txxmtr, {FirstChar::kNone, CopyRule::kLineWord});
 }
 
 namespace {
@@ -171,53 +173,53 @@ RecordOutcome readRecord(Run& run) {
   Store& s = run.s;
   static constexpr FieldRules word{FirstChar::kNone, CopyRule::kWord};
 
-  s.col = 4;
+  s.record.col = 4;
   if constexpr (Modern) {
     if (!readPresentDayFrequency(run)) return RecordOutcome::kFatal;
   } else {
-    if (!readField(run, s.txfreq,
+    if (!readField(run, s.record.txfreq,
                    {FirstChar::kDigit, CopyRule::kDigitRun, false, "Transmit frequency",
                     ErrorWording::kOpeningField}))
       return RecordOutcome::kFatal;
-    s.nfreq = static_cast<int>(leadingNumber(s.txfreq));
-    s.band = bandOfFrequency(s.nfreq, s.band);
+    s.record.nfreq = static_cast<int>(leadingNumber(s.record.txfreq));
+    s.record.band = bandOfFrequency(s.record.nfreq, s.record.band);
   }
 
-  readField(run, s.txmode, word);
+  readField(run, s.record.txmode, word);
   if constexpr (Modern) {
-    const int mode = modeOfText(s.txmode, 0);
-    s.mode = mode != 0 ? mode : presentDayMode(s, s.mode);
+    const int mode = modeOfText(s.record.txmode, 0);
+    s.record.mode = mode != 0 ? mode : presentDayMode(s, s.record.mode);
   } else {
-    s.mode = modeOfText(s.txmode, s.mode);
+    s.record.mode = modeOfText(s.record.txmode, s.record.mode);
   }
 
-  readField(run, s.txdate, word);
-  if (s.timecompareswitch == 0) s.lasttxdate.set(s.txdate.view());
+  readField(run, s.record.txdate, word);
+  if (s.record.timecompareswitch == 0) s.record.lasttxdate.set(s.record.txdate.view());
 
-  readField(run, s.txtime, word);
-  long v = leadingNumber(s.txtime);
+  readField(run, s.record.txtime, word);
+  long v = leadingNumber(s.record.txtime);
   unsigned minute = static_cast<unsigned>((v / 100) * 60 + (v % 100));
-  if (s.timecompareswitch == 0) {
-    s.lasttxtimeint = minute;
-    s.timecompareswitch = 1;
+  if (s.record.timecompareswitch == 0) {
+    s.record.lasttxtimeint = minute;
+    s.record.timecompareswitch = 1;
   }
-  s.thistxtimeint = minute;
-  if (Modern && !s.sorted && earlierThanLast(s)) return RecordOutcome::kOutOfOrder;
-  if (!(s.txdate == s.lasttxdate)) {
-    s.lasttxdate.set(s.txdate.view());  // a new date is taken whatever its time
-  } else if (s.thistxtimeint < s.lasttxtimeint) {
-    if (s.lasttxtimeint - s.thistxtimeint > 2) {
+  s.record.thistxtimeint = minute;
+  if (Modern && !s.reading.sorted && earlierThanLast(s)) return RecordOutcome::kOutOfOrder;
+  if (!(s.record.txdate == s.record.lasttxdate)) {
+    s.record.lasttxdate.set(s.record.txdate.view());  // a new date is taken whatever its time
+  } else if (s.record.thistxtimeint < s.record.lasttxtimeint) {
+    if (s.record.lasttxtimeint - s.record.thistxtimeint > 2) {
       outOfSequence(run);
       return RecordOutcome::kFatal;
     }
-    s.thistxtimeint = s.lasttxtimeint;  // counted at the previous record's minute
+    s.record.thistxtimeint = s.record.lasttxtimeint;  // counted at the previous record's minute
   }
-  s.lasttxtimeint = s.thistxtimeint;
+  s.record.lasttxtimeint = s.record.thistxtimeint;
 
-  readField(run, s.txcall, word);
+  readField(run, s.record.txcall, word);
 
   refreshRecordDecisions(s);
-  switch (s.decisions.layout) {
+  switch (s.header.decisions.layout) {
     case Layout::kSweepstakes:
       return readSweepstakesExchange(run);
     case Layout::kSignalReport:

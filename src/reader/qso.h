@@ -11,7 +11,7 @@ namespace qvn {
 RecordOutcome readPresentDayQsoRecord(Run& run);
 RecordOutcome readDefaultQsoRecord(Run& run);
 inline RecordOutcome readQsoRecord(Run& run) {
-  return run.s.modern ? readPresentDayQsoRecord(run) : readDefaultQsoRecord(run);
+  return run.s.reading.modern ? readPresentDayQsoRecord(run) : readDefaultQsoRecord(run);
 }
 
 // The exchange layouts; each starts with col on the character that ended the sent call.

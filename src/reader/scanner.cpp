@@ -7,10 +7,10 @@ namespace qvn {
 void fieldError(Run& run, const FieldRules& rules) {
   Store& s = run.s;
   Sink& con = run.con();
-  const int column = s.col + 1;
-  s.facts.stopcolumn = column;  // a field error ends the run at this column
+  const int column = s.record.col + 1;
+  s.problems.stopcolumn = column;  // a field error ends the run at this column
   if (rules.wording == ErrorWording::kContestRecord) {
-    con.out("\nProbable %s Cabrillo File format error ...\n", s.contestname.c_str());
+    con.out("\nProbable %s Cabrillo File format error ...\n", s.header.contestname.c_str());
   } else {
     con.out("\nProbable Cabrillo File format error ...\n");
   }
@@ -20,7 +20,7 @@ void fieldError(Run& run, const FieldRules& rules) {
     con.out("%s was expected in position %i of the following QSO: record.\n", rules.expected,
             column);
   }
-  con.out("%s", s.cabrecord.data());
+  con.out("%s", s.record.cabrecord.data());
 }
 
 }  // namespace qvn

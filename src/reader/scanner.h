@@ -122,7 +122,7 @@ inline int plainFieldEnd(const char* p, int col, CopyRule rule) {
 
 // The scans below read 16 characters from any column of the record up to its NUL, and a short
 // field is copied whole from its first column: the record must be padded (see kRecordBytes).
-static_assert(sizeof(Store::cabrecord) >= kRecordBytes + wide::kRoom);
+static_assert(sizeof(QsoRecord::cabrecord) >= kRecordBytes + wide::kRoom);
 
 // Of 16 characters, those other than a space that end a field read with rule (a bit for each):
 // the NUL, and the line feed and carriage return where the rule stops at them. Not for the
@@ -166,8 +166,8 @@ inline int fieldEnd(const char* p, int col, CopyRule rule) {
 // rules are known where it is read.
 [[gnu::always_inline]] inline bool scanField(Run& run, const FieldRules& rules, FieldSpan* span) {
   Store& s = run.s;
-  const char* p = s.cabrecord;
-  const int from = s.col;
+  const char* p = s.record.cabrecord;
+  const int from = s.record.col;
   assert(from >= 0 && static_cast<std::size_t>(from) < kRecordBytes);
   // Most fields, with the spaces before them, lie within the 16 characters from col: one read
   // gives where the field begins and, mostly, where it ends.
@@ -175,7 +175,7 @@ inline int fieldEnd(const char* p, int col, CopyRule rule) {
   const unsigned spaces = chars.matches<' '>();
   const int skip = std::countr_zero(~spaces);  // 16 when all 16 are spaces
   const int col = skip < 16 ? from + skip : scan::skipSpaces(p, from + 16);
-  s.col = col;
+  s.record.col = col;
   if (!scan::passes(rules.test, p[col])) {
     fieldError(run, rules);
     return false;
@@ -191,13 +191,14 @@ inline int fieldEnd(const char* p, int col, CopyRule rule) {
   }
   span->start = static_cast<std::size_t>(col);
   span->length = static_cast<std::size_t>(end - col);
-  s.col = end;
+  s.record.col = end;
   return true;
 }
 
 // Skips one field: spaces, then the characters the copy rule accepts.
 inline void skipField(Store& s, CopyRule rule) {
-  s.col = scan::fieldEnd(s.cabrecord, scan::skipSpaces(s.cabrecord, s.col), rule);
+  s.record.col =
+      scan::fieldEnd(s.record.cabrecord, scan::skipSpaces(s.record.cabrecord, s.record.col), rule);
 }
 
 template <std::size_t N>
@@ -213,9 +214,9 @@ template <std::size_t N>
   // from the record, which has room for that past its end.
   if (n > 0) {
     if constexpr (N <= 16) {
-      dest.setFrom(run.s.cabrecord + span.start, n);
+      dest.setFrom(run.s.record.cabrecord + span.start, n);
     } else {
-      dest.set(std::string_view(run.s.cabrecord + span.start, n));
+      dest.set(std::string_view(run.s.record.cabrecord + span.start, n));
     }
   }
   if (stored) *stored = n;

@@ -48,27 +48,28 @@ void sortEntries(FixedText<N>* keys, float* pct, int (*rows)[kBandColumns], int 
 
 // The tables are reordered only after the last tally; their indexes no longer apply.
 void forgetIndexes(Store& s) {
-  s.multindex.built = false;
-  s.nameindex.built = false;
+  s.tallies.multindex.built = false;
+  s.tallies.nameindex.built = false;
 }
 
 void writeContinentSummary(Run& run) {
   Store& s = run.s;
   Sink& r = run.rep();
-  for (int c = 1; c <= 7; ++c) s.Contpct[c] = reportPercentSingle(s.ContTotals[c][7], s.totalnetq);
+  for (int c = 1; c <= 7; ++c)
+    s.figures.Contpct[c] = reportPercentSingle(s.tallies.ContTotals[c][7], s.sheet.totalnetq);
   r.out("\n");
   r.out("----------------- C o n t i n e n t   S u m m a r y -----------------\n");
   r.out("                 160     80     40     20     15     10  Total    Pct\n");
   r.out("---------------------------------------------------------------------\n");
   for (int c = 1; c <= 7; ++c) {
-    if (c == 7 && s.ContTotals[7][kTotalColumn] == 0) continue;
+    if (c == 7 && s.tallies.ContTotals[7][kTotalColumn] == 0) continue;
     r.out("%-13s", CONTNAMES[c]);
-    writeBandRow(r, s.ContTotals[c]);
-    r.out("%7.1f\n", static_cast<double>(s.Contpct[c]));
+    writeBandRow(r, s.tallies.ContTotals[c]);
+    r.out("%7.1f\n", static_cast<double>(s.figures.Contpct[c]));
   }
   r.out("--------------------------------------------------------------\n");
   r.out("%-13s", CONTNAMES[0]);
-  writeTotalsRow(r, s.ContTotals[0], s.totalnetq);
+  writeTotalsRow(r, s.tallies.ContTotals[0], s.sheet.totalnetq);
 }
 
 void writeCallsignLengths(Run& run) {
@@ -79,8 +80,8 @@ void writeCallsignLengths(Run& run) {
   r.out("Letters  # worked\n");
   r.out("-----------------\n");
   for (int n = 1; n <= 11; ++n) {
-    if (s.lettercount[n] != 0) {
-      r.out("%4u   %7u\n", static_cast<unsigned>(n), static_cast<unsigned>(s.lettercount[n]));
+    if (s.sheet.lettercount[n] != 0) {
+      r.out("%4u   %7u\n", static_cast<unsigned>(n), static_cast<unsigned>(s.sheet.lettercount[n]));
     }
   }
 }
@@ -122,7 +123,8 @@ template <std::size_t N>
 int fillShares(const Store& s, const FixedText<N>* keys, int slots, const int (*rows)[kBandColumns],
                float* pct) {
   const int e = listEnd(keys, slots);
-  for (int i = 1; i < e; ++i) pct[i] = reportPercentSingle(rows[i][kTotalColumn], s.totalnetq);
+  for (int i = 1; i < e; ++i)
+    pct[i] = reportPercentSingle(rows[i][kTotalColumn], s.sheet.totalnetq);
   return e;
 }
 
@@ -141,34 +143,39 @@ void writeKeySummary(Run& run, const KeySummary& form, const FixedText<N>* keys,
   r.text(form.rule);
   if (form.totalsRow) {
     r.out("%-*s", form.keyWidth, "Total");
-    writeTotalsRow(r, rows[0], run.s.totalnetq);
+    writeTotalsRow(r, rows[0], run.s.sheet.totalnetq);
   }
 }
 
 void writeCountrySummary(Run& run) {
   Store& s = run.s;
-  const int e = fillShares(s, s.Names, kNameSlots, s.Nametotals, s.Namepct);
-  writeKeySummary(run, kCountrySummary, s.Names, s.Namepct, s.Nametotals, e);
+  const int e = fillShares(s, s.tallies.Names, kNameSlots, s.tallies.Nametotals, s.figures.Namepct);
+  writeKeySummary(run, kCountrySummary, s.tallies.Names, s.figures.Namepct, s.tallies.Nametotals,
+                  e);
 }
 
 void writeMultiplierSummary(Run& run) {
   Store& s = run.s;
-  const int e = fillShares(s, s.Multprefixes, kMultSlots, s.Multtotals, s.Multpct);
+  const int e =
+      fillShares(s, s.tallies.Multprefixes, kMultSlots, s.tallies.Multtotals, s.figures.Multpct);
   // Highest share first; equal shares keep the order in which they were first worked.
-  sortEntries(s.Multprefixes, s.Multpct, s.Multtotals, e,
-              [&s](int i) { return s.Multpct[i + 1] > s.Multpct[i]; });
+  sortEntries(s.tallies.Multprefixes, s.figures.Multpct, s.tallies.Multtotals, e,
+              [&s](int i) { return s.figures.Multpct[i + 1] > s.figures.Multpct[i]; });
   forgetIndexes(s);
-  writeKeySummary(run, kMultiplierSummary, s.Multprefixes, s.Multpct, s.Multtotals, e);
+  writeKeySummary(run, kMultiplierSummary, s.tallies.Multprefixes, s.figures.Multpct,
+                  s.tallies.Multtotals, e);
 }
 
 void writeExchangeSummary(Run& run) {
   Store& s = run.s;
-  const int e = fillShares(s, s.Names, kNameSlots, s.Nametotals, s.Namepct);
+  const int e = fillShares(s, s.tallies.Names, kNameSlots, s.tallies.Nametotals, s.figures.Namepct);
   // Ascending byte order; equal keys keep their order.
-  sortEntries(s.Names, s.Namepct, s.Nametotals, e,
-              [&s](int i) { return std::strcmp(s.Names[i].c_str(), s.Names[i + 1].c_str()) > 0; });
+  sortEntries(s.tallies.Names, s.figures.Namepct, s.tallies.Nametotals, e, [&s](int i) {
+    return std::strcmp(s.tallies.Names[i].c_str(), s.tallies.Names[i + 1].c_str()) > 0;
+  });
   forgetIndexes(s);
-  writeKeySummary(run, kExchangeSummary, s.Names, s.Namepct, s.Nametotals, e);
+  writeKeySummary(run, kExchangeSummary, s.tallies.Names, s.figures.Namepct, s.tallies.Nametotals,
+                  e);
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ void writeSweepstakesChecks(Run& run) {
   r.out("Check  QSOs    Pct\n");
   r.out("----------------------\n");
   for (int n = 0; n <= 99; ++n) {
-    s.sscheckpct[n] = reportPercentSingle(s.sschecktot[n], s.totalnetq);
-    r.out("  %02i%6i%8.1f\n", n, s.sschecktot[n], static_cast<double>(s.sscheckpct[n]));
+    s.figures.sscheckpct[n] = reportPercentSingle(s.tallies.sschecktot[n], s.sheet.totalnetq);
+    r.out("  %02i%6i%8.1f\n", n, s.tallies.sschecktot[n],
+          static_cast<double>(s.figures.sscheckpct[n]));
   }
 }
 
@@ -28,14 +29,16 @@ void writeCallAreas(Run& run) {
   r.out("U.S. Call Areas Worked\n");
   r.out("Area    QSOs     Pct\n");
   r.out("--------------------\n");
-  s.callareatotal = 0;
+  s.figures.callareatotal = 0;
   for (int a = 0; a <= 9; ++a) {
-    s.callareapct[a] = reportPercentSingle(s.callareatot[a], s.totalnetq);
-    r.out("%4i%8i%8.1f\n", a, s.callareatot[a], static_cast<double>(s.callareapct[a]));
-    s.callareatotal += s.callareatot[a];
+    s.figures.callareapct[a] = reportPercentSingle(s.tallies.callareatot[a], s.sheet.totalnetq);
+    r.out("%4i%8i%8.1f\n", a, s.tallies.callareatot[a],
+          static_cast<double>(s.figures.callareapct[a]));
+    s.figures.callareatotal += s.tallies.callareatot[a];
   }
   r.out("--------------------\n");
-  r.out("Total%7i%8.1f\n", s.callareatotal, reportPercent(s.callareatotal, s.totalnetq));
+  r.out("Total%7i%8.1f\n", s.figures.callareatotal,
+        reportPercent(s.figures.callareatotal, s.sheet.totalnetq));
 }
 
 void writePrecedents(Run& run) {
@@ -46,15 +49,18 @@ void writePrecedents(Run& run) {
     int count;
     float& pct;
   };
-  const Row rows[] = {{'A', s.precedenta, s.precpcta}, {'B', s.precedentb, s.precpctb},
-                      {'Q', s.precedentq, s.precpctq}, {'M', s.precedentm, s.precpctm},
-                      {'U', s.precedentu, s.precpctu}, {'S', s.precedents, s.precpcts}};
+  const Row rows[] = {{'A', s.tallies.precedenta, s.figures.precpcta},
+                      {'B', s.tallies.precedentb, s.figures.precpctb},
+                      {'Q', s.tallies.precedentq, s.figures.precpctq},
+                      {'M', s.tallies.precedentm, s.figures.precpctm},
+                      {'U', s.tallies.precedentu, s.figures.precpctu},
+                      {'S', s.tallies.precedents, s.figures.precpcts}};
   r.out("\n");
   r.out("Sweepstakes Precedents\n");
   r.out("Precedent  QSOs    Pct\n");
   r.out("----------------------\n");
   for (const Row& row : rows) {
-    row.pct = reportPercentSingle(row.count, s.totalnetq);
+    row.pct = reportPercentSingle(row.count, s.sheet.totalnetq);
     r.out("    %c  %7i%8.1f\n", row.precedent, row.count, static_cast<double>(row.pct));
   }
 }
@@ -79,28 +85,28 @@ void writeCallList(Run& run, const char* heading, Qualifies qualifies) {
 void writeBandSummaries(Run& run) {
   Store& s = run.s;
   Sink& r = run.rep();
-  for (int n = 0; n <= 6; ++n) s.bandcountqsos[n] = 0;
-  walkDupesheet(s, [&](const DupeEntry& entry) { ++s.bandcountqsos[bandsWorked(entry)]; });
+  for (int n = 0; n <= 6; ++n) s.figures.bandcountqsos[n] = 0;
+  walkDupesheet(s, [&](const DupeEntry& entry) { ++s.figures.bandcountqsos[bandsWorked(entry)]; });
   r.out("\n");
   r.out("Multi-band QSOs\n");
   r.out("---------------\n");
   for (int n = 1; n <= 6; ++n)
-    r.out("%i bands   %5u\n", n, static_cast<unsigned>(s.bandcountqsos[n]));
+    r.out("%i bands   %5u\n", n, static_cast<unsigned>(s.figures.bandcountqsos[n]));
 
-  if (showsThreeBandList(s) && s.bandcountqsos[3] != 0) {
+  if (showsThreeBandList(s) && s.figures.bandcountqsos[3] != 0) {
     writeCallList(run, "\nThe following stations were worked on 3 bands:\n\n",
                   [](const DupeEntry& e) { return workedAllSprintBands(e); });
   }
-  if (s.bandcountqsos[6] != 0) {
+  if (s.figures.bandcountqsos[6] != 0) {
     writeCallList(run, "\nThe following stations were worked on 6 bands:\n\n",
                   [](const DupeEntry& e) { return bandsWorked(e) == 6; });
   }
 
-  for (int n = 1; n <= 6; ++n) s.bandcountqsos[n] = 0;
+  for (int n = 1; n <= 6; ++n) s.figures.bandcountqsos[n] = 0;
   walkDupesheet(s, [&](const DupeEntry& entry) {
     if (bandsWorked(entry) != 1) return;
     for (int b = 1; b <= 6; ++b) {
-      if (bandMarked(entry, b)) ++s.bandcountqsos[b];
+      if (bandMarked(entry, b)) ++s.figures.bandcountqsos[b];
     }
   });
   r.out("\n");
@@ -108,7 +114,7 @@ void writeBandSummaries(Run& run) {
   r.out("Band    160     80     40     20     15     10\n");
   r.out("----------------------------------------------\n");
   r.out("QSOs");
-  for (int b = 1; b <= 6; ++b) r.out("%7i", s.bandcountqsos[b]);
+  for (int b = 1; b <= 6; ++b) r.out("%7i", s.figures.bandcountqsos[b]);
   r.out("\n");
 }
 

@@ -78,10 +78,10 @@ struct Clock {
   Json at(long minute) const { return day ? Json(utcTime(*day, minute)) : Json(nullptr); }
   // The start of an hour slot: the slot's day counted from the first QSO's slot.
   Json hour(const Store& s, int slot) const {
-    if (!day || s.facts.firsthourslot == 0) return nullptr;
+    if (!day || s.hours.firsthourslot == 0) return nullptr;
     auto dayOfSlot = [](int k) { return (k + 21) / 24; };  // slots 1-2: day 0; 3-26: day 1 ...
-    const long d = *day + dayOfSlot(slot) - dayOfSlot(s.facts.firsthourslot);
-    return utcTime(d, static_cast<long>(s.Hourprefixes[slot]) * 60);
+    const long d = *day + dayOfSlot(slot) - dayOfSlot(s.hours.firsthourslot);
+    return utcTime(d, static_cast<long>(s.hours.Hourprefixes[slot]) * 60);
   }
 };
 
@@ -114,22 +114,22 @@ Json logPart(const Run& run) {
   Json lines = headerLines(s);
   const ContestRow& row = contestRow(s);
   Json log = objectWithRoom(10);
-  log["file"] = text(s.cabfilename);
-  log["callsign"] = text(s.callsign.view());
+  log["file"] = text(s.facts.cabfilename);
+  log["callsign"] = text(s.header.callsign.view());
   // The general layout of --modern is no contest of the table: its row has no name.
   const bool named = row.accepted && !row.generalLayout;
-  log["contest"] = object({{"name", text(s.contestname.view())},
+  log["contest"] = object({{"name", text(s.header.contestname.view())},
                            {"row", named ? Json(std::string(row.keyword)) : Json(nullptr)},
                            {"generalLayout", row.generalLayout}});
-  log["category"] = object({{"category", text(s.category.view())},
-                            {"transmitter", text(s.categoryTx.view())},
-                            {"singleOperator", s.singleop != 0},
-                            {"twoTransmitters", s.multi2 != 0},
+  log["category"] = object({{"category", text(s.header.category.view())},
+                            {"transmitter", text(s.header.categoryTx.view())},
+                            {"singleOperator", s.header.singleop != 0},
+                            {"twoTransmitters", s.header.multi2 != 0},
                             {"mixedMode", isMixedCategory(s)}});
-  log["operators"] = text(s.operators.view());
+  log["operators"] = text(s.header.operators.view());
   // --modern reads the LOCATION: line as the section.
-  log["arrlSection"] = headerValue(lines, "ARRL-SECTION:", s.modern ? "LOCATION:" : "");
-  log["dxStation"] = s.arrlsectionisdx != 0;
+  log["arrlSection"] = headerValue(lines, "ARRL-SECTION:", s.reading.modern ? "LOCATION:" : "");
+  log["dxStation"] = s.header.arrlsectionisdx != 0;
   log["headerLines"] = std::move(lines);
   log["headerLinesLeftOut"] =
       s.facts.headerlinecount > kKeptHeaderLines ? s.facts.headerlinecount - kKeptHeaderLines : 0;
@@ -137,7 +137,7 @@ Json logPart(const Run& run) {
 }
 
 Json runPart(const Store& s, const DocumentRun& about) {
-  const LogFacts& f = s.facts;
+  const Problems& f = s.problems;
   const bool complete = about.status == 0 || about.status == 3;
   Json run = objectWithRoom(6);
   run["status"] = about.status;
@@ -157,13 +157,13 @@ Json runPart(const Store& s, const DocumentRun& about) {
                            {"message", text(l.message)}}));
   }
   run["leftOut"] = std::move(left);
-  run["linesRead"] = f.linesread;
-  run["qsoRecords"] = s.qsorecords;
+  run["linesRead"] = s.facts.linesread;
+  run["qsoRecords"] = s.facts.qsorecords;
   return run;
 }
 
 Json countryFilePart(const Store& s) {
-  const LogFacts& f = s.facts;
+  const PrefixTable& f = s.prefixes;
   Json notices = Json::array();
   std::string_view all = f.ctynotices.view();
   while (!all.empty()) {
@@ -175,15 +175,15 @@ Json countryFilePart(const Store& s) {
   }
   Json cty = objectWithRoom(5);
   cty["name"] = f.ctyname.empty() ? Json(nullptr) : Json(std::string(f.ctyname.view()));
-  cty["loaded"] = s.ctydatfound != 0;
-  cty["records"] = s.numberofctyprefixes;
-  cty["aliases"] = s.numberofctydatcalls;
+  cty["loaded"] = s.prefixes.ctydatfound != 0;
+  cty["records"] = s.prefixes.numberofctyprefixes;
+  cty["aliases"] = s.prefixes.numberofctydatcalls;
   cty["notices"] = std::move(notices);
   return cty;
 }
 
 Json unknownPrefixes(const Store& s) {
-  const LogFacts& f = s.facts;
+  const Tallies& f = s.tallies;
   Json first = Json::array();
   const int kept = f.unknowncount < kKeptUnknownCalls ? f.unknowncount : kKeptUnknownCalls;
   for (int i = 0; i < kept; ++i) {
@@ -198,7 +198,7 @@ Json unknownPrefixes(const Store& s) {
 Json hourRow(const Store& s, const Clock& clock, int slot, const int* row) {
   Json r = objectWithRoom(6);  // with the running total and percentage of the tables
   r["hour"] = clock.hour(s, slot);
-  r["clock"] = s.Hourprefixes[slot] * 100;
+  r["clock"] = s.hours.Hourprefixes[slot] * 100;
   r["bands"] = bandCounts(row);
   r["total"] = row[kTotalColumn];
   return r;
@@ -208,32 +208,33 @@ Json hourRow(const Store& s, const Clock& clock, int slot, const int* row) {
 // row of the main table (or of its totals, row 0), after the HF bands.
 void addVhfBands(const Store& s, int row, Json& bands) {
   for (int b = 1; b <= kVhfBands; ++b) {
-    if (s.VhfHourTotals[0][b] != 0) bands[kVhfBandNames[b]] = s.VhfHourTotals[row][b];
+    if (s.hours.VhfHourTotals[0][b] != 0) bands[kVhfBandNames[b]] = s.hours.VhfHourTotals[row][b];
   }
 }
 
 Json mainRateTable(const Store& s, const Clock& clock) {
   Json rows = Json::array();
   long running = 0;
-  for (int slot = s.hourstart; slot <= s.hourend; ++slot) {
-    Json r = hourRow(s, clock, slot, s.HourBandTotals[slot]);
+  for (int slot = s.figures.hourstart; slot <= s.figures.hourend; ++slot) {
+    Json r = hourRow(s, clock, slot, s.hours.HourBandTotals[slot]);
     addVhfBands(s, slot, r["bands"]);
-    running += s.HourBandTotals[slot][kTotalColumn];
+    running += s.hours.HourBandTotals[slot][kTotalColumn];
     r["running"] = running;
-    r["percent"] = shown(reportPercent(static_cast<double>(running), s.totalnetq));
+    r["percent"] = shown(reportPercent(static_cast<double>(running), s.sheet.totalnetq));
     rows.push_back(std::move(r));
   }
-  Json totalBands = bandCounts(s.HourBandTotals[0]);
+  Json totalBands = bandCounts(s.hours.HourBandTotals[0]);
   addVhfBands(s, 0, totalBands);
-  return object({{"rows", std::move(rows)},
-                 {"totals", object({{"bands", std::move(totalBands)}, {"total", s.totalnetq}})}});
+  return object(
+      {{"rows", std::move(rows)},
+       {"totals", object({{"bands", std::move(totalBands)}, {"total", s.sheet.totalnetq}})}});
 }
 
 Json transmitterTable(const Store& s, const Clock& clock, const FixedText<4>& label,
                       const int (*table)[kBandColumns], const float* pct, int total) {
   Json rows = Json::array();
   long running = 0;
-  for (int slot = s.hourstart; slot <= s.hourend; ++slot) {
+  for (int slot = s.figures.hourstart; slot <= s.figures.hourend; ++slot) {
     Json r = hourRow(s, clock, slot, table[slot]);
     running += table[slot][kTotalColumn];
     r["running"] = running;
@@ -248,16 +249,17 @@ Json transmitterTable(const Store& s, const Clock& clock, const FixedText<4>& la
 Json splitTables(const Store& s, const Clock& clock) {
   if (!showsTransmitterTables(s)) return nullptr;
   Json tables = arrayWithRoom(2);
-  tables.push_back(
-      transmitterTable(s, clock, s.tx0, s.tx0HourBandTotals, s.tx0Hourpct, s.tx0totalnetq));
-  tables.push_back(
-      transmitterTable(s, clock, s.tx1, s.tx1HourBandTotals, s.tx1Hourpct, s.tx1totalnetq));
-  return object({{"by", s.multi2 != 0 ? "transmitter" : "mode"}, {"tables", std::move(tables)}});
+  tables.push_back(transmitterTable(s, clock, s.tallies.tx0, s.tallies.tx0HourBandTotals,
+                                    s.figures.tx0Hourpct, s.tallies.tx0totalnetq));
+  tables.push_back(transmitterTable(s, clock, s.tallies.tx1, s.tallies.tx1HourBandTotals,
+                                    s.figures.tx1Hourpct, s.tallies.tx1totalnetq));
+  return object(
+      {{"by", s.header.multi2 != 0 ? "transmitter" : "mode"}, {"tables", std::move(tables)}});
 }
 
 Json bestRates(const Store& s, const Clock& clock) {
   const int lengths[3] = {60, 30, 10};
-  const int rates[3] = {s.best60, s.best30, s.best10};
+  const int rates[3] = {s.figures.best60, s.figures.best30, s.figures.best10};
   Json best = objectWithRoom(3);
   for (int k = 0; k < 3; ++k) {
     Json w = objectWithRoom(5);
@@ -265,8 +267,8 @@ Json bestRates(const Store& s, const Clock& clock) {
     w["rate"] = rates[k];
     w["qsos"] = rates[k] * lengths[k] / 60;
     const bool found = rates[k] > 0;
-    w["start"] = found ? clock.at(s.bestwindowstart[k]) : Json(nullptr);
-    w["end"] = found ? clock.at(s.bestwindowstart[k] + lengths[k] - 1) : Json(nullptr);
+    w["start"] = found ? clock.at(s.figures.bestwindowstart[k]) : Json(nullptr);
+    w["end"] = found ? clock.at(s.figures.bestwindowstart[k] + lengths[k] - 1) : Json(nullptr);
     best[std::to_string(lengths[k])] = std::move(w);
   }
   return best;
@@ -276,17 +278,17 @@ Json minuteHistogram(const Store& s) {
   Json rows = Json::array();
   bool met = false;
   for (int k = 99; k >= 1; --k) {
-    if (s.bestminutes[k] > 0) met = true;
-    if (met) rows.push_back(object({{"qsosPerMinute", k}, {"minutes", s.bestminutes[k]}}));
+    if (s.figures.bestminutes[k] > 0) met = true;
+    if (met) rows.push_back(object({{"qsosPerMinute", k}, {"minutes", s.figures.bestminutes[k]}}));
   }
   return rows;
 }
 
 Json bandChanges(const Store& s) {
   if (!showsBandChangeLine(s)) return nullptr;
-  return object({{"bandChanges", s.bandchanges},
-                 {"secondRadioQsos", s.secondradioqsos},
-                 {"percent", shown(s.pct2r)}});
+  return object({{"bandChanges", s.hours.bandchanges},
+                 {"secondRadioQsos", s.hours.secondradioqsos},
+                 {"percent", shown(s.figures.pct2r)}});
 }
 
 // A row of a summary: its first members (what the row counts), then the counts by band, the
@@ -310,18 +312,19 @@ Json continents(const Store& s) {
   if (!showsContinentSummary(s)) return nullptr;
   Json rows = Json::array();
   for (int c = 1; c <= 7; ++c) {
-    if (c == 7 && s.ContTotals[7][kTotalColumn] == 0) continue;
+    if (c == 7 && s.tallies.ContTotals[7][kTotalColumn] == 0) continue;
     rows.push_back(summaryRow({{"continent", CONTINENTS[c]}, {"name", CONTNAMES[c]}},
-                              s.ContTotals[c], s.Contpct[c]));
+                              s.tallies.ContTotals[c], s.figures.Contpct[c]));
   }
-  return object({{"rows", std::move(rows)}, {"totals", totalsRow(s.ContTotals[0], s.totalnetq)}});
+  return object({{"rows", std::move(rows)},
+                 {"totals", totalsRow(s.tallies.ContTotals[0], s.sheet.totalnetq)}});
 }
 
 Json callLengths(const Store& s) {
   Json rows = Json::array();
   for (int n = 1; n <= 11; ++n) {
-    if (s.lettercount[n] != 0)
-      rows.push_back(object({{"letters", n}, {"calls", s.lettercount[n]}}));
+    if (s.sheet.lettercount[n] != 0)
+      rows.push_back(object({{"letters", n}, {"calls", s.sheet.lettercount[n]}}));
   }
   return rows;
 }
@@ -337,16 +340,17 @@ int keyListEnd(const FixedText<N>* keys, int slots) {
 Json countries(const Store& s) {
   if (!showsCountrySummary(s)) return nullptr;
   Json rows = Json::array();
-  const int e = keyListEnd(s.Names, kNameSlots);
+  const int e = keyListEnd(s.tallies.Names, kNameSlots);
   for (int i = 1; i < e; ++i) {
-    if (s.Nametotals[i][kTotalColumn] <= 0) continue;
-    std::string_view name = s.Names[i].view();
+    if (s.tallies.Nametotals[i][kTotalColumn] <= 0) continue;
+    std::string_view name = s.tallies.Names[i].view();
     const bool marked = !name.empty() && name[0] == '*';
     rows.push_back(
         summaryRow({{"prefix", text(marked ? name.substr(1) : name)}, {"marked", marked}},
-                   s.Nametotals[i], s.Namepct[i]));
+                   s.tallies.Nametotals[i], s.figures.Namepct[i]));
   }
-  return object({{"rows", std::move(rows)}, {"totals", totalsRow(s.Nametotals[0], s.totalnetq)}});
+  return object({{"rows", std::move(rows)},
+                 {"totals", totalsRow(s.tallies.Nametotals[0], s.sheet.totalnetq)}});
 }
 
 template <std::size_t N>
@@ -360,32 +364,35 @@ Json keyRows(const FixedText<N>* keys, const int (*totals)[kBandColumns], const 
 
 Json multipliers(const Store& s) {
   if (!showsMultiplierSummary(s)) return nullptr;
-  const int e = keyListEnd(s.Multprefixes, kMultSlots);
-  return object({{"rows", keyRows(s.Multprefixes, s.Multtotals, s.Multpct, e)},
-                 {"totals", totalsRow(s.Multtotals[0], s.totalnetq)}});
+  const int e = keyListEnd(s.tallies.Multprefixes, kMultSlots);
+  return object(
+      {{"rows", keyRows(s.tallies.Multprefixes, s.tallies.Multtotals, s.figures.Multpct, e)},
+       {"totals", totalsRow(s.tallies.Multtotals[0], s.sheet.totalnetq)}});
 }
 
 Json exchanges(const Store& s) {
   if (!showsExchangeSummary(s)) return nullptr;
-  const int e = keyListEnd(s.Names, kNameSlots);
-  return object({{"rows", keyRows(s.Names, s.Nametotals, s.Namepct, e)}});
+  const int e = keyListEnd(s.tallies.Names, kNameSlots);
+  return object({{"rows", keyRows(s.tallies.Names, s.tallies.Nametotals, s.figures.Namepct, e)}});
 }
 
 Json sweepstakes(const Store& s) {
   if (!showsSweepstakesSummaries(s)) return nullptr;
   Json checks = Json::array();
   for (int n = 0; n <= 99; ++n) {
-    checks.push_back(
-        object({{"check", n}, {"qsos", s.sschecktot[n]}, {"percent", shown(s.sscheckpct[n])}}));
+    checks.push_back(object({{"check", n},
+                             {"qsos", s.tallies.sschecktot[n]},
+                             {"percent", shown(s.figures.sscheckpct[n])}}));
   }
   Json precedents = Json::array();
-  const std::pair<const char*, int> counts[] = {{"A", s.precedenta}, {"B", s.precedentb},
-                                                {"Q", s.precedentq}, {"M", s.precedentm},
-                                                {"U", s.precedentu}, {"S", s.precedents}};
+  const std::pair<const char*, int> counts[] = {
+      {"A", s.tallies.precedenta}, {"B", s.tallies.precedentb}, {"Q", s.tallies.precedentq},
+      {"M", s.tallies.precedentm}, {"U", s.tallies.precedentu}, {"S", s.tallies.precedents}};
   for (const auto& [letter, count] : counts) {
-    precedents.push_back(object({{"precedent", letter},
-                                 {"qsos", count},
-                                 {"percent", shown(reportPercentSingle(count, s.totalnetq))}}));
+    precedents.push_back(
+        object({{"precedent", letter},
+                {"qsos", count},
+                {"percent", shown(reportPercentSingle(count, s.sheet.totalnetq))}}));
   }
   return object({{"checks", std::move(checks)}, {"precedents", std::move(precedents)}});
 }
@@ -395,13 +402,14 @@ Json callAreas(const Store& s) {
   Json rows = Json::array();
   int total = 0;
   for (int a = 0; a <= 9; ++a) {
-    rows.push_back(
-        object({{"area", a}, {"qsos", s.callareatot[a]}, {"percent", shown(s.callareapct[a])}}));
-    total += s.callareatot[a];
+    rows.push_back(object({{"area", a},
+                           {"qsos", s.tallies.callareatot[a]},
+                           {"percent", shown(s.figures.callareapct[a])}}));
+    total += s.tallies.callareatot[a];
   }
   return object({{"rows", std::move(rows)},
                  {"total", object({{"qsos", total},
-                                   {"percent", shown(reportPercent(total, s.totalnetq))}})}});
+                                   {"percent", shown(reportPercent(total, s.sheet.totalnetq))}})}});
 }
 
 Json bandSummaries(const Store& s) {
@@ -436,7 +444,7 @@ Json bandSummaries(const Store& s) {
 void timelineBounds(const Store& s, int& first, int& last) {
   first = last = -1;
   for (int m = 0; m <= kMaxMinute; ++m) {
-    if (s.minuterates[m] == 0) continue;
+    if (s.hours.minuterates[m] == 0) continue;
     if (first < 0) first = m;
     last = m;
   }
@@ -448,7 +456,7 @@ Json operating(const Store& s, const Clock& clock, int minBreak) {
   Json off = Json::array();
   long offMinutes = 0;
   for (int m = first, previous = first; first >= 0 && m <= last; ++m) {
-    if (s.minuterates[m] == 0) continue;
+    if (s.hours.minuterates[m] == 0) continue;
     const int gap = m - previous;  // minutes from one counted QSO to the next
     if (minBreak > 0 && gap >= minBreak) {
       off.push_back(
@@ -521,7 +529,7 @@ namespace {
 
 Json buildDocument(const Run& run, const DocumentRun& about) {
   const Store& s = run.s;
-  const Clock clock{dayOfDate(s.facts.firstdate.view())};
+  const Clock clock{dayOfDate(s.hours.firstdate.view())};
   Json d = objectWithRoom(22);
   d["qvn"] = version;
   d["schema"] = kDocumentSchema;
@@ -531,10 +539,10 @@ Json buildDocument(const Run& run, const DocumentRun& about) {
   d["unknownPrefixes"] = unknownPrefixes(s);
   const bool complete = about.status == 0 || about.status == 3;  // 3: lines left out
   auto figure = [&](const char* key, Json value) { d[key] = complete ? std::move(value) : Json(); };
-  figure("totals", object({{"gross", s.totalgrossq},
-                           {"dupes", s.totaldupes},
-                           {"net", s.totalnetq},
-                           {"uniqueCalls", s.totaldscalls}}));
+  figure("totals", object({{"gross", s.sheet.totalgrossq},
+                           {"dupes", s.sheet.totaldupes},
+                           {"net", s.sheet.totalnetq},
+                           {"uniqueCalls", s.sheet.totaldscalls}}));
   figure("rates", complete ? mainRateTable(s, clock) : Json());
   figure("splitRates", complete ? splitTables(s, clock) : Json());
   figure("bestRates", complete ? bestRates(s, clock) : Json());
@@ -557,11 +565,11 @@ Json buildDocument(const Run& run, const DocumentRun& about) {
 
 MinuteTimeline::MinuteTimeline(const Store& s) : s_(s) { timelineBounds(s, first_, last_); }
 
-int MinuteTimeline::qsos(int i) const { return s_.minuterates[first_ + i]; }
+int MinuteTimeline::qsos(int i) const { return s_.hours.minuterates[first_ + i]; }
 
 int MinuteTimeline::bandCode(int i) const {
   const int m = first_ + i;
-  const int code = s_.minuterates[m] != 0 ? s_.facts.minuteband[m] : 0;
+  const int code = s_.hours.minuterates[m] != 0 ? s_.hours.minuteband[m] : 0;
   return code >= 1 && code < kBandCodes ? code : 0;
 }
 
@@ -571,7 +579,7 @@ const char* MinuteTimeline::bandName(int code) {
                                          : nullptr;
 }
 
-int MinuteTimeline::newMultipliers(int i) const { return s_.facts.minutenewmults[first_ + i]; }
+int MinuteTimeline::newMultipliers(int i) const { return s_.tallies.minutenewmults[first_ + i]; }
 
 nlohmann::ordered_json runDocument(const Run& run, const DocumentRun& about) {
   return buildDocument(run, about);

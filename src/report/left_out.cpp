@@ -21,7 +21,7 @@ std::string_view leftOutProblem(std::string_view message) {
 
 void writeLeftOutLines(Run& run) {
   Sink& r = run.rep();
-  const std::vector<LeftOutLine>& left = run.s.facts.leftout;
+  const std::vector<LeftOutLine>& left = run.s.problems.leftout;
   r.out("\n");
   r.out("------------------- L i n e s   L e f t   O u t -------------------\n");
   r.out("  Line  Column  Problem\n");

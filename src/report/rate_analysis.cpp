@@ -14,7 +14,7 @@ int clockOfMinute(int x) {
 namespace {
 
 int minuteCount(const Store& s, long minute) {
-  return minute >= 0 && minute <= kMaxMinute ? s.minuterates[minute] : 0;
+  return minute >= 0 && minute <= kMaxMinute ? s.hours.minuterates[minute] : 0;
 }
 
 // Finds the best window of the given length; of equal windows the earliest stays. Its first
@@ -28,9 +28,9 @@ int bestWindow(Store& s, int which, int length, int first, int last) {
     if (start > first) sum += minuteCount(s, start + length - 1) - minuteCount(s, start - 1);
     if (sum > best) {
       best = static_cast<int>(sum);
-      s.bestwindowstart[which] = start;
-      s.best60start = clockOfMinute(start);
-      s.best60end = clockOfMinute(start + length - 1);
+      s.figures.bestwindowstart[which] = start;
+      s.figures.best60start = clockOfMinute(start);
+      s.figures.best60end = clockOfMinute(start + length - 1);
     }
   }
   return best;
@@ -41,56 +41,56 @@ void writeBestRates(Run& run) {
   Sink& r = run.rep();
   int first = -1, last = -1;
   for (int m = 0; m <= kMaxMinute; ++m) {
-    if (s.minuterates[m] != 0) {
+    if (s.hours.minuterates[m] != 0) {
       first = m;
       break;
     }
   }
   for (int m = kMaxMinute - 1; m >= 0; --m) {
-    if (s.minuterates[m] != 0) {
+    if (s.hours.minuterates[m] != 0) {
       last = m;
       break;
     }
   }
   if (first > last) first = -1;  // the only QSOs lie in the unsearched last minute
-  s.best60start = s.best60end = 0;
+  s.figures.best60start = s.figures.best60end = 0;
   r.out("\n");
-  s.best60 = bestWindow(s, 0, 60, first, last);
-  r.out("The best 60 minute rate was %i/hour from %04i to %04i\n", s.best60, s.best60start,
-        s.best60end);
-  s.best30 = bestWindow(s, 1, 30, first, last) * 2;
-  r.out("The best 30 minute rate was %i/hour from %04i to %04i\n", s.best30, s.best60start,
-        s.best60end);
-  s.best10 = bestWindow(s, 2, 10, first, last) * 6;
-  r.out("The best 10 minute rate was %i/hour from %04i to %04i\n", s.best10, s.best60start,
-        s.best60end);
+  s.figures.best60 = bestWindow(s, 0, 60, first, last);
+  r.out("The best 60 minute rate was %i/hour from %04i to %04i\n", s.figures.best60,
+        s.figures.best60start, s.figures.best60end);
+  s.figures.best30 = bestWindow(s, 1, 30, first, last) * 2;
+  r.out("The best 30 minute rate was %i/hour from %04i to %04i\n", s.figures.best30,
+        s.figures.best60start, s.figures.best60end);
+  s.figures.best10 = bestWindow(s, 2, 10, first, last) * 6;
+  r.out("The best 10 minute rate was %i/hour from %04i to %04i\n", s.figures.best10,
+        s.figures.best60start, s.figures.best60end);
   r.out("\n");
 }
 
 void writeHistogram(Run& run) {
   Store& s = run.s;
   Sink& r = run.rep();
-  long begin = static_cast<long>(s.Hourprefixes[s.hourstart]) * 60;
-  long minutes = static_cast<long>(s.hourend - s.hourstart + 1) * 60;
+  long begin = static_cast<long>(s.hours.Hourprefixes[s.figures.hourstart]) * 60;
+  long minutes = static_cast<long>(s.figures.hourend - s.figures.hourstart + 1) * 60;
   for (long m = begin; m < begin + minutes; ++m) {
     int count = minuteCount(s, m);
-    if (count < 100) ++s.bestminutes[count];
+    if (count < 100) ++s.figures.bestminutes[count];
   }
   r.out("The best 1 minute rates were:\n");
   bool met = false;
   for (int k = 99; k >= 1; --k) {
-    if (s.bestminutes[k] > 0) met = true;
-    if (met) r.out("%2i QSOs/minute %4i times.\n", k, s.bestminutes[k]);
+    if (s.figures.bestminutes[k] > 0) met = true;
+    if (met) r.out("%2i QSOs/minute %4i times.\n", k, s.figures.bestminutes[k]);
   }
 }
 
 void writeBandChangeLine(Run& run) {
   Store& s = run.s;
   if (!showsBandChangeLine(s)) return;
-  s.pct2r = reportPercentSingle(s.secondradioqsos, s.totalnetq);
+  s.figures.pct2r = reportPercentSingle(s.hours.secondradioqsos, s.sheet.totalnetq);
   run.rep().out("\n");
   run.rep().out("There were %i bandchanges and %i (%3.1f%%) probable 2nd radio QSOs.\n",
-                s.bandchanges, s.secondradioqsos, static_cast<double>(s.pct2r));
+                s.hours.bandchanges, s.hours.secondradioqsos, static_cast<double>(s.figures.pct2r));
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ void writeTransmitterTable(Run& run, const FixedText<4>& label, const int (*tabl
   r.out("**  %s  ****** Q S O   R a t e   S u m m a r y **************\n\n", label.c_str());
   r.out("Hour     160     80     40     20     15     10  Total    Pct\n");
   r.out("-------------------------------------------------------------\n");
-  for (int slot = s.hourstart; slot <= s.hourend; ++slot) {
-    r.out("%02i00 ", s.Hourprefixes[slot]);
+  for (int slot = s.figures.hourstart; slot <= s.figures.hourend; ++slot) {
+    r.out("%02i00 ", s.hours.Hourprefixes[slot]);
     writeBandCounts(r, table[slot]);
     r.out("%7u", static_cast<unsigned>(table[slot][kTotalColumn]));
     r.out("%7.1f", static_cast<double>(pct[slot]));
@@ -39,14 +39,20 @@ void writeTransmitterTable(Run& run, const FixedText<4>& label, const int (*tabl
 
 void writeTransmitterTables(Run& run) {
   Store& s = run.s;
-  for (int slot = s.hourstart; slot <= s.hourend; ++slot) {
-    s.cumtx0qsos += static_cast<unsigned>(s.tx0HourBandTotals[slot][kTotalColumn]);
-    s.cumtx1qsos += static_cast<unsigned>(s.tx1HourBandTotals[slot][kTotalColumn]);
-    if (s.tx0totalnetq != 0) s.tx0Hourpct[slot] = reportPercentSingle(s.cumtx0qsos, s.tx0totalnetq);
-    if (s.tx1totalnetq != 0) s.tx1Hourpct[slot] = reportPercentSingle(s.cumtx1qsos, s.tx1totalnetq);
+  for (int slot = s.figures.hourstart; slot <= s.figures.hourend; ++slot) {
+    s.figures.cumtx0qsos += static_cast<unsigned>(s.tallies.tx0HourBandTotals[slot][kTotalColumn]);
+    s.figures.cumtx1qsos += static_cast<unsigned>(s.tallies.tx1HourBandTotals[slot][kTotalColumn]);
+    if (s.tallies.tx0totalnetq != 0)
+      s.figures.tx0Hourpct[slot] =
+          reportPercentSingle(s.figures.cumtx0qsos, s.tallies.tx0totalnetq);
+    if (s.tallies.tx1totalnetq != 0)
+      s.figures.tx1Hourpct[slot] =
+          reportPercentSingle(s.figures.cumtx1qsos, s.tallies.tx1totalnetq);
   }
-  writeTransmitterTable(run, s.tx0, s.tx0HourBandTotals, s.tx0Hourpct, s.tx0totalnetq);
-  writeTransmitterTable(run, s.tx1, s.tx1HourBandTotals, s.tx1Hourpct, s.tx1totalnetq);
+  writeTransmitterTable(run, s.tallies.tx0, s.tallies.tx0HourBandTotals, s.figures.tx0Hourpct,
+                        s.tallies.tx0totalnetq);
+  writeTransmitterTable(run, s.tallies.tx1, s.tallies.tx1HourBandTotals, s.figures.tx1Hourpct,
+                        s.tallies.tx1totalnetq);
 }
 
 void writeMainTable(Run& run) {
@@ -56,16 +62,16 @@ void writeMainTable(Run& run) {
   r.out("-------------- Q S O   R a t e   S u m m a r y ---------------------\n");
   r.out("Hour     160     80     40     20     15     10    Rate Total    Pct\n");
   r.out("--------------------------------------------------------------------\n");
-  for (int slot = s.hourstart; slot <= s.hourend; ++slot) {
-    r.out("%02i00 ", s.Hourprefixes[slot]);
-    writeBandCounts(r, s.HourBandTotals[slot]);
-    r.out("%7u", static_cast<unsigned>(s.HourBandTotals[slot][kTotalColumn]));
-    s.cumulativeqsos += static_cast<unsigned>(s.HourBandTotals[slot][kTotalColumn]);
-    r.out("%7u", s.cumulativeqsos);
-    r.out("%7.1f", reportPercent(s.cumulativeqsos, s.totalnetq));
+  for (int slot = s.figures.hourstart; slot <= s.figures.hourend; ++slot) {
+    r.out("%02i00 ", s.hours.Hourprefixes[slot]);
+    writeBandCounts(r, s.hours.HourBandTotals[slot]);
+    r.out("%7u", static_cast<unsigned>(s.hours.HourBandTotals[slot][kTotalColumn]));
+    s.figures.cumulativeqsos += static_cast<unsigned>(s.hours.HourBandTotals[slot][kTotalColumn]);
+    r.out("%7u", s.figures.cumulativeqsos);
+    r.out("%7.1f", reportPercent(s.figures.cumulativeqsos, s.sheet.totalnetq));
     r.out("\n");
   }
-  writeTotals(r, s.HourBandTotals[0], s.totalnetq);
+  writeTotals(r, s.hours.HourBandTotals[0], s.sheet.totalnetq);
 }
 
 }  // namespace
@@ -75,9 +81,9 @@ void writeRateTables(Run& run) {
   setHourWindow(s);
   if (showsTransmitterTables(s)) writeTransmitterTables(run);
   writeMainTable(run);
-  run.rep().out("\nGross QSOs=%i        Dupes=%i        Net QSOs=%i\n", s.totalgrossq, s.totaldupes,
-                s.totalnetq);
-  run.rep().out("\nUnique callsigns worked = %u\n", static_cast<unsigned>(s.totaldscalls));
+  run.rep().out("\nGross QSOs=%i        Dupes=%i        Net QSOs=%i\n", s.sheet.totalgrossq,
+                s.sheet.totaldupes, s.sheet.totalnetq);
+  run.rep().out("\nUnique callsigns worked = %u\n", static_cast<unsigned>(s.sheet.totaldscalls));
 }
 
 }  // namespace qvn

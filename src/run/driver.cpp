@@ -32,9 +32,9 @@ void writeBanner(Sink& out) {
 // the first hour slot.
 void startReading(Run& run) {
   Store& s = run.s;
-  s.ctypfx = 1;
+  s.prefixes.ctypfx = 1;
   setUpDupesheet(s);
-  s.hoursub = 1;
+  s.hours.hoursub = 1;
 }
 
 }  // namespace
@@ -91,30 +91,30 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   auto run = std::make_unique<Run>(recorded, workdir, files);
   Store& s = run->s;
   resetStore(s);
-  s.modern = options.modern;
-  s.keepgoing = options.keepGoing;
+  s.reading.modern = options.modern;
+  s.reading.keepgoing = options.keepGoing;
   if (console.terminal) run->con().out("\x1b[H\x1b[2J");
   writeBanner(run->con());
   run->con().out("\n");
 
   const bool fromArgs = names.size() == 2;
   if (fromArgs) {
-    s.cabfilename = names[0];
+    s.facts.cabfilename = names[0];
   } else {
     auto name = askName(*run, "Enter the Filename of your Cabrillo File: ");
     if (!name) return kStatusNoFile;
-    s.cabfilename = *name;
+    s.facts.cabfilename = *name;
   }
   TextFile log;
-  if (!log.open(files.openRead(resolvePath(*run, s.cabfilename)))) {
-    run->con().out("\nError: Can't find %s.\n", s.cabfilename.c_str());
+  if (!log.open(files.openRead(resolvePath(*run, s.facts.cabfilename)))) {
+    run->con().out("\nError: Can't find %s.\n", s.facts.cabfilename.c_str());
     return kStatusNoFile;
   }
-  run->con().out("The input Cabrillo filename is: %s.\n", s.cabfilename.c_str());
+  run->con().out("The input Cabrillo filename is: %s.\n", s.facts.cabfilename.c_str());
 
   if (fromArgs) {
-    s.outfilename = names[1];
-    if (refusedReportName(*run, s.outfilename)) {
+    s.facts.outfilename = names[1];
+    if (refusedReportName(*run, s.facts.outfilename)) {
       run->con().out("\nUse a different output Filename.\n");
       return kStatusNoFile;
     }
@@ -123,15 +123,15 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
       auto name = askName(*run, "\nEnter the Filename to use for your Report File: ");
       if (!name) return kStatusNoFile;
       if (!refusedReportName(*run, *name)) {
-        s.outfilename = *name;
+        s.facts.outfilename = *name;
         break;
       }
       run->con().out("\nUse a different output Filename.");
     }
   }
-  std::unique_ptr<OutputFile> reportFile = files.create(resolvePath(*run, s.outfilename));
+  std::unique_ptr<OutputFile> reportFile = files.create(resolvePath(*run, s.facts.outfilename));
   if (!reportFile) {
-    run->con().out("\nError: Can't open %s.\n", s.outfilename.c_str());
+    run->con().out("\nError: Can't open %s.\n", s.facts.outfilename.c_str());
     return kStatusNoFile;
   }
   std::vector<ExtraOutput> extras;
@@ -152,7 +152,8 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   run->report = reportSink;
 
   startReading(*run);
-  run->con().out("\nThis PC has capacity for %i,%03i unique callsigns.\n", s.maxq1, s.maxq2);
+  run->con().out("\nThis PC has capacity for %i,%03i unique callsigns.\n", s.sheet.maxq1,
+                 s.sheet.maxq2);
   startReport();
 
   auto close = [&](int status) {
@@ -169,47 +170,48 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
     std::optional<std::string> text = logToSort(*run);
     if (!text) {
       if (recorder.sinceMark().empty())
-        run->con().out("\nError: Can't read %s.\n", run->s.cabfilename.c_str());
-      run->s.facts.stopmessage.set(recorder.sinceMark());
+        run->con().out("\nError: Can't read %s.\n", run->s.facts.cabfilename.c_str());
+      run->s.problems.stopmessage.set(recorder.sinceMark());
       return close(recorder.sinceMark().rfind("\nError", 0) == 0 ? kStatusNoFile : kStatusLogError);
     }
     report.discard();
     reportText.copy.clear();
     if (!reportFile->restart()) {
-      run->con().out("\nError: Can't write %s again from its start.\n", run->s.outfilename.c_str());
+      run->con().out("\nError: Can't write %s again from its start.\n",
+                     run->s.facts.outfilename.c_str());
       return kStatusNoFile;
     }
     sorted = sortedLog(*text, sortedLines);
     text.reset();
     std::vector<int> shownBefore;  // left-out lines whose message is on the console already
-    for (const LeftOutLine& l : run->s.facts.leftout) {
+    for (const LeftOutLine& l : run->s.problems.leftout) {
       if (shownBefore.size() < kShownLeftOut) shownBefore.push_back(l.line);
     }
     // A fresh run over the sorted text: nothing of the first reading stays.
     auto fresh = std::make_unique<Run>(recorded, workdir, files);
-    fresh->s.cabfilename = run->s.cabfilename;
-    fresh->s.outfilename = run->s.outfilename;
+    fresh->s.facts.cabfilename = run->s.facts.cabfilename;
+    fresh->s.facts.outfilename = run->s.facts.outfilename;
     fresh->report = reportSink;
     run = std::move(fresh);
     resetStore(run->s);
-    run->s.modern = options.modern;
-    run->s.keepgoing = options.keepGoing;
-    run->s.sorted = true;
+    run->s.reading.modern = options.modern;
+    run->s.reading.keepgoing = options.keepGoing;
+    run->s.reading.sorted = true;
     startReading(*run);
     startReport();
     log.open(fmemopen(sorted.data(), sorted.size(), "r"));
     end = readLog(*run, recorder, log, &sortedLines, shownBefore);
   }
-  LogFacts& facts = run->s.facts;
+  Problems& problems = run->s.problems;
   switch (end) {
     case LoopEnd::kFatal:
-      facts.stopline = facts.line;
-      facts.stopmessage.set(recorder.sinceMark());
+      problems.stopline = run->s.facts.line;
+      problems.stopmessage.set(recorder.sinceMark());
       return close(kStatusLogError);
     case LoopEnd::kReadError:
       recorder.mark();
-      run->con().out("\nError: Can't read %s.\n", run->s.cabfilename.c_str());
-      facts.stopmessage.set(recorder.sinceMark());
+      run->con().out("\nError: Can't read %s.\n", run->s.facts.cabfilename.c_str());
+      problems.stopmessage.set(recorder.sinceMark());
       return close(kStatusNoFile);
     case LoopEnd::kOutOfOrder:  // a sorted log is in order
     case LoopEnd::kLogRead:
@@ -220,10 +222,10 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   writeRateAnalysis(*run);
   writeBreakdownSummaries(*run);
   writeContestSummaries(*run);
-  if (facts.leftout.empty()) return close(kStatusDone);
+  if (problems.leftout.empty()) return close(kStatusDone);
   writeLeftOutLines(*run);
   run->con().out("\n--> %zu QSO: lines were left out; the report lists them.\n",
-                 facts.leftout.size());
+                 problems.leftout.size());
   return close(kStatusLeftOut);
 }
 

@@ -26,7 +26,7 @@ bool namesCountryFile(Run& run, const std::string& report) {
 
 // A report name may name neither the log nor the country file.
 bool refusedReportName(Run& run, const std::string& report) {
-  return sameFile(run, run.s.cabfilename, report) || namesCountryFile(run, report);
+  return sameFile(run, run.s.facts.cabfilename, report) || namesCountryFile(run, report);
 }
 
 std::optional<std::string> askName(Run& run, const char* prompt) {

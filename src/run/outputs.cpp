@@ -45,7 +45,7 @@ int closingStep(Run& run, TextFile& log, FileSink& report, const ReportText& rep
                 OutputFile& file, std::vector<ExtraOutput>& extras, int status,
                 const Options& options) {
   log.close();
-  const std::string* failed = report.finish() ? nullptr : &run.s.outfilename;
+  const std::string* failed = report.finish() ? nullptr : &run.s.facts.outfilename;
   if (!failed && !extras.empty()) {
     // One document for both: the JSON text and the page are drawn from it.
     const nlohmann::ordered_json document = runDocument(run, {status, options.minBreak});
@@ -56,7 +56,7 @@ int closingStep(Run& run, TextFile& log, FileSink& report, const ReportText& rep
       }
     }
   }
-  if (!failed && !file.commit()) failed = &run.s.outfilename;
+  if (!failed && !file.commit()) failed = &run.s.facts.outfilename;
   for (ExtraOutput& extra : extras) {
     if (!failed && !extra.file->commit()) failed = &extra.name;
   }
@@ -71,7 +71,7 @@ int closingStep(Run& run, TextFile& log, FileSink& report, const ReportText& rep
 bool openExtraOutputs(Run& run, const Options& options, std::vector<ExtraOutput>& extras) {
   for (const auto& [name, html] : {std::pair{options.json, false}, std::pair{options.html, true}}) {
     if (name.empty()) continue;
-    if (refusedReportName(run, name) || sameFile(run, run.s.outfilename, name) ||
+    if (refusedReportName(run, name) || sameFile(run, run.s.facts.outfilename, name) ||
         (!extras.empty() && sameFile(run, extras.front().name, name))) {
       run.con().out("\nUse a different output Filename.\n");
       return false;

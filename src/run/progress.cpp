@@ -7,10 +7,10 @@ namespace qvn {
 void showProgress(Run& run) {
   if (run.console.terminal) {
     run.con().out("\x1b[%d;%dH", xy.Y + 1, xy.X + 1);
-    run.con().out("Processing QSO number %u", static_cast<unsigned>(run.s.qsorecords));
+    run.con().out("Processing QSO number %u", static_cast<unsigned>(run.s.facts.qsorecords));
     run.con().flush();  // drawn in place, with no line end to push it out
   } else {
-    run.con().out("\nProcessing QSO number %u", static_cast<unsigned>(run.s.qsorecords));
+    run.con().out("\nProcessing QSO number %u", static_cast<unsigned>(run.s.facts.qsorecords));
   }
 }
 

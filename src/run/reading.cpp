@@ -20,14 +20,14 @@ namespace {
 bool firstRecordChecks(Run& run, RecordingSink& console) {
   Store& s = run.s;
   if (!supportedContest(s)) {
-    run.con().out("\nQVN does not support this contest: %s.\n", s.contestname.c_str());
+    run.con().out("\nQVN does not support this contest: %s.\n", s.header.contestname.c_str());
     return false;
   }
   noteGeneralLayout(run);
   if (usesCountryFile(s)) {
     console.mark();
     loadCountryFile(run);
-    s.facts.ctynotices.set(console.sinceMark());
+    s.prefixes.ctynotices.set(console.sinceMark());
     console.mark();
   }
   if (!validCategory(s)) {
@@ -48,8 +48,9 @@ struct RecordStart {
 };
 
 RecordStart recordStart(const Store& s) {
-  return {s.band,          s.vhfband,   s.mode, s.qsorecords, s.timecompareswitch,
-          s.lasttxtimeint, s.lasttxdate};
+  return {s.record.band,      s.record.vhfband,           s.record.mode,
+          s.facts.qsorecords, s.record.timecompareswitch, s.record.lasttxtimeint,
+          s.record.lasttxdate};
 }
 
 // --keep-going: the record in cabrecord is left out; its message is kept for the report and
@@ -57,8 +58,8 @@ RecordStart recordStart(const Store& s) {
 // shownBefore: the lines whose message the first reading of a log read again sorted showed.
 void leaveOut(Store& s, RecordingSink& console, const RecordStart& start,
               const std::vector<int>& shownBefore) {
-  std::vector<LeftOutLine>& left = s.facts.leftout;
-  left.push_back({s.facts.line, s.facts.stopcolumn, std::string(console.sinceMark())});
+  std::vector<LeftOutLine>& left = s.problems.leftout;
+  left.push_back({s.facts.line, s.problems.stopcolumn, std::string(console.sinceMark())});
   const bool shown =
       std::find(shownBefore.begin(), shownBefore.end(), s.facts.line) != shownBefore.end();
   if (left.size() > kShownLeftOut || shown) {
@@ -66,14 +67,14 @@ void leaveOut(Store& s, RecordingSink& console, const RecordStart& start,
   } else {
     console.release();
   }
-  s.band = start.band;
-  s.vhfband = start.vhfband;
-  s.mode = start.mode;
-  s.qsorecords = start.qsorecords - 1;  // counted as it began
-  s.timecompareswitch = start.timecompareswitch;
-  s.lasttxtimeint = start.lasttxtimeint;
-  s.lasttxdate = start.lasttxdate;
-  s.facts.stopcolumn = 0;
+  s.record.band = start.band;
+  s.record.vhfband = start.vhfband;
+  s.record.mode = start.mode;
+  s.facts.qsorecords = start.qsorecords - 1;  // counted as it began
+  s.record.timecompareswitch = start.timecompareswitch;
+  s.record.lasttxtimeint = start.lasttxtimeint;
+  s.record.lasttxdate = start.lasttxdate;
+  s.problems.stopcolumn = 0;
 }
 
 LoopEnd readLines(Run& run, RecordingSink& console, TextFile& log,
@@ -81,7 +82,7 @@ LoopEnd readLines(Run& run, RecordingSink& console, TextFile& log,
   Store& s = run.s;
   bool beginsLine = true;  // the next piece begins a line of the log
   for (;;) {
-    bool more = log.readPiece(s.cabrecord, static_cast<int>(kRecordBytes) - 1);
+    bool more = log.readPiece(s.record.cabrecord, static_cast<int>(kRecordBytes) - 1);
     if (log.failed()) return LoopEnd::kReadError;
     if (!more) return LoopEnd::kLogRead;  // a last piece without a line end is not processed
     if (beginsLine) {
@@ -93,16 +94,16 @@ LoopEnd readLines(Run& run, RecordingSink& console, TextFile& log,
     beginsLine = log.endedLine();
     console.mark();
     isolateKeyword(s);
-    if (s.thiscabheader == "END-OF-LOG:") return LoopEnd::kLogRead;
-    if (!(s.thiscabheader == "QSO:")) {
+    if (s.record.thiscabheader == "END-OF-LOG:") return LoopEnd::kLogRead;
+    if (!(s.record.thiscabheader == "QSO:")) {
       handleHeaderRecord(run);
       continue;
     }
-    if (s.totaldscalls >= s.maxqsos) {
+    if (s.sheet.totaldscalls >= s.sheet.maxqsos) {
       run.con().out("\nSorry, QSO capacity for this PC has been exceeded.\n");
       return LoopEnd::kFatal;
     }
-    if (s.qsorecords == 0) {
+    if (s.facts.qsorecords == 0) {
       // Read again sorted, the first-record checks show only a stop: the header of the sorted
       // text may differ from the one read first (a header line after the first QSO: record
       // moves before it).
@@ -114,10 +115,10 @@ LoopEnd readLines(Run& run, RecordingSink& console, TextFile& log,
       }
       console.drop();
     }
-    ++s.qsorecords;
-    if (s.qsorecords % 100 == 0) showProgress(run);
+    ++s.facts.qsorecords;
+    if (s.facts.qsorecords % 100 == 0) showProgress(run);
     console.mark();
-    if (!s.keepgoing) {
+    if (!s.reading.keepgoing) {
       const RecordOutcome outcome = readQsoRecord(run);
       if (outcome == RecordOutcome::kNext) continue;
       if (outcome == RecordOutcome::kFatal) return LoopEnd::kFatal;
@@ -125,7 +126,7 @@ LoopEnd readLines(Run& run, RecordingSink& console, TextFile& log,
       return LoopEnd::kLogRead;
     }
     const RecordStart start = recordStart(s);
-    if (s.facts.leftout.size() >= kShownLeftOut || !shownBefore.empty()) console.hold();
+    if (s.problems.leftout.size() >= kShownLeftOut || !shownBefore.empty()) console.hold();
     const RecordOutcome outcome = readQsoRecord(run);
     if (outcome == RecordOutcome::kFatal) {
       leaveOut(s, console, start, shownBefore);

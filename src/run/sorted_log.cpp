@@ -222,7 +222,7 @@ std::string sortedLog(const std::string_view text, std::vector<int>& lines) {
 }
 
 std::optional<std::string> logToSort(Run& run) {
-  std::FILE* f = run.fs.openRead(resolvePath(run, run.s.cabfilename));
+  std::FILE* f = run.fs.openRead(resolvePath(run, run.s.facts.cabfilename));
   if (!f) return std::nullopt;
   std::string text;
   // Room for the whole log at once, where its size can be had: growing the text as it is read
