@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "base/memory_files.h"
-#include "base/run.h"
 #include "cty_fit.h"
 #include "geography/ctyfile.h"
 #include "geography/lookup.h"
@@ -40,12 +39,12 @@ std::string_view asStored(std::string_view s, std::size_t capacity) {
 
 // The lookup written as the scans over the table entries 1..n in file order: the first whole
 // match, else the first of the longest plain aliases that begin the text (shorter than it).
-int scanTable(const qvn::Store& s, int n, std::string_view text) {
+int scanTable(const qvn::PrefixTable& t, int n, std::string_view text) {
   if (text.empty()) return 0;
   int prefixEntry = 0;
   std::size_t prefixLength = 0;
   for (int k = 1; k <= n; ++k) {
-    std::string_view a = s.prefixes.startofctypfx[k - 1].alias.view();
+    std::string_view a = t.startofctypfx[k - 1].alias.view();
     if (a.empty()) continue;
     if (a[0] == '=') {
       if (a.substr(1) == text) return k;
@@ -94,17 +93,10 @@ void checkLoad(std::string_view text, const qvn::cty::CountryFile& file) {
   qvn::MemoryFiles files;
   files.add("CTY.DAT", text);
   qvn::StringSink consoleText, reportText;
-  std::istringstream input;
-  qvn::Console console{consoleText, input, false};
-  auto run = std::make_unique<qvn::Run>(console, ".", files);
-  qvn::Store& s = run->s;
-  qvn::resetStore(s);
-  run->report = &reportText;
-  s.prefixes.startofctypfx = std::make_unique<qvn::CtyEntry[]>(qvn::kPrefixEntries);
-  s.prefixes.ctypfx = 1;
-  qvn::loadCountryFile(*run);
-  check(s.prefixes.ctydatfound ==
-        (file.records.empty() ? 0 : 1));  // a file of no record is not loaded
+  auto table = std::make_unique<qvn::PrefixTable>();
+  qvn::PrefixTable& t = *table;
+  qvn::loadCountryFile(t, files, ".", consoleText, reportText);
+  check(t.ctydatfound == (file.records.empty() ? 0 : 1));  // a file of no record is not loaded
   if (file.records.empty()) return;
 
   std::vector<const qvn::cty::Alias*> kept;
@@ -113,25 +105,25 @@ void checkLoad(std::string_view text, const qvn::cty::CountryFile& file) {
   }
   const int n =
       static_cast<int>(kept.size() < qvn::kPrefixEntries ? kept.size() : qvn::kPrefixEntries);
-  check(s.prefixes.numberofctydatcalls == n);
-  check(s.prefixes.numberofctyprefixes ==
-        static_cast<int>(file.records.size() < qvn::kMaxCountryRecords ? file.records.size()
-                                                                       : qvn::kMaxCountryRecords));
+  check(t.numberofctydatcalls == n);
+  check(t.numberofctyprefixes == static_cast<int>(file.records.size() < qvn::kMaxCountryRecords
+                                                      ? file.records.size()
+                                                      : qvn::kMaxCountryRecords));
   for (int k = 1; k <= n; ++k) {
     const qvn::cty::Alias& a = *kept[k < n ? k - 1 : kept.size() - 1];
     const qvn::CtyRecord& r = file.records[a.record - 1];
-    const qvn::CtyEntry& e = s.prefixes.startofctypfx[k - 1];
+    const qvn::CtyEntry& e = t.startofctypfx[k - 1];
     check(e.alias.view() == asStored(a.view(), 13));
     check(e.country.view() == asStored(r.country, 5));
     check(e.continent.view() == asStored(r.continent, 2));
   }
 
-  for (const std::string& t : queryTexts(file)) {
-    s.prefixes.rxcallpfx.set(t);
-    qvn::lookupPrefix(s);
-    const int expected = scanTable(s, n, s.prefixes.rxcallpfx.view());
-    check(s.prefixes.ctyunknown == (expected == 0));
-    if (expected != 0) check(s.prefixes.ctypfx == expected);
+  for (const std::string& q : queryTexts(file)) {
+    t.rxcallpfx.set(q);
+    qvn::lookupPrefix(t);
+    const int expected = scanTable(t, n, t.rxcallpfx.view());
+    check(t.ctyunknown == (expected == 0));
+    if (expected != 0) check(t.ctypfx == expected);
   }
 }
 

@@ -14,14 +14,14 @@ using testing_support::TestRun;
 
 // Logs one QSO with the given call, band and mode through the dupe test.
 int logQso(TestRun& t, const char* call, int band, int mode, unsigned minute = 0) {
-  Store& s = t.s();
-  s.record.rxcall.set(call);
-  s.record.band = band;
-  s.record.mode = mode;
-  s.record.thistxtimeint = minute;
+  RunModel& s = t.s();
+  s.record.qso.rxcall.set(call);
+  s.record.qso.band = band;
+  s.record.qso.mode = mode;
+  s.record.qso.thistxtimeint = minute;
   s.record.txfreq.set("14000");
-  s.record.nfreq = 14000;
-  UpdateDupesheet(*t.run);
+  s.record.qso.nfreq = 14000;
+  UpdateDupesheet(s.sheet, s.hours, s.record.qso, s.header);
   return s.sheet.notadupe;
 }
 
@@ -77,12 +77,13 @@ TEST(DupeSheet, CallsPastTwelveCharactersAreComparedOnTheirFirstTwelve) {
 TEST(DupeSheet, WalkCrossesIntoTheSecondChunk) {
   TestRun t;
   for (int i = 1; i <= callsinds + 2; ++i) logQso(t, ("C" + std::to_string(i)).c_str(), 4, 1);
-  const Store& s = t.s();
+  const RunModel& s = t.s();
   ASSERT_EQ(s.sheet.totaldscalls, callsinds + 2);
   EXPECT_STREQ(entryCall(*s.sheet.dsptr[2]), "C3448");
-  EXPECT_EQ(dupesheetEntry(s, callsinds + 1), s.sheet.dsptr[2]);  // the chunks follow each other
+  EXPECT_EQ(dupesheetEntry(s.sheet, callsinds + 1),
+            s.sheet.dsptr[2]);  // the chunks follow each other
   int visited = 0;
-  walkDupesheet(s, [&](const DupeEntry& e) {
+  walkDupesheet(s.sheet, [&](const DupeEntry& e) {
     ++visited;
     EXPECT_EQ(std::string(entryCall(e)), "C" + std::to_string(visited));
   });
@@ -95,7 +96,7 @@ TEST(DupeSheet, BandZeroQsosDupeAmongThemselvesOnly) {
   EXPECT_EQ(logQso(t, "K1ABC", 0, 1), 1);
   EXPECT_EQ(logQso(t, "K1ABC", 0, 1), 0);
   EXPECT_EQ(logQso(t, "K1ABC", 4, 1), 1);
-  const DupeEntry& e = *dupesheetEntry(t.s(), 1);
+  const DupeEntry& e = *dupesheetEntry(t.s().sheet, 1);
   for (int b = 1; b <= 6; ++b) EXPECT_EQ(bandMarked(e, b), b == 4) << b;
   EXPECT_EQ(bandsWorked(e), 1);
 }
@@ -107,17 +108,17 @@ TEST(DupeSheet, SprintBandsAreEightyFortyAndTwenty) {
   for (int band : {2, 3, 4}) logQso(t, "K1ABC", band, 1);
   for (int band : {2, 3, 5}) logQso(t, "W2XYZ", band, 1);
   for (int band : {1, 2, 3, 4, 5, 6}) logQso(t, "N3ALL", band, band % 2 == 0 ? 1 : 3);
-  const Store& s = t.s();
-  EXPECT_TRUE(workedAllSprintBands(*dupesheetEntry(s, 1)));
-  EXPECT_FALSE(workedAllSprintBands(*dupesheetEntry(s, 2)));
-  EXPECT_TRUE(workedAllSprintBands(*dupesheetEntry(s, 3)));
-  EXPECT_EQ(bandsWorked(*dupesheetEntry(s, 2)), 3);
-  EXPECT_EQ(bandsWorked(*dupesheetEntry(s, 3)), 6);
+  const RunModel& s = t.s();
+  EXPECT_TRUE(workedAllSprintBands(*dupesheetEntry(s.sheet, 1)));
+  EXPECT_FALSE(workedAllSprintBands(*dupesheetEntry(s.sheet, 2)));
+  EXPECT_TRUE(workedAllSprintBands(*dupesheetEntry(s.sheet, 3)));
+  EXPECT_EQ(bandsWorked(*dupesheetEntry(s.sheet, 2)), 3);
+  EXPECT_EQ(bandsWorked(*dupesheetEntry(s.sheet, 3)), 6);
 }
 
 TEST(HourSlots, SearchMovesForwardAndOverflowsAtTheEnd) {
   TestRun t;
-  Store& s = t.s();
+  RunModel& s = t.s();
   logQso(t, "A1", 4, 1, 22 * 60);  // hour 22: slot 1
   EXPECT_EQ(s.hours.qsoslot, 1);
   logQso(t, "A2", 4, 1, 5);  // hour 0 of the next day: slot 3
@@ -157,7 +158,7 @@ TEST(KeySearch, IndexGivesTheSlotOfTheWalkWithGapsAndRepeats) {
   std::mt19937 rng(7);
   for (int round = 0; round < 20; ++round) {
     testing_support::TestRun t;
-    Store& s = t.s();
+    RunModel& s = t.s();
     FixedText<12> reference[kNameSlots + 1];
     // A country file can leave an empty primary prefix between others and list one twice.
     for (int slot = 1; slot <= 40; ++slot) {
@@ -170,7 +171,8 @@ TEST(KeySearch, IndexGivesTheSlotOfTheWalkWithGapsAndRepeats) {
     for (int q = 0; q < 200; ++q) {
       // The same key again now and then, as the calls of one country often come in a row.
       if (rng() % 3 != 0) key = rng() % 20 == 0 ? "" : "P" + std::to_string(rng() % 60);
-      ASSERT_EQ(searchOrAppendName(*t.run, key), walkSearch(reference, key)) << key;
+      ASSERT_EQ(searchOrAppendName(t.s().tallies, key, t.consoleText), walkSearch(reference, key))
+          << key;
     }
     for (int slot = 1; slot <= kNameSlots; ++slot)
       ASSERT_EQ(s.tallies.Names[slot].view(), reference[slot].view());

@@ -41,27 +41,27 @@ std::vector<std::string> textsAt(std::string text, std::size_t slot, std::size_t
 // ---- The dupe sheet's index.
 
 // The slots that the search for a call visits, from its home slot to its entry or a free slot.
-int sheetProbes(const Store& s, std::string_view call) {
+int sheetProbes(const RunModel& s, std::string_view call) {
   int probes = 1;
-  for (std::uint32_t i = dupeIndexHome(s, call); s.sheet.dsindex[i] != 0;
+  for (std::uint32_t i = dupeIndexHome(s.sheet, call); s.sheet.dsindex[i] != 0;
        i = (i + 1) & s.sheet.dsindexmask, ++probes) {
-    if (entryCall(*dupesheetEntry(s, s.sheet.dsindex[i])) == call) break;
+    if (entryCall(*dupesheetEntry(s.sheet, s.sheet.dsindex[i])) == call) break;
   }
   return probes;
 }
 
 int logCall(TestRun& t, const std::string& call) {
-  Store& s = t.s();
-  s.record.rxcall.set(call);
-  s.record.band = 4;
-  s.record.mode = 1;
-  UpdateDupesheet(*t.run);
+  RunModel& s = t.s();
+  s.record.qso.rxcall.set(call);
+  s.record.qso.band = 4;
+  s.record.qso.mode = 1;
+  UpdateDupesheet(s.sheet, s.hours, s.record.qso, s.header);
   return s.sheet.notadupe;
 }
 
 TEST(DupeSheetIndex, CallsSharingASlotCostAScanOfTheCallsBeforeThemAndNoMore) {
   TestRun t;
-  const Store& s = t.s();
+  const RunModel& s = t.s();
   // More than twice the slots of the entries: a full sheet leaves half the index free, so
   // every search ends at a free slot, after at most all the calls of the sheet.
   ASSERT_GE(std::uint64_t{s.sheet.dsindexmask} + 1, 2 * std::uint64_t(s.sheet.maxqsos) + 2);
@@ -69,7 +69,7 @@ TEST(DupeSheetIndex, CallsSharingASlotCostAScanOfTheCallsBeforeThemAndNoMore) {
   const std::uint32_t slot = s.sheet.dsindexmask;
   constexpr int kCalls = 200;
   const std::vector<std::string> calls = textsAt(
-      "K1AAAAAA", slot, kCalls + 1, [&](std::string_view c) { return dupeIndexHome(s, c); });
+      "K1AAAAAA", slot, kCalls + 1, [&](std::string_view c) { return dupeIndexHome(s.sheet, c); });
 
   for (int i = 0; i < kCalls; ++i) {
     ASSERT_EQ(sheetProbes(s, calls[i]), i + 1) << calls[i];  // past the i calls before it
@@ -87,8 +87,8 @@ TEST(DupeSheetIndex, CallsSharingASlotCostAScanOfTheCallsBeforeThemAndNoMore) {
   // One call more of that slot walks every call of the sheet to the free slot after them, as a
   // scan would; a call of another slot walks none of them.
   EXPECT_EQ(sheetProbes(s, calls.back()), s.sheet.totaldscalls + 1);
-  const std::vector<std::string> elsewhere =
-      textsAt("DL1AAAAA", slot / 2, 1, [&](std::string_view c) { return dupeIndexHome(s, c); });
+  const std::vector<std::string> elsewhere = textsAt(
+      "DL1AAAAA", slot / 2, 1, [&](std::string_view c) { return dupeIndexHome(s.sheet, c); });
   EXPECT_EQ(sheetProbes(s, elsewhere[0]), 1);
 }
 
@@ -96,7 +96,7 @@ TEST(DupeSheetIndex, CallsSharingASlotCostAScanOfTheCallsBeforeThemAndNoMore) {
 // the index grows long and a search mostly reads one slot.
 TEST(DupeSheetIndex, AFullSheetOfOrdinaryCallsKeepsItsChainsShort) {
   TestRun t;
-  const Store& s = t.s();
+  const RunModel& s = t.s();
   std::vector<std::string> calls;
   for (int i = 0; i < s.sheet.maxqsos; ++i) calls.push_back("C" + std::to_string(i));
   for (const std::string& call : calls) ASSERT_EQ(logCall(t, call), 1) << call;
@@ -140,7 +140,7 @@ TEST(PrefixIndexMap, AliasesSharingASlotCostAScanOfTheAliasesBeforeThemAndNoMore
   for (std::size_t i = 0; i < kAliases; ++i) file += aliases[i] + (i + 1 == kAliases ? ";\n" : ",");
   TestRun t;
   testing_support::loadCountryText(t, file);
-  Store& s = t.s();
+  RunModel& s = t.s();
   ASSERT_EQ(s.prefixes.numberofctydatcalls, static_cast<int>(kAliases));
   const auto& map = s.prefixes.ctyindex.texts();
   ASSERT_LE(2 * map.size(), map.slotCount());  // at most half full: every search ends
@@ -149,13 +149,13 @@ TEST(PrefixIndexMap, AliasesSharingASlotCostAScanOfTheAliasesBeforeThemAndNoMore
     ASSERT_EQ(probesOf(map, aliases[i]), i + 1) << aliases[i];
     // Looked up as a call's prefix, each alias still gives its own entry.
     s.prefixes.rxcallpfx.set(aliases[i]);
-    lookupPrefix(s);
+    lookupPrefix(s.prefixes);
     ASSERT_FALSE(s.prefixes.ctyunknown) << aliases[i];
     ASSERT_EQ(s.prefixes.ctypfx, static_cast<int>(i + 1)) << aliases[i];
   }
   EXPECT_EQ(probesOf(map, aliases.back()), kAliases + 1);  // not in the file: walks them all
   s.prefixes.rxcallpfx.set(aliases.back());
-  lookupPrefix(s);
+  lookupPrefix(s.prefixes);
   EXPECT_TRUE(s.prefixes.ctyunknown);
 }
 
@@ -164,11 +164,18 @@ struct KeyTableCase {
   const char* table;
   int slots;          // the keys the table holds
   const char* first;  // the text the crafted keys count up from, a key's length
-  int (*search)(Run&, std::string_view);
+  int (*search)(TestRun&, std::string_view);
   KeyIndex Tallies::*index;
 };
 
 void PrintTo(const KeyTableCase& c, std::ostream* os) { *os << c.table; }
+
+int searchMultipliers(TestRun& t, std::string_view key) {
+  return searchOrAppendMult(t.s().tallies, key, 0, t.consoleText);
+}
+int searchNames(TestRun& t, std::string_view key) {
+  return searchOrAppendName(t.s().tallies, key, t.consoleText);
+}
 
 class KeyTableIndex : public testing::TestWithParam<KeyTableCase> {};
 
@@ -177,31 +184,31 @@ TEST_P(KeyTableIndex, KeysSharingASlotCostAScanOfTheKeysBeforeThemAndNoMore) {
   const std::vector<std::string> keys = keysAtTheLastSlot(c.first, c.slots + 1);
   TestRun t;
   const KeyIndex& index = t.s().tallies.*c.index;
-  for (int i = 0; i < c.slots; ++i) ASSERT_EQ(c.search(*t.run, keys[i]), i + 1) << keys[i];
+  for (int i = 0; i < c.slots; ++i) ASSERT_EQ(c.search(t, keys[i]), i + 1) << keys[i];
   const FlatTextMap<int>& map = index.first.table();
   ASSERT_LE(2 * map.size(), map.slotCount());  // at most half full: every search ends
   auto checkChains = [&] {
     for (int i = 0; i < c.slots; ++i) {
       ASSERT_EQ(probesOf(map, keys[i]), static_cast<std::size_t>(i + 1)) << keys[i];
       // Each key is answered with the slot it took.
-      ASSERT_EQ(c.search(*t.run, keys[i]), i + 1) << keys[i];
+      ASSERT_EQ(c.search(t, keys[i]), i + 1) << keys[i];
     }
   };
   checkChains();
   // The full table counts no new key; its search walked every key of the slot.
-  EXPECT_EQ(c.search(*t.run, keys.back()), 0);
+  EXPECT_EQ(c.search(t, keys.back()), 0);
   EXPECT_EQ(probesOf(map, keys.back()), static_cast<std::size_t>(c.slots + 1));
   // The index built again from the table, as after the table was written around it.
   (t.s().tallies.*c.index).built = false;
-  EXPECT_EQ(c.search(*t.run, keys[0]), 1);
+  EXPECT_EQ(c.search(t, keys[0]), 1);
   checkChains();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, KeyTableIndex,
                          testing::Values(KeyTableCase{"Multprefixes", kMultSlots, "MXAAAAAAA",
-                                                      searchOrAppendMult, &Tallies::multindex},
+                                                      searchMultipliers, &Tallies::multindex},
                                          KeyTableCase{"Names", kNameSlots, "NXAAAAAAAAA",
-                                                      searchOrAppendName, &Tallies::nameindex}),
+                                                      searchNames, &Tallies::nameindex}),
                          [](const testing::TestParamInfo<KeyTableCase>& p) {
                            return std::string(p.param.table);
                          });

@@ -1,5 +1,6 @@
 // The contest table: every question reads the row a name fits, each contest's answers, the
 // operator classes, and a whole run of each accepted contest stopped by a CHECKLOG category.
+
 #include "contest/contest.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "accounting/figures.h"
 #include "base/memory_files.h"
+#include "qvn_version.h"
+#include "reader/run_model.h"
 #include "run/driver.h"
 #include "test_support.h"
 
@@ -45,60 +49,59 @@ class ContestTableRow : public testing::TestWithParam<TableRow> {};
 // takes this row and no earlier one, and each question reads its own column.
 TEST_P(ContestTableRow, EveryQuestionReadsTheRow) {
   const ContestRow& row = *GetParam().row;
-  Store s;
-  resetStore(s);
+  RunModel s;
   s.header.contestname.set(nameFitting(row));
   ASSERT_EQ(&contestRow(s.header.contestname), &row) << s.header.contestname.c_str();
 
-  EXPECT_EQ(supportedContest(s), row.accepted);
-  EXPECT_EQ(usesCountryFile(s), row.countryFile);
+  EXPECT_EQ(supportedContest(s.header), row.accepted);
+  EXPECT_EQ(usesCountryFile(s.header), row.countryFile);
   s.header.multiband = s.header.multimode = 7;
-  setDupeFlags(s);
+  setDupeFlags(s.header);
   const std::pair<int, int> flags[] = {{7, 7}, {0, 0}, {1, 0}, {0, 1}, {1, 1}};
   EXPECT_EQ(std::make_pair(s.header.multiband, s.header.multimode),
             flags[static_cast<int>(row.dupes)]);
 
-  refreshRecordDecisions(s);
+  refreshRecordDecisions(s.header);
   EXPECT_EQ(s.header.decisions.layout, row.layout);
-  s.record.mode = 3;
-  EXPECT_EQ(hasRttyExtraFields(s), row.rttyExtraFields);
-  s.record.mode = 1;
-  EXPECT_FALSE(hasRttyExtraFields(s));
-  EXPECT_EQ(padsOneDigitExchange(s), row.padsOneDigit);
-  EXPECT_EQ(tallyExchangeAsMult(s), row.exchangeMult);
-  EXPECT_FALSE(looksUpCountry(s));
+  s.record.qso.mode = 3;
+  EXPECT_EQ(hasRttyExtraFields(s.header, s.record.qso.mode), row.rttyExtraFields);
+  s.record.qso.mode = 1;
+  EXPECT_FALSE(hasRttyExtraFields(s.header, s.record.qso.mode));
+  EXPECT_EQ(padsOneDigitExchange(s.header), row.padsOneDigit);
+  EXPECT_EQ(tallyExchangeAsMult(s.header), row.exchangeMult);
+  EXPECT_FALSE(looksUpCountry(s.header, s.prefixes.ctydatfound == 1));
   s.prefixes.ctydatfound = 1;
-  EXPECT_EQ(looksUpCountry(s), row.countryFile);
-  EXPECT_EQ(tallyLowBandMult(s), row.lowBandMult);
-  EXPECT_EQ(tallyIaruMult(s), row.iaruMult);
-  EXPECT_EQ(tallyArrlDxMult(s), row.arrlDxMult);
-  EXPECT_EQ(tallyStateProvMult(s), row.stateProvMult);
+  EXPECT_EQ(looksUpCountry(s.header, s.prefixes.ctydatfound == 1), row.countryFile);
+  EXPECT_EQ(tallyLowBandMult(s.header), row.lowBandMult);
+  EXPECT_EQ(tallyIaruMult(s.header), row.iaruMult);
+  EXPECT_EQ(tallyArrlDxMult(s.header), row.arrlDxMult);
+  EXPECT_EQ(tallyStateProvMult(s.header), row.stateProvMult);
 
-  setHourWindow(s);
+  setHourWindow(s.figures, s.header, s.hours);
   EXPECT_EQ(s.figures.hourstart, row.hourStart);
   EXPECT_EQ(s.figures.hourend, row.hourEnd);
-  EXPECT_EQ(showsCountrySummary(s), row.countrySummary);
+  EXPECT_EQ(showsCountrySummary(s.header, s.prefixes.ctydatfound != 0), row.countrySummary);
   s.prefixes.ctydatfound = 0;
-  EXPECT_FALSE(showsCountrySummary(s));
+  EXPECT_FALSE(showsCountrySummary(s.header, s.prefixes.ctydatfound != 0));
   s.header.singleop = 1;
-  EXPECT_EQ(showsBandChangeLine(s), row.bandChangeLine);
+  EXPECT_EQ(showsBandChangeLine(s.header), row.bandChangeLine);
   s.header.singleop = 0;
-  EXPECT_FALSE(showsBandChangeLine(s));
-  EXPECT_EQ(showsMultiplierSummary(s), row.multiplierSummary);
-  EXPECT_EQ(showsExchangeSummary(s), row.exchangeSummary);
-  EXPECT_EQ(showsSweepstakesSummaries(s), row.sweepstakesSummaries);
+  EXPECT_FALSE(showsBandChangeLine(s.header));
+  EXPECT_EQ(showsMultiplierSummary(s.header, false), row.multiplierSummary);
+  EXPECT_EQ(showsExchangeSummary(s.header), row.exchangeSummary);
+  EXPECT_EQ(showsSweepstakesSummaries(s.header), row.sweepstakesSummaries);
   s.header.arrlsectionisdx = 0;
-  EXPECT_EQ(showsCallAreas(s), row.callAreas == CallAreas::kYes);
+  EXPECT_EQ(showsCallAreas(s.header), row.callAreas == CallAreas::kYes);
   s.header.arrlsectionisdx = 1;
-  EXPECT_EQ(showsCallAreas(s), row.callAreas != CallAreas::kNo);
-  EXPECT_EQ(showsBandSummaries(s), row.bandSummaries);
-  EXPECT_EQ(showsThreeBandList(s), row.threeBandList);
+  EXPECT_EQ(showsCallAreas(s.header), row.callAreas != CallAreas::kNo);
+  EXPECT_EQ(showsBandSummaries(s.header), row.bandSummaries);
+  EXPECT_EQ(showsThreeBandList(s.header), row.threeBandList);
 
   // A whole name fits only as it is; and no name fits in lower case (the header reader
   // upper-cases every value before it is stored).
   if (row.match == Match::kExact) {
     s.header.contestname.set(std::string(row.keyword) + "-CW");
-    EXPECT_FALSE(supportedContest(s)) << s.header.contestname.c_str();
+    EXPECT_FALSE(supportedContest(s.header)) << s.header.contestname.c_str();
   }
   std::string lower = nameFitting(row);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -135,16 +138,15 @@ class ContestProfile : public testing::TestWithParam<Profile> {};
 
 TEST_P(ContestProfile, DecisionsFollowTheName) {
   const Profile& p = GetParam();
-  Store s;
-  resetStore(s);
+  RunModel s;
   s.header.contestname.set(p.name);
-  EXPECT_EQ(supportedContest(s), p.supported);
-  EXPECT_EQ(usesCountryFile(s), p.countryFile);
-  setDupeFlags(s);
+  EXPECT_EQ(supportedContest(s.header), p.supported);
+  EXPECT_EQ(usesCountryFile(s.header), p.countryFile);
+  setDupeFlags(s.header);
   EXPECT_EQ(s.header.multiband, p.multiband);
   EXPECT_EQ(s.header.multimode, p.multimode);
   EXPECT_EQ(contestRow(s.header.contestname).layout, p.layout);
-  setHourWindow(s);
+  setHourWindow(s.figures, s.header, s.hours);
   EXPECT_EQ(s.figures.hourstart, p.hourstart);
   EXPECT_EQ(s.figures.hourend, p.hourend);
 }
@@ -185,16 +187,15 @@ std::string profileName(const testing::TestParamInfo<Profile>& p) {
 INSTANTIATE_TEST_SUITE_P(Names, ContestProfile, testing::ValuesIn(kProfiles), profileName);
 
 TEST(CategoryTest, AcceptsTheOperatorClassesOnly) {
-  Store s;
-  resetStore(s);
+  RunModel s;
   for (const char* good :
        {"SINGLE-OP-ASSISTED ALL LOW", "MULTI-TWO", "ONE", "MULTI-OP", "MULTI-ONE", "MULTI-MULTI"}) {
     s.header.category.set(good);
-    EXPECT_TRUE(validCategory(s)) << good;
+    EXPECT_TRUE(validCategory(s.header)) << good;
   }
   for (const char* bad : {"CHECKLOG", "", "SINGLE", " SINGLE-OP"}) {
     s.header.category.set(bad);
-    EXPECT_FALSE(validCategory(s)) << bad;
+    EXPECT_FALSE(validCategory(s.header)) << bad;
   }
 }
 

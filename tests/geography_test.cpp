@@ -28,10 +28,11 @@ void PrintTo(const PrefixCase& c, std::ostream* os) {
 class CallPrefix : public testing::TestWithParam<PrefixCase> {};
 
 TEST_P(CallPrefix, FollowsThePortableRules) {
-  Store s;
-  s.record.rxcall.set(GetParam().call);
-  getRxCallPfx(s);
-  EXPECT_EQ(s.prefixes.rxcallpfx.view(), GetParam().prefix);
+  FixedText<16> call;
+  call.set(GetParam().call);
+  PrefixTable table;
+  getRxCallPfx(table, call);
+  EXPECT_EQ(table.rxcallpfx.view(), GetParam().prefix);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,7 +53,7 @@ TEST(CountryFile, ReadsRecordsAliasesAndOverrides) {
                   "United States:  05:  08:  NA:   37.53:    91.67:     5.0:  K:\n"
                   "    K,W , N,\n  AA(4)[8],=W1AW(5)[8]  ;\n"
                   "Hawaii:  31:  61:OC:   21.12:   157.48:    10.0:  KH6:\n    KH6,AH6;\n");
-  const Store& s = t.s();
+  const RunModel& s = t.s();
   ASSERT_EQ(s.prefixes.numberofctydatcalls, 7);
   EXPECT_EQ(s.prefixes.numberofctyprefixes, 2);
   const char* aliases[] = {"K", "W", "N", "AA", "=W1AW", "KH6", "AH6"};
@@ -133,7 +134,7 @@ TEST(CountryFile, EndsInsideARecordKeepingWhatWasComplete) {
 }
 
 // The lookup as plain scans of entries 1..numberofctydatcalls in file order.
-int scanLookup(const Store& s, const std::string& pfx) {
+int scanLookup(const RunModel& s, const std::string& pfx) {
   if (pfx.empty()) return 0;
   for (int k = 1; k <= s.prefixes.numberofctydatcalls; ++k) {
     std::string_view a = s.prefixes.startofctypfx[k - 1].alias.view();
@@ -172,7 +173,7 @@ TEST(CountryLookup, IndexGivesTheFirstMatchOfTheScans) {
     for (int q = 0; q < 300; ++q) {
       std::string call = randomText(7, false);
       t.s().prefixes.rxcallpfx.set(call);
-      lookupPrefix(t.s());
+      lookupPrefix(t.s().prefixes);
       int expect = scanLookup(t.s(), call);
       EXPECT_EQ(t.s().prefixes.ctyunknown ? 0 : t.s().prefixes.ctypfx, expect) << call;
     }
@@ -191,13 +192,13 @@ TEST(CallArea, UsesTheCountryFileWhenLoaded) {
                   "Alaska:1:1:NA:0:0:0:KL:\n KL,AL;\nGermany:14:28:EU:0:0:0:DL:\n DL;\n");
   TestRun without;
   for (const Case& c : cases) {
-    without.s().record.rxcall.set(c.call);
-    getcallarea(*without.run);
+    FixedText<16> call;
+    call.set(c.call);
+    getcallarea(without.s().prefixes, call);
     EXPECT_EQ(without.s().prefixes.callarea, c.withoutFile) << c.call;
-    with.s().record.rxcall.set(c.call);
-    getRxCallPfx(with.s());
-    lookupPrefix(with.s());
-    getcallarea(*with.run);
+    getRxCallPfx(with.s().prefixes, call);
+    lookupPrefix(with.s().prefixes);
+    getcallarea(with.s().prefixes, call);
     EXPECT_EQ(with.s().prefixes.callarea, c.withFile) << c.call;
   }
 }

@@ -20,22 +20,24 @@ using testing_support::TestRun;
 
 // Reads one record of the named contest into a fresh run.
 void readRecord(TestRun& t, const char* contest, const std::string& line, int multi2 = 0) {
-  Store& s = t.s();
+  RunModel& s = t.s();
   s.header.contestname.set(contest);
   s.header.multi2 = multi2;
-  setDupeFlags(s);
+  setDupeFlags(s.header);
   std::snprintf(s.record.cabrecord, kRecordBytes, "%s", line.c_str());
-  isolateKeyword(s);
-  ASSERT_EQ(readQsoRecord(*t.run), RecordOutcome::kNext) << t.consoleText.text;
+  isolateKeyword(s.record);
+  ASSERT_EQ(readQsoRecord(s.record, s.header, s.reading, t.reportText), RecordOutcome::kNext)
+      << t.consoleText.text;
+  t.count();
 }
 
 struct FieldLimit {
   const char* what;
   const char* contest;
   std::string line;
-  std::function<std::string(const Store&)> field;
+  std::function<std::string(const RunModel&)> field;
   std::string expected;
-  std::function<std::string(const Store&)> next;  // the field after it, read normally
+  std::function<std::string(const RunModel&)> next;  // the field after it, read normally
   std::string expectedNext;
 };
 
@@ -53,7 +55,8 @@ TEST_P(FieldCut, KeepsWhatFitsAndReadsTheNextFieldNormally) {
   EXPECT_EQ(f.next(t.s()), f.expectedNext) << f.what;
 }
 
-#define FIELD(name) [](const Store& s) { return std::string(s.record.name.view()); }
+#define FIELD(name) [](const RunModel& s) { return std::string(s.record.name.view()); }
+#define QSO_FIELD(name) [](const RunModel& s) { return std::string(s.record.qso.name.view()); }
 const std::string kWw = "QSO: 14025 CW 2022-11-26 0001 K1ABC 599 05 DL1ABC 599 14";
 
 std::string replaced(std::string line, const std::string& from, const std::string& to) {
@@ -64,15 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, FieldCut,
     testing::Values(
         FieldLimit{"frequency at 7", "CQ-WW-CW", replaced(kWw, "14025", "1402500"), FIELD(txfreq),
-                   "1402500", FIELD(txmode), "CW"},
+                   "1402500", QSO_FIELD(txmode), "CW"},
         FieldLimit{"frequency past 7", "CQ-WW-CW", replaced(kWw, "14025", "14025000"),
-                   FIELD(txfreq), "1402500", FIELD(txmode), "CW"},
-        FieldLimit{"mode past 3", "CQ-WW-CW", replaced(kWw, " CW ", " CWXY "), FIELD(txmode), "CWX",
-                   FIELD(txdate), "2022-11-26"},
+                   FIELD(txfreq), "1402500", QSO_FIELD(txmode), "CW"},
+        FieldLimit{"mode past 3", "CQ-WW-CW", replaced(kWw, " CW ", " CWXY "), QSO_FIELD(txmode),
+                   "CWX", QSO_FIELD(txdate), "2022-11-26"},
         FieldLimit{"date at 11", "CQ-WW-CW", replaced(kWw, "2022-11-26", "2022-11-26X"),
-                   FIELD(txdate), "2022-11-26X", FIELD(txtime), "0001"},
+                   QSO_FIELD(txdate), "2022-11-26X", FIELD(txtime), "0001"},
         FieldLimit{"date past 11", "CQ-WW-CW", replaced(kWw, "2022-11-26", "2022-11-26XY"),
-                   FIELD(txdate), "2022-11-26X", FIELD(txtime), "0001"},
+                   QSO_FIELD(txdate), "2022-11-26X", FIELD(txtime), "0001"},
         FieldLimit{"time past 7", "CQ-WW-CW", replaced(kWw, "0001", "00010000"), FIELD(txtime),
                    "0001000", FIELD(txcall), "K1ABC"},
         FieldLimit{"sent call past 15", "CQ-WW-CW", replaced(kWw, "K1ABC", "K1ABCDEFGHIJKLMN"),
@@ -80,71 +83,72 @@ INSTANTIATE_TEST_SUITE_P(
         FieldLimit{"sent report past 4", "CQ-WW-CW", replaced(kWw, "599 05", "59999 05"),
                    FIELD(txrst), "5999", FIELD(txexch), "05"},
         FieldLimit{"sent exchange past 7", "CQ-WW-CW", replaced(kWw, "599 05", "599 05050505"),
-                   FIELD(txexch), "0505050", FIELD(rxcall), "DL1ABC"},
+                   FIELD(txexch), "0505050", QSO_FIELD(rxcall), "DL1ABC"},
         FieldLimit{"received call at 15", "CQ-WW-CW", replaced(kWw, "DL1ABC", "DL1ABCDEFGHIJKL"),
-                   FIELD(rxcall), "DL1ABCDEFGHIJKL", FIELD(rxrst), "599"},
+                   QSO_FIELD(rxcall), "DL1ABCDEFGHIJKL", FIELD(rxrst), "599"},
         FieldLimit{"received call past 15", "CQ-WW-CW", replaced(kWw, "DL1ABC", "DL1ABCDEFGHIJKLM"),
-                   FIELD(rxcall), "DL1ABCDEFGHIJKL", FIELD(rxrst), "599"},
+                   QSO_FIELD(rxcall), "DL1ABCDEFGHIJKL", FIELD(rxrst), "599"},
         FieldLimit{"received report at 4", "CQ-WW-CW", replaced(kWw, "599 14", "5999 14"),
-                   FIELD(rxrst), "5999", FIELD(rxexch), "14"},
+                   FIELD(rxrst), "5999", QSO_FIELD(rxexch), "14"},
         FieldLimit{"received report past 4", "CQ-WW-CW", replaced(kWw, "599 14", "59999 14"),
-                   FIELD(rxrst), "5999", FIELD(rxexch), "14"},
-        FieldLimit{"received exchange past 7", "CQ-WW-CW", kWw + "14141414", FIELD(rxexch),
-                   "1414141", FIELD(rxcall), "DL1ABC"},
-        FieldLimit{"transmitter field past 5", "CQ-WW-CW", kWw + " 123456", FIELD(txxmtr), "12345",
-                   [](const Store& s) { return std::string(s.tallies.tx0.view()); }, "123"},
+                   FIELD(rxrst), "5999", QSO_FIELD(rxexch), "14"},
+        FieldLimit{"received exchange past 7", "CQ-WW-CW", kWw + "14141414", QSO_FIELD(rxexch),
+                   "1414141", QSO_FIELD(rxcall), "DL1ABC"},
+        FieldLimit{"transmitter field past 5", "CQ-WW-CW", kWw + " 123456",
+                   QSO_FIELD(transmitterfield), "12345",
+                   [](const RunModel& s) { return std::string(s.tallies.tx0.view()); }, "123"},
         FieldLimit{"SS serial past 7", "ARRL-SS-CW",
                    "QSO: 14025 CW 2022-11-05 2101 K1ABC 12345678 A 72 CT W1AW 15 B 55 CT",
                    FIELD(txnr), "1234567", FIELD(txprecedent), "A"},
         FieldLimit{"SS received serial past 5", "ARRL-SS-CW",
                    "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W1AW 123456 B 55 CT", FIELD(rxnr),
-                   "12345", FIELD(rxprecedent), "B"},
+                   "12345", QSO_FIELD(rxprecedent), "B"},
         FieldLimit{"SS received precedent past 3", "ARRL-SS-CW",
                    "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W1AW 15 BBBB 55 CT",
-                   FIELD(rxprecedent), "BBB", FIELD(rxcheck), "55"},
+                   QSO_FIELD(rxprecedent), "BBB", QSO_FIELD(rxcheck), "55"},
         FieldLimit{"SS received check past 5", "ARRL-SS-CW",
                    "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W1AW 15 B 000055 CT",
-                   FIELD(rxcheck), "00005", FIELD(rxsection), "CT"},
+                   QSO_FIELD(rxcheck), "00005", QSO_FIELD(rxsection), "CT"},
         FieldLimit{"SS sent check past 27", "ARRL-SS-CW",
                    "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 1234567890123456789012345678 CT W1AW "
                    "15 B 55 CT",
                    FIELD(txcheck), "123456789012345678901234567", FIELD(txsection), "CT"},
         FieldLimit{"SS received section past 3", "ARRL-SS-CW",
                    "QSO: 14025 CW 2022-11-05 2101 K1ABC 1 A 72 CT W1AW 15 B 55 EMAX\n",
-                   FIELD(rxsection), "EMA", FIELD(rxcheck), "55"},
+                   QSO_FIELD(rxsection), "EMA", QSO_FIELD(rxcheck), "55"},
         FieldLimit{"NAQP received name at 11", "NAQP-CW",
                    "QSO: 14025 CW 2023-01-14 1801 K1ABC JOHN CT W1AW BARTHOLOMEW MA\n",
-                   FIELD(rxname), "BARTHOLOMEW", FIELD(rxqth), "MA"},
+                   QSO_FIELD(rxname), "BARTHOLOMEW", QSO_FIELD(rxqth), "MA"},
         FieldLimit{"NAQP received name past 11", "NAQP-CW",
                    "QSO: 14025 CW 2023-01-14 1801 K1ABC JOHN CT W1AW BARTHOLOMEWS MA\n",
-                   FIELD(rxname), "BARTHOLOMEW", FIELD(rxqth), "MA"},
+                   QSO_FIELD(rxname), "BARTHOLOMEW", QSO_FIELD(rxqth), "MA"},
         FieldLimit{"NAQP received QTH past 3", "NAQP-CW",
-                   "QSO: 14025 CW 2023-01-14 1801 K1ABC JOHN CT W1AW BOB MASS\n", FIELD(rxqth),
-                   "MAS", FIELD(rxname), "BOB"},
+                   "QSO: 14025 CW 2023-01-14 1801 K1ABC JOHN CT W1AW BOB MASS\n", QSO_FIELD(rxqth),
+                   "MAS", QSO_FIELD(rxname), "BOB"},
         FieldLimit{"FIELD-DAY received category past 11", "FIELD-DAY",
                    "QSO: 14025 CW 2023-06-24 1801 K1ABC 2A CT W1AW 123456789012A MA\n",
-                   FIELD(rxname), "12345678901", FIELD(rxqth), "MA"}),
+                   QSO_FIELD(rxname), "12345678901", QSO_FIELD(rxqth), "MA"}),
     [](const testing::TestParamInfo<FieldLimit>& p) { return caseName(p.param.what); });
 
 TEST(HeaderLimits, ValuesAreCutToTheirFields) {
   struct Case {
     const char* keyword;
     std::size_t limit;
-    std::function<std::size_t(const Store&)> length;
+    std::function<std::size_t(const RunModel&)> length;
   } cases[] = {
-      {"CONTEST:", 63, [](const Store& s) { return s.header.contestname.size(); }},
-      {"CATEGORY-OPERATOR:", 63, [](const Store& s) { return s.header.category.size(); }},
-      {"CATEGORY-TRANSMITTER:", 63, [](const Store& s) { return s.header.categoryTx.size(); }},
-      {"CALLSIGN:", 31, [](const Store& s) { return s.header.callsign.size(); }},
-      {"OPERATORS:", 98, [](const Store& s) { return s.header.operators.size(); }},
+      {"CONTEST:", 63, [](const RunModel& s) { return s.header.contestname.size(); }},
+      {"CATEGORY-OPERATOR:", 63, [](const RunModel& s) { return s.header.category.size(); }},
+      {"CATEGORY-TRANSMITTER:", 63, [](const RunModel& s) { return s.header.categoryTx.size(); }},
+      {"CALLSIGN:", 31, [](const RunModel& s) { return s.header.callsign.size(); }},
+      {"OPERATORS:", 98, [](const RunModel& s) { return s.header.operators.size(); }},
   };
   for (const Case& c : cases) {
     for (std::size_t length : {c.limit, c.limit + 1}) {
       TestRun t;
       std::string line = std::string(c.keyword) + " " + std::string(length, 'X') + "\n";
       std::snprintf(t.s().record.cabrecord, kRecordBytes, "%s", line.c_str());
-      isolateKeyword(t.s());
-      handleHeaderRecord(*t.run);
+      isolateKeyword(t.s().record);
+      handleHeaderRecord(t.s().record, t.s().header, t.s().facts, t.reportText, t.consoleText);
       EXPECT_EQ(c.length(t.s()), c.limit) << c.keyword << " " << length;
     }
   }
@@ -152,15 +156,17 @@ TEST(HeaderLimits, ValuesAreCutToTheirFields) {
 
 TEST(KeyTables, FullTablesCountNoNewKeyAndWarnOnce) {
   TestRun t;
-  Store& s = t.s();
-  s.record.band = 4;
-  for (int i = 1; i <= kMultSlots + 2; ++i) multiplierTally(*t.run, "M" + std::to_string(i));
+  RunModel& s = t.s();
+  s.record.qso.band = 4;
+  for (int i = 1; i <= kMultSlots + 2; ++i)
+    multiplierTally(t.s().tallies, "M" + std::to_string(i), 4, 0, t.consoleText);
   EXPECT_EQ(s.tallies.Multprefixes[kMultSlots].view(), "M399");
   EXPECT_TRUE(s.tallies.Multprefixes[kMultSlots + 1].empty());
   EXPECT_EQ(s.tallies.Multtotals[0][4], kMultSlots);
-  multiplierTally(*t.run, "M7");  // a known key is still counted
+  multiplierTally(t.s().tallies, "M7", 4, 0, t.consoleText);  // a known key is still counted
   EXPECT_EQ(s.tallies.Multtotals[7][kTotalColumn], 2);
-  for (int i = 1; i <= kNameSlots + 2; ++i) nameTally(*t.run, "N" + std::to_string(i));
+  for (int i = 1; i <= kNameSlots + 2; ++i)
+    nameTally(t.s().tallies, "N" + std::to_string(i), 4, t.consoleText);
   EXPECT_EQ(s.tallies.Names[kNameSlots].view(), "N500");
   EXPECT_EQ(t.consoleText.text,
             "\n--> WARNING, more than 399 multipliers; the rest are not counted.\n"
@@ -169,10 +175,11 @@ TEST(KeyTables, FullTablesCountNoNewKeyAndWarnOnce) {
 
 TEST(KeyTables, LongKeysAreCutToTheirSlot) {
   TestRun t;
-  t.s().record.band = 4;
-  multiplierTally(*t.run, "ABCDEFGHI");
-  multiplierTally(*t.run, "ABCDEFGHIJ");  // cut to the same 9 characters
-  nameTally(*t.run, "ABCDEFGHIJKL");
+  t.s().record.qso.band = 4;
+  multiplierTally(t.s().tallies, "ABCDEFGHI", 4, 0, t.consoleText);
+  multiplierTally(t.s().tallies, "ABCDEFGHIJ", 4, 0,
+                  t.consoleText);  // cut to the same 9 characters
+  nameTally(t.s().tallies, "ABCDEFGHIJKL", 4, t.consoleText);
   EXPECT_EQ(t.s().tallies.Multprefixes[1].view(), "ABCDEFGHI");
   EXPECT_EQ(t.s().tallies.Multtotals[1][kTotalColumn], 2);
   EXPECT_EQ(t.s().tallies.Names[1].view(), "ABCDEFGHIJK");

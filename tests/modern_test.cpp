@@ -33,12 +33,12 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 struct ModernRecords {
   TestRun t;
   explicit ModernRecords(const char* contest) {
-    t.s().reading.modern = true;
+    t.s().header.modern = true;
     t.s().header.contestname.set(contest);
     t.s().header.category.set("SINGLE-OP");
-    categoryRead(t.s());
-    setUpDupesheet(t.s());
-    setDupeFlags(t.s());
+    categoryRead(t.s().header);
+    setUpDupesheet(t.s().sheet, true);
+    setDupeFlags(t.s().header);
   }
   RecordOutcome read(const std::string& line) {
     const std::string text = line + "\n";
@@ -46,7 +46,13 @@ struct ModernRecords {
                 sizeof t.s().record.cabrecord);  // the padding stays zero
     std::snprintf(t.s().record.cabrecord, kRecordBytes, "%s", text.c_str());
     ++t.s().facts.qsorecords;
-    return readQsoRecord(*t.run);
+    RunModel& m = t.s();
+    const RecordOutcome outcome = readQsoRecord(m.record, m.header, m.reading, t.reportText);
+    if (outcome == RecordOutcome::kNext) t.count();
+    if (outcome == RecordOutcome::kFatal)
+      writeProblem(t.consoleText, m.record.problem,
+                   {m.record.cabrecord.data(), m.header.contestname.view(), "log.cbr"});
+    return outcome;
   }
 };
 
@@ -90,20 +96,19 @@ class ModernName : public testing::TestWithParam<NameCase> {};
 // accepted; without it, the same name is refused (or takes the row it always took).
 TEST_P(ModernName, TakesItsRowOnlyUnderModern) {
   const NameCase& c = GetParam();
-  Store s;
-  resetStore(s);
+  RunModel s;
   s.header.contestname.set(c.name);
-  EXPECT_FALSE(supportedContest(s)) << "refused without --modern";
-  s.reading.modern = true;
-  const ContestRow& row = contestRow(s);
-  EXPECT_TRUE(supportedContest(s));
+  EXPECT_FALSE(supportedContest(s.header)) << "refused without --modern";
+  s.header.modern = true;
+  const ContestRow& row = contestRow(s.header);
+  EXPECT_TRUE(supportedContest(s.header));
   if (c.row[0] == '\0') {
     EXPECT_EQ(&row, &generalRow());
-    EXPECT_TRUE(usesCountryFile(s));
-    setDupeFlags(s);
+    EXPECT_TRUE(usesCountryFile(s.header));
+    setDupeFlags(s.header);
     EXPECT_EQ(s.header.multiband, 1);
     EXPECT_EQ(s.header.multimode, 1);
-    refreshRecordDecisions(s);
+    refreshRecordDecisions(s.header);
     EXPECT_EQ(s.header.decisions.layout, Layout::kGeneral);
   } else {
     EXPECT_EQ(row.keyword, c.row);
@@ -135,16 +140,15 @@ INSTANTIATE_TEST_SUITE_P(Names, ModernName, testing::ValuesIn(kNames),
                          });
 
 TEST(ModernName, TodaysNamesOfTheTableKeepTheirRowsAndSections) {
-  Store s;
-  resetStore(s);
-  s.reading.modern = true;
+  RunModel s;
+  s.header.modern = true;
   s.header.contestname.set("CQ-WW-CW");
-  EXPECT_EQ(&contestRow(s), &contestRow(s.header.contestname));
+  EXPECT_EQ(&contestRow(s.header), &contestRow(s.header.contestname));
   s.header.contestname.set("STEW-PERRY");
-  refreshRecordDecisions(s);
+  refreshRecordDecisions(s.header);
   EXPECT_EQ(s.header.decisions.layout, Layout::kStewPerry);
-  s.reading.modern = false;
-  workOutRecordDecisions(s);
+  s.header.modern = false;
+  workOutRecordDecisions(s.header);
   EXPECT_EQ(s.header.decisions.layout, Layout::kSignalReport);
 }
 
@@ -228,10 +232,10 @@ TEST_P(ModernFrequency, GivesTheBand) {
   EXPECT_EQ(r.read(joined({"QSO: ", c.field, " CW 2024-11-23 0001 K1ABC 599 05 DL2ABC 599 14"})),
             RecordOutcome::kNext)
       << r.t.consoleText.text;
-  EXPECT_EQ(r.t.s().record.band, c.band);
-  EXPECT_EQ(r.t.s().record.vhfband, c.vhfband);
-  EXPECT_EQ(r.t.s().record.nfreq, c.khz);
-  EXPECT_EQ(r.t.s().record.rxcall.view(), "DL2ABC")
+  EXPECT_EQ(r.t.s().record.qso.band, c.band);
+  EXPECT_EQ(r.t.s().record.qso.vhfband, c.vhfband);
+  EXPECT_EQ(r.t.s().record.qso.nfreq, c.khz);
+  EXPECT_EQ(r.t.s().record.qso.rxcall.view(), "DL2ABC")
       << "the fields after the frequency are read as ever";
 }
 
@@ -275,8 +279,8 @@ TEST(ModernMode, DgIsTheDigitalModeAndFmPhone) {
     ASSERT_EQ(
         r.read(joined({"QSO: 14025 ", c.mode, " 2024-11-23 0000 K1ABC 599 05 DL1ABC 599 14"})),
         RecordOutcome::kNext);
-    EXPECT_EQ(r.t.s().record.mode, c.number) << c.mode;
-    EXPECT_EQ(r.t.s().record.txmode.view(), c.text) << c.mode;
+    EXPECT_EQ(r.t.s().record.qso.mode, c.number) << c.mode;
+    EXPECT_EQ(r.t.s().record.qso.txmode.view(), c.text) << c.mode;
   }
 }
 
@@ -295,7 +299,7 @@ TEST(ModernDupes, EachVhfBandAndModeIsItsOwn) {
       "QSO: 432 PH 2024-11-23 0007 K1ABC FN42 W1AW FN31",    // counted
   };
   for (const char* line : lines) ASSERT_EQ(r.read(line), RecordOutcome::kNext) << line;
-  const Store& s = r.t.s();
+  const RunModel& s = r.t.s();
   EXPECT_EQ(s.sheet.totalgrossq, 8);
   EXPECT_EQ(s.sheet.totaldupes, 2);
   EXPECT_EQ(s.sheet.totaldscalls, 1);
@@ -326,7 +330,7 @@ class GeneralLayout : public testing::TestWithParam<GeneralCase> {};
 TEST_P(GeneralLayout, SplitsTheFieldsInHalves) {
   const GeneralCase& c = GetParam();
   ModernRecords r("NTC-QP");
-  r.t.s().record.txxmtr.set("-");
+  r.t.s().tallies.txxmtr.set("-");
   const RecordOutcome outcome = r.read(joined({"QSO: 7028 CW 2024-03-21 1904 ", c.fields}));
   if (c.rxcall[0] == '\0') {
     EXPECT_EQ(outcome, RecordOutcome::kFatal);
@@ -335,9 +339,9 @@ TEST_P(GeneralLayout, SplitsTheFieldsInHalves) {
     return;
   }
   ASSERT_EQ(outcome, RecordOutcome::kNext) << r.t.consoleText.text;
-  EXPECT_EQ(r.t.s().record.rxcall.view(), c.rxcall);
-  EXPECT_EQ(r.t.s().record.rxexch.view(), c.rxexch);
-  EXPECT_EQ(r.t.s().record.txxmtr.view(), c.txxmtr);
+  EXPECT_EQ(r.t.s().record.qso.rxcall.view(), c.rxcall);
+  EXPECT_EQ(r.t.s().record.qso.rxexch.view(), c.rxexch);
+  EXPECT_EQ(r.t.s().tallies.txxmtr.view(), c.txxmtr);
   EXPECT_EQ(r.t.s().sheet.totalnetq, 1);
 }
 

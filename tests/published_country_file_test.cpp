@@ -61,11 +61,13 @@ class PublishedCountryFile : public testing::Test {
   // Where the analyzer places a call: its prefix looked up in the run's country file, as
   // country/continent (three question marks and two for an unknown one).
   static std::string placed(TestRun& t, const std::string& call) {
-    Store& s = t.s();
-    s.record.rxcall.set(call);
-    getRxCallPfx(s);
-    lookupPrefix(s);
-    return std::string(lookupCountryText(s)) + "/" + std::string(lookupContinent(s));
+    RunModel& s = t.s();
+    FixedText<16> rxcall;
+    rxcall.set(call);
+    getRxCallPfx(s.prefixes, rxcall);
+    lookupPrefix(s.prefixes);
+    return std::string(lookupCountryText(s.prefixes)) + "/" +
+           std::string(lookupContinent(s.prefixes));
   }
   // Where the whole file places the prefix, without the table's capacity.
   std::string placedByAll(const cty::Lookup& all, std::string_view prefix) const {
@@ -138,8 +140,9 @@ TEST_F(PublishedCountryFile, FittedEveryCallOfTheListGetsTheCountryOfTheWholeFil
   TestRun t;
   std::unordered_set<std::string> favoured;
   for (const std::string& call : calls) {
-    t.s().record.rxcall.set(call);
-    getRxCallPfx(t.s());
+    FixedText<16> rxcall;
+    rxcall.set(call);
+    getRxCallPfx(t.s().prefixes, rxcall);
     favoured.emplace(t.s().prefixes.rxcallpfx.view());
   }
   const cty::FitResult fitted = cty::fit(whole, favoured);

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "base/store.h"
 #include "reader/qso.h"
+#include "reader/record.h"
 #include "test_support.h"
 
 namespace qvn {
@@ -19,12 +19,11 @@ namespace {
 TEST(FieldScanner, WideScansMeetThePlainScans) {
   std::mt19937 rng(11);
   const char chars[] = {' ', ' ', ' ', 'A', '1', '.', '\n', '\r', '\0', '\x80'};
-  auto store = std::make_unique<Store>();
-  char* p = store->record.cabrecord;
+  auto store = std::make_unique<QsoRecord>();
+  char* p = store->cabrecord;
   for (int round = 0; round < 3000; ++round) {
     // Stale characters behind the NUL, as a shorter record leaves them after a longer one.
-    for (std::size_t i = 0; i < sizeof store->record.cabrecord; ++i)
-      p[i] = chars[rng() % sizeof chars];
+    for (std::size_t i = 0; i < sizeof store->cabrecord; ++i) p[i] = chars[rng() % sizeof chars];
     const std::size_t nul = rng() % kRecordBytes;
     p[nul] = '\0';
     const int end = static_cast<int>(std::char_traits<char>::length(p));
@@ -45,7 +44,7 @@ TEST(FieldScanner, FieldReadMeetsThePlainScans) {
   std::mt19937 rng(12);
   const char chars[] = {' ', ' ', ' ', ' ', ' ', 'A', '1', '\n', '\r', '\0', '\x80'};
   testing_support::TestRun t;
-  Store& s = t.s();
+  RunModel& s = t.s();
   char* p = s.record.cabrecord;
   for (int round = 0; round < 3000; ++round) {
     for (std::size_t i = 0; i < sizeof s.record.cabrecord; ++i) p[i] = chars[rng() % sizeof chars];
@@ -62,7 +61,7 @@ TEST(FieldScanner, FieldReadMeetsThePlainScans) {
            {CopyRule::kDigitRun, CopyRule::kWord, CopyRule::kLineWord, CopyRule::kLineWordCR}) {
         s.record.col = col;
         FieldSpan span;
-        ASSERT_TRUE(scanField(*t.run, {FirstChar::kNone, rule}, &span));
+        ASSERT_TRUE(scanField(s.record, {FirstChar::kNone, rule}, &span));
         const int start = scan::plainSkipSpaces(p, col);
         ASSERT_EQ(static_cast<int>(span.start), start) << round << " " << col;
         ASSERT_EQ(s.record.col, scan::plainFieldEnd(p, start, rule))

@@ -15,9 +15,11 @@
 #include <string_view>
 
 #include "accounting/dupesheet.h"
+#include "accounting/tallies.h"
 #include "base/memory_files.h"
-#include "base/run.h"
 #include "geography/ctyfile.h"
+#include "reader/run_model.h"
+#include "run/place.h"
 
 namespace qvn::testing_support {
 
@@ -28,22 +30,26 @@ struct TestRun {
   std::istringstream input;
   Console console{consoleText, input, false};
   MemoryFiles files;
-  std::unique_ptr<Run> run;
+  std::unique_ptr<RunModel> model;
 
   TestRun() {
-    run = std::make_unique<Run>(console, ".", files);
-    resetStore(run->s);
-    run->report = &reportText;
-    run->s.prefixes.startofctypfx = std::make_unique<CtyEntry[]>(kPrefixEntries);
-    run->s.prefixes.ctypfx = 1;
-    setUpDupesheet(run->s);
-    run->s.hours.hoursub = 1;
+    model = std::make_unique<RunModel>();
+    model->prefixes.startofctypfx = std::make_unique<CtyEntry[]>(kPrefixEntries);
+    setUpDupesheet(model->sheet, false);
   }
-  Store& s() { return run->s; }
+  RunModel& s() { return *model; }
+  RunPlace place() { return {console, files, "."}; }
 
   // Puts a file where the run reads it; the run keeps the text.
   void addFile(const std::string& name, std::string text) {
     files.add(name, texts_[name] = std::move(text));
+  }
+
+  // Counts the contact of the record as the reading loop does.
+  void count() {
+    RunModel& m = *model;
+    countContact(m.record.qso, m.header, m.sheet, m.hours, m.tallies, m.prefixes, consoleText,
+                 reportText);
   }
 
  private:
@@ -53,7 +59,8 @@ struct TestRun {
 // Puts text in place as CTY.DAT and loads it into the test run, as the first QSO: record does.
 inline void loadCountryText(TestRun& t, std::string text) {
   t.addFile("CTY.DAT", std::move(text));
-  loadCountryFile(*t.run);
+  loadCountryFile(t.s().prefixes, t.files, ".", t.consoleText, t.reportText);
+  seedCountryNames(t.s().tallies, t.s().prefixes);
 }
 
 // A log of a contest and category with `calls` QSOs, each with a call of its own.

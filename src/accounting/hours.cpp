@@ -10,72 +10,68 @@ namespace {
 
 constexpr int kDayAdjustLimit = 1000000000;
 
-void placeInHourSlot(Store& s) {
-  s.hours.thishour = static_cast<int>(s.record.thistxtimeint / 60);
-  if (s.hours.thishour > 23) {
+void placeInHourSlot(HourTotals& s, const Contact& qso) {
+  s.thishour = static_cast<int>(qso.thistxtimeint / 60);
+  if (s.thishour > 23) {
     // No slot holds this hour; the search goes on from where it was for the next QSO.
-    s.hours.qsoslot = kOverflowSlot;
+    s.qsoslot = kOverflowSlot;
     return;
   }
-  while (s.hours.hoursub <= kLastHourSlot &&
-         s.hours.Hourprefixes[s.hours.hoursub] != s.hours.thishour)
-    ++s.hours.hoursub;
-  if (s.hours.hoursub > kLastHourSlot) s.hours.hoursub = kOverflowSlot;  // and it stays there
-  s.hours.qsoslot = s.hours.hoursub;
-  if (s.hours.firsthourslot == 0 && s.hours.qsoslot != kOverflowSlot)
-    s.hours.firsthourslot = s.hours.qsoslot;
+  while (s.hoursub <= kLastHourSlot && Hourprefixes[s.hoursub] != s.thishour) ++s.hoursub;
+  if (s.hoursub > kLastHourSlot) s.hoursub = kOverflowSlot;  // and it stays there
+  s.qsoslot = s.hoursub;
+  if (s.firsthourslot == 0 && s.qsoslot != kOverflowSlot) s.firsthourslot = s.qsoslot;
 }
 
-void countBandChange(Store& s) {
-  s.hours.itxfreq = s.record.nfreq;  // the number of this record's frequency, read with its fields
-  if (s.header.singleop == 0) return;
-  s.hours.itxfreq3 = s.hours.itxfreq2;
-  s.hours.itxfreq2 = s.hours.itxfreq1;
-  s.hours.itxfreq1 = s.hours.itxfreq / 1000;
-  if (s.hours.itxfreq1 != s.hours.itxfreq2 && s.hours.itxfreq2 != 0) {
-    ++s.hours.bandchanges;
-    if (s.hours.itxfreq1 == s.hours.itxfreq3) ++s.hours.secondradioqsos;
+void countBandChange(HourTotals& s, const Contact& qso, int singleop) {
+  s.itxfreq = qso.nfreq;  // the number of this record's frequency, read with its fields
+  if (singleop == 0) return;
+  s.itxfreq3 = s.itxfreq2;
+  s.itxfreq2 = s.itxfreq1;
+  s.itxfreq1 = s.itxfreq / 1000;
+  if (s.itxfreq1 != s.itxfreq2 && s.itxfreq2 != 0) {
+    ++s.bandchanges;
+    if (s.itxfreq1 == s.itxfreq3) ++s.secondradioqsos;
   }
 }
 
 // The day roll-over is seen from the time of day alone: the time-order rule keeps the minute
 // from going back on one date, so a time that went back means a new UTC day.
-void placeOnTimeline(Store& s) {
-  s.hours.qsotime = s.record.thistxtimeint + static_cast<unsigned>(s.hours.dayadjust);
-  if (s.hours.priorqsotime > s.hours.qsotime) {
+void placeOnTimeline(HourTotals& s, const Contact& qso) {
+  s.qsotime = qso.thistxtimeint + static_cast<unsigned>(s.dayadjust);
+  if (s.priorqsotime > s.qsotime) {
     // Far past the timeline's last minute nothing more is counted; stop before the sum wraps.
-    if (s.hours.dayadjust < kDayAdjustLimit) s.hours.dayadjust += 1440;
-    s.hours.qsotime = s.record.thistxtimeint + static_cast<unsigned>(s.hours.dayadjust);
+    if (s.dayadjust < kDayAdjustLimit) s.dayadjust += 1440;
+    s.qsotime = qso.thistxtimeint + static_cast<unsigned>(s.dayadjust);
   }
-  if (!s.hours.timelinebegun) {  // minute 0 of the timeline is 00:00 of the first QSO's date
-    s.hours.timelinebegun = true;
-    s.hours.firstdate.set(s.record.txdate.view());
+  if (!s.timelinebegun) {  // minute 0 of the timeline is 00:00 of the first QSO's date
+    s.timelinebegun = true;
+    s.firstdate.set(qso.txdate.view());
   }
-  s.hours.priorqsotime = s.hours.qsotime;
-  if (s.hours.qsotime <= static_cast<unsigned>(kMaxMinute)) {
-    ++s.hours.minuterates[s.hours.qsotime];
-    s.hours.minuteband[s.hours.qsotime] = static_cast<std::int8_t>(s.record.band);
+  s.priorqsotime = s.qsotime;
+  if (s.qsotime <= static_cast<unsigned>(kMaxMinute)) {
+    ++s.minuterates[s.qsotime];
+    s.minuteband[s.qsotime] = static_cast<std::int8_t>(qso.band);
   }
 }
 
 // --modern: a QSO on a VHF band, counted in column 0 of the band tables, is counted by its band
 // in the hour's VHF row and in row 0, and its minute of the timeline takes that band.
-void countVhfQso(Store& s) {
-  ++s.hours.VhfHourTotals[s.hours.qsoslot][s.record.vhfband];
-  ++s.hours.VhfHourTotals[0][s.record.vhfband];
-  if (s.hours.qsotime <= static_cast<unsigned>(kMaxMinute))
-    s.hours.minuteband[s.hours.qsotime] = static_cast<std::int8_t>(6 + s.record.vhfband);
+void countVhfQso(HourTotals& s, const Contact& qso) {
+  ++s.VhfHourTotals[s.qsoslot][qso.vhfband];
+  ++s.VhfHourTotals[0][qso.vhfband];
+  if (s.qsotime <= static_cast<unsigned>(kMaxMinute))
+    s.minuteband[s.qsotime] = static_cast<std::int8_t>(6 + qso.vhfband);
 }
 
 }  // namespace
 
-void updatehourtotals(Run& run) {
-  Store& s = run.s;
-  placeInHourSlot(s);
-  countInBandTable(s.hours.HourBandTotals, s.hours.qsoslot, s.record.band);
-  countBandChange(s);
-  placeOnTimeline(s);
-  if (s.record.vhfband != 0) countVhfQso(s);
+void updatehourtotals(HourTotals& hours, const Contact& qso, int singleop) {
+  placeInHourSlot(hours, qso);
+  countInBandTable(hours.HourBandTotals, hours.qsoslot, qso.band);
+  countBandChange(hours, qso, singleop);
+  placeOnTimeline(hours, qso);
+  if (qso.vhfband != 0) countVhfQso(hours, qso);
 }
 
 }  // namespace qvn

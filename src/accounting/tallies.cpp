@@ -2,7 +2,6 @@
 // search; a full table counts no new key and says so once on the console.
 #include "accounting/tallies.h"
 
-#include "accounting/band_table.h"
 #include "contest/contest.h"
 #include "geography/callarea.h"
 #include "geography/lookup.h"
@@ -48,231 +47,292 @@ int searchOrAppend(FixedText<N>* table, int slots, KeyIndex& index, std::string_
 
 }  // namespace
 
-int searchMultTable(Run& run, std::string_view key) {
-  Store& s = run.s;
+int searchMultTable(Tallies& t, std::string_view key, unsigned minute, Sink& console) {
   bool appended = false;
-  s.tallies.imult =
-      searchOrAppend(s.tallies.Multprefixes, kMultSlots, s.tallies.multindex, key, &appended);
+  t.imult = searchOrAppend(t.Multprefixes, kMultSlots, t.multindex, key, &appended);
   // A key first worked: a new multiplier in the QSO's minute of the timeline.
-  if (appended && s.hours.qsotime <= static_cast<unsigned>(kMaxMinute))
-    ++s.tallies.minutenewmults[s.hours.qsotime];
-  if (s.tallies.imult == 0 && !s.tallies.multfullwarned) {
-    s.tallies.multfullwarned = true;
-    run.con().out("\n--> WARNING, more than %d multipliers; the rest are not counted.\n",
-                  kMultSlots);
+  if (appended && minute <= static_cast<unsigned>(kMaxMinute)) ++t.minutenewmults[minute];
+  if (t.imult == 0 && !t.multfullwarned) {
+    t.multfullwarned = true;
+    console.out("\n--> WARNING, more than %d multipliers; the rest are not counted.\n", kMultSlots);
   }
-  return s.tallies.imult;
+  return t.imult;
 }
 
-int searchNameTable(Run& run, std::string_view key) {
-  Store& s = run.s;
-  int slot = searchOrAppend(s.tallies.Names, kNameSlots, s.tallies.nameindex, key);
-  if (slot == 0 && !s.tallies.namesfullwarned) {
-    s.tallies.namesfullwarned = true;
-    run.con().out("\n--> WARNING, more than %d names; the rest are not counted.\n", kNameSlots);
+int searchNameTable(Tallies& t, std::string_view key, Sink& console) {
+  int slot = searchOrAppend(t.Names, kNameSlots, t.nameindex, key);
+  if (slot == 0 && !t.namesfullwarned) {
+    t.namesfullwarned = true;
+    console.out("\n--> WARNING, more than %d names; the rest are not counted.\n", kNameSlots);
   }
   return slot;
 }
 
-void multiplierTally(Run& run, std::string_view key) {
-  Store& s = run.s;
-  int slot = searchOrAppendMult(run, key);
+void multiplierTally(Tallies& t, std::string_view key, int band, unsigned minute, Sink& console) {
+  int slot = searchOrAppendMult(t, key, minute, console);
   if (slot == 0) return;
-  countInBandTable(s.tallies.Multtotals, slot, s.record.band);
+  countInBandTable(t.Multtotals, slot, band);
 }
 
-void nameTally(Run& run, std::string_view key) {
-  Store& s = run.s;
-  int slot = searchOrAppendName(run, key);
+void nameTally(Tallies& t, std::string_view key, int band, Sink& console) {
+  int slot = searchOrAppendName(t, key, console);
   if (slot == 0) return;
   // Row 0 is not counted: the exchange summary of the names prints no totals row.
-  countInBandRow(s.tallies.Nametotals, slot, s.record.band);
+  countInBandRow(t.Nametotals, slot, band);
 }
 
-void split(Run& run, std::string_view value, bool counting) {
-  Store& s = run.s;
-  value = value.substr(0, FixedText<4>::kCapacity);
-  if (s.tallies.tx0.empty()) s.tallies.tx0.set(value);
-  if (s.tallies.tx1.empty() && !(s.tallies.tx0 == value)) s.tallies.tx1.set(value);
-  if (!counting) return;
-  if (s.tallies.tx0 == value) {
-    countInBandTable(s.tallies.tx0HourBandTotals, s.hours.qsoslot, s.record.band);
-    ++s.tallies.tx0totalnetq;
-  }
-  if (s.tallies.tx1 == value) {
-    countInBandTable(s.tallies.tx1HourBandTotals, s.hours.qsoslot, s.record.band);
-    ++s.tallies.tx1totalnetq;
-  }
+void seedCountryNames(Tallies& t, const PrefixTable& table) {
+  for (int n = 1; n <= table.numberofctyprefixes; ++n) t.Names[n] = table.countries[n];
+  t.nameindex.built = false;
 }
 
 namespace {
 
+// One contact being counted: what its tallies read and write.
+struct Counting {
+  const Contact& qso;
+  const HeaderFacts& header;
+  Tallies& t;
+  PrefixTable& prefixes;
+  const HourTotals& hours;
+  Sink& console;
+  Sink& report;
+  bool counted;     // not a dupe
+  int totalgrossq;  // the records that have passed the dupe test, this one included
+};
+
+void multiplierTally(Counting& c, std::string_view key) {
+  multiplierTally(c.t, key, c.qso.band, c.hours.qsotime, c.console);
+}
+
+void nameTally(Counting& c, std::string_view key) { nameTally(c.t, key, c.qso.band, c.console); }
+
+void split(Counting& c, std::string_view value, bool counting) {
+  Tallies& t = c.t;
+  value = value.substr(0, FixedText<4>::kCapacity);
+  if (t.tx0.empty()) t.tx0.set(value);
+  if (t.tx1.empty() && !(t.tx0 == value)) t.tx1.set(value);
+  if (!counting) return;
+  if (t.tx0 == value) {
+    countInBandTable(t.tx0HourBandTotals, c.hours.qsoslot, c.qso.band);
+    ++t.tx0totalnetq;
+  }
+  if (t.tx1 == value) {
+    countInBandTable(t.tx1HourBandTotals, c.hours.qsoslot, c.qso.band);
+    ++t.tx1totalnetq;
+  }
+}
+
+// The transmitter field of this record becomes the transmitter of the split, when it stored
+// one: a field that stores nothing leaves the last one in place.
+void takeTransmitter(Counting& c) {
+  if (c.qso.transmitterread) c.t.txxmtr = c.qso.transmitterfield;
+}
+
+void callAreaCount(Counting& c) {
+  getcallarea(c.prefixes, c.qso.rxcall);
+  ++c.t.callareatot[c.prefixes.callarea];
+}
+
+// The same right after the country lookup, which has set rxcallpfx from this call already.
+void callAreaCountAfterLookup(Counting& c) {
+  callAreaOfPrefix(c.prefixes);
+  ++c.t.callareatot[c.prefixes.callarea];
+}
+
 // The continent of the lookup result counted on the QSO's band.
-void countContinent(Store& s) {
+void countContinent(Counting& c) {
   int slot = 7;
-  std::string_view code = lookupContinent(s);
-  for (int c = 1; c <= 7; ++c) {
-    if (code == CONTINENTS[c]) {
-      slot = c;
+  std::string_view code = lookupContinent(c.prefixes);
+  for (int k = 1; k <= 7; ++k) {
+    if (code == CONTINENTS[k]) {
+      slot = k;
       break;
     }
   }
-  countInBandTable(s.tallies.ContTotals, slot, s.record.band);
+  countInBandTable(c.t.ContTotals, slot, c.qso.band);
 }
 
-}  // namespace
-
-void countryTally(Run& run) {
-  Store& s = run.s;
-  getRxCallPfx(s);
-  lookupPrefix(s);
-  if (s.prefixes.ctyunknown) {
-    Tallies& t = s.tallies;
+// The country block of a counted QSO: the prefix looked up, a report note for an unknown one,
+// the country and continent counted.
+void countryTally(Counting& c) {
+  Tallies& t = c.t;
+  const FixedText<16>& rxcall = c.qso.rxcall;
+  getRxCallPfx(c.prefixes, rxcall);
+  lookupPrefix(c.prefixes);
+  if (c.prefixes.ctyunknown) {
     if (t.unknowncount < kKeptUnknownCalls) {
-      t.unknowncalls[t.unknowncount].call.set(s.record.rxcall.view());
-      t.unknowncalls[t.unknowncount].line = s.facts.line;
+      t.unknowncalls[t.unknowncount].call.set(rxcall.view());
+      t.unknowncalls[t.unknowncount].line = c.qso.line;
     }
     ++t.unknowncount;
-    if (s.tallies.nlswitch) {
-      run.rep().out("\n");
-      s.tallies.nlswitch = 0;
+    if (t.nlswitch) {
+      c.report.out("\n");
+      t.nlswitch = 0;
     }
     // One write for the note: a log of a country file that lacks prefixes holds thousands.
     constexpr std::string_view kBefore = "\n--> ", kAfter = " has an unknown country prefix.";
-    constexpr std::size_t kRxCallBytes = decltype(s.record.rxcall)::kCapacity + 1;
+    constexpr std::size_t kRxCallBytes = FixedText<16>::kCapacity + 1;
     char note[kBefore.size() + kRxCallBytes + kAfter.size()];
-    const std::size_t length = words::joinFixed<kRxCallBytes>(
-        note, kBefore, s.record.rxcall.c_str(), s.record.rxcall.size(), kAfter);
-    run.rep().text(std::string_view(note, length));
+    const std::size_t length =
+        words::joinFixed<kRxCallBytes>(note, kBefore, rxcall.c_str(), rxcall.size(), kAfter);
+    c.report.text(std::string_view(note, length));
   }
-  s.tallies.icty = searchOrAppendName(run, lookupCountryText(s));
-  if (s.tallies.icty != 0) countInBandTable(s.tallies.Nametotals, s.tallies.icty, s.record.band);
-  countContinent(s);
+  t.icty = searchOrAppendName(t, lookupCountryText(c.prefixes), c.console);
+  if (t.icty != 0) countInBandTable(t.Nametotals, t.icty, c.qso.band);
+  countContinent(c);
 }
 
-void callAreaCount(Run& run) {
-  getcallarea(run);
-  ++run.s.tallies.callareatot[run.s.prefixes.callarea];
-}
-
-namespace {
-
-// The same right after the country lookup, which has set rxcallpfx from this call already.
-void callAreaCountAfterLookup(Run& run) {
-  callAreaOfPrefix(run.s);
-  ++run.s.tallies.callareatot[run.s.prefixes.callarea];
-}
-
-bool allDigits(const FixedText<8>& t) {
-  for (char c : t.view()) {
-    if (c < '0' || c > '9') return false;
+bool allDigits(const FixedText<8>& text) {
+  for (char ch : text.view()) {
+    if (ch < '0' || ch > '9') return false;
   }
   return true;
 }
 
 // The tallies of a counted NAQP or NA-SPRINT QSO: call area, received name, received QTH.
-void nameAndQthTallies(Run& run) {
-  callAreaCount(run);
-  nameTally(run, run.s.record.rxname.view());
-  multiplierTally(run, run.s.record.rxqth.view());
+void nameAndQthTallies(Counting& c) {
+  callAreaCount(c);
+  nameTally(c, c.qso.rxname.view());
+  multiplierTally(c, c.qso.rxqth.view());
+}
+
+void signalReportTallies(Counting& c) {
+  const HeaderFacts& h = c.header;
+  const Contact& q = c.qso;
+  const bool counted = c.counted;
+  const bool countryFile = c.prefixes.ctydatfound == 1;
+  if (counted && h.multi2 != 0) {  // S1: a dupe's transmitter field is not read
+    takeTransmitter(c);
+    split(c, c.t.txxmtr.view(), true);
+  }
+  if (counted && tallyExchangeAsMult(h)) multiplierTally(c, q.rxexch.view());  // S2
+  if (counted && looksUpCountry(h, countryFile)) {                             // S3
+    countryTally(c);
+    callAreaCountAfterLookup(c);
+  }
+  if (counted && tallyLowBandMult(h)) multiplierTally(c, q.rxexch.view());  // S4
+  if (counted && !countryFile) callAreaCount(c);                            // S5
+  if (counted && tallyIaruMult(h)) multiplierTally(c, q.rxexch.view());     // S6
+  if (isMixedCategory(h)) split(c, q.txmode.view(), counted);               // S7
+  if (counted && tallyArrlDxMult(h)) {                                      // S8
+    if (h.arrlsectionisdx == 1) {
+      multiplierTally(c, q.rxexch.view());
+    } else {
+      // Without a country file there is no lookup result: the key is the empty text.
+      multiplierTally(c, countryFile ? lookupCountryText(c.prefixes) : std::string_view());
+    }
+  }
+  if (counted && tallyStateProvMult(h)) {  // S9
+    c.t.stprov.set(allDigits(q.rxexch) ? std::string_view("-DX-") : q.rxexch.view());
+    multiplierTally(c, c.t.stprov.view());
+  }
+}
+
+void sweepstakesTallies(Counting& c) {
+  Tallies& t = c.t;
+  if (!c.counted) return;
+  char p = c.qso.rxprecedent[0];
+  if (p >= 'a' && p <= 'z') p = static_cast<char>(p - 'a' + 'A');
+  t.precedent = p;
+  switch (p) {
+    case 'A':
+      ++t.precedenta;
+      break;
+    case 'B':
+      ++t.precedentb;
+      break;
+    case 'M':
+      ++t.precedentm;
+      break;
+    case 'Q':
+      ++t.precedentq;
+      break;
+    case 'S':
+      ++t.precedents;
+      break;
+    case 'U':
+      ++t.precedentu;
+      break;
+    default:
+      c.console.out("Unknown precedent = %c at qso number %i\n", t.precedent, c.totalgrossq);
+  }
+  t.checksub = static_cast<int>(leadingNumber(c.qso.rxcheck.c_str()));
+  if (t.checksub <= 99) ++t.sschecktot[t.checksub];  // the report prints checks 0 to 99
+  callAreaCount(c);
+  multiplierTally(c, c.qso.rxsection.view());
+}
+
+void naqpTallies(Counting& c) {
+  if (c.header.multi2 != 0) {  // every record's transmitter field, dupes included
+    takeTransmitter(c);
+    split(c, c.t.txxmtr.view(), c.counted);
+  }
+  if (c.counted) nameAndQthTallies(c);
+}
+
+void naSprintTallies(Counting& c) {
+  if (c.counted) nameAndQthTallies(c);
+}
+
+void generalTallies(Counting& c) {
+  const HeaderFacts& h = c.header;
+  const bool counted = c.counted;
+  takeTransmitter(c);  // read from every record, dupes included
+  if (counted && h.multi2 != 0) split(c, c.t.txxmtr.view(), true);
+  if (counted && looksUpCountry(h, c.prefixes.ctydatfound == 1)) countryTally(c);
+  if (isMixedCategory(h)) split(c, c.qso.txmode.view(), counted);
+  if (counted && !c.qso.rxexch.empty() && !allDigits(c.qso.rxexch))
+    multiplierTally(c, c.qso.rxexch.view());
+}
+
+void fieldDayTallies(Counting& c) {
+  // --modern: a mixed-mode entry (today's logs say so in CATEGORY-MODE:) gets its per-mode
+  // tables filled, as the signal-report contests do.
+  if (c.header.modern && isMixedCategory(c.header)) split(c, c.qso.txmode.view(), c.counted);
+  if (!c.counted) return;
+  callAreaCount(c);
+  multiplierTally(c, c.qso.rxqth.view());
 }
 
 }  // namespace
 
-void signalReportTallies(Run& run) {
-  Store& s = run.s;
-  const bool counted = s.sheet.notadupe == 1;
-  if (counted && s.header.multi2 != 0) split(run, s.record.txxmtr.view(), true);        // S1
-  if (counted && tallyExchangeAsMult(s)) multiplierTally(run, s.record.rxexch.view());  // S2
-  if (counted && looksUpCountry(s)) {                                                   // S3
-    countryTally(run);
-    callAreaCountAfterLookup(run);
+void countContact(const Contact& qso, const HeaderFacts& header, DupeSheet& sheet,
+                  HourTotals& hours, Tallies& tallies, PrefixTable& prefixes, Sink& console,
+                  Sink& report) {
+  UpdateDupesheet(sheet, hours, qso, header);
+  Counting c{qso,
+             header,
+             tallies,
+             prefixes,
+             hours,
+             console,
+             report,
+             sheet.notadupe == 1,
+             sheet.totalgrossq};
+  switch (header.decisions.layout) {
+    case Layout::kSweepstakes:
+      sweepstakesTallies(c);
+      break;
+    case Layout::kSignalReport:
+    case Layout::kStewPerry:
+      signalReportTallies(c);
+      break;
+    case Layout::kNaqp:
+      naqpTallies(c);
+      break;
+    case Layout::kNaSprint:
+      naSprintTallies(c);
+      break;
+    case Layout::kFieldDay:
+      fieldDayTallies(c);
+      break;
+    case Layout::kGeneral:
+      generalTallies(c);
+      break;
+    case Layout::kNone:
+      break;
   }
-  if (counted && tallyLowBandMult(s)) multiplierTally(run, s.record.rxexch.view());  // S4
-  if (counted && s.prefixes.ctydatfound == 0) callAreaCount(run);                    // S5
-  if (counted && tallyIaruMult(s)) multiplierTally(run, s.record.rxexch.view());     // S6
-  if (isMixedCategory(s)) split(run, s.record.txmode.view(), counted);               // S7
-  if (counted && tallyArrlDxMult(s)) {                                               // S8
-    if (s.header.arrlsectionisdx == 1) {
-      multiplierTally(run, s.record.rxexch.view());
-    } else {
-      // Without a country file there is no lookup result: the key is the empty text.
-      multiplierTally(run, s.prefixes.ctydatfound == 1 ? lookupCountryText(s) : std::string_view());
-    }
-  }
-  if (counted && tallyStateProvMult(s)) {  // S9
-    s.tallies.stprov.set(allDigits(s.record.rxexch) ? std::string_view("-DX-")
-                                                    : s.record.rxexch.view());
-    multiplierTally(run, s.tallies.stprov.view());
-  }
-}
-
-void sweepstakesTallies(Run& run) {
-  Store& s = run.s;
-  if (s.sheet.notadupe != 1) return;
-  char p = s.record.rxprecedent[0];
-  if (p >= 'a' && p <= 'z') p = static_cast<char>(p - 'a' + 'A');
-  s.tallies.precedent = p;
-  switch (p) {
-    case 'A':
-      ++s.tallies.precedenta;
-      break;
-    case 'B':
-      ++s.tallies.precedentb;
-      break;
-    case 'M':
-      ++s.tallies.precedentm;
-      break;
-    case 'Q':
-      ++s.tallies.precedentq;
-      break;
-    case 'S':
-      ++s.tallies.precedents;
-      break;
-    case 'U':
-      ++s.tallies.precedentu;
-      break;
-    default:
-      run.con().out("Unknown precedent = %c at qso number %i\n", s.tallies.precedent,
-                    s.sheet.totalgrossq);
-  }
-  s.tallies.checksub = static_cast<int>(leadingNumber(s.record.rxcheck.c_str()));
-  if (s.tallies.checksub <= 99)
-    ++s.tallies.sschecktot[s.tallies.checksub];  // the report prints checks 0 to 99
-  callAreaCount(run);
-  multiplierTally(run, s.record.rxsection.view());
-}
-
-void naqpTallies(Run& run) {
-  Store& s = run.s;
-  const bool counted = s.sheet.notadupe == 1;
-  if (s.header.multi2 != 0) split(run, s.record.txxmtr.view(), counted);  // dupes included
-  if (counted) nameAndQthTallies(run);
-}
-
-void naSprintTallies(Run& run) {
-  if (run.s.sheet.notadupe == 1) nameAndQthTallies(run);
-}
-
-void generalTallies(Run& run) {
-  Store& s = run.s;
-  const bool counted = s.sheet.notadupe == 1;
-  if (counted && s.header.multi2 != 0) split(run, s.record.txxmtr.view(), true);
-  if (counted && looksUpCountry(s)) countryTally(run);
-  if (isMixedCategory(s)) split(run, s.record.txmode.view(), counted);
-  if (counted && !s.record.rxexch.empty() && !allDigits(s.record.rxexch))
-    multiplierTally(run, s.record.rxexch.view());
-}
-
-void fieldDayTallies(Run& run) {
-  Store& s = run.s;
-  // --modern: a mixed-mode entry (today's logs say so in CATEGORY-MODE:) gets its per-mode
-  // tables filled, as the signal-report contests do.
-  if (s.reading.modern && isMixedCategory(s))
-    split(run, s.record.txmode.view(), s.sheet.notadupe == 1);
-  if (s.sheet.notadupe != 1) return;
-  callAreaCount(run);
-  multiplierTally(run, s.record.rxqth.view());
 }
 
 }  // namespace qvn

@@ -32,6 +32,11 @@ bool FileSystem::sameFile(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+std::string resolvePath(const std::string& workdir, const std::string& name) {
+  if (name.empty() || name[0] == '/' || workdir.empty() || workdir == ".") return name;
+  return workdir + "/" + name;
+}
+
 FileSystem& realFileSystem() {
   static FileSystem fs;  // stateless
   return fs;

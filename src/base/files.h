@@ -28,4 +28,7 @@ class FileSystem {
 // The real file system.
 FileSystem& realFileSystem();
 
+// A path as a run opens it: an absolute name as it stands, any other in the working folder.
+std::string resolvePath(const std::string& workdir, const std::string& name);
+
 }  // namespace qvn

@@ -9,22 +9,42 @@ TextFile::TextFile() : buf_(std::make_unique<Buffer>()) {}
 bool TextFile::open(std::FILE* f) {
   close();
   f_ = f;
+  base_ = 0;
   pos_ = len_ = 0;
   error_ = false;
   return f_ != nullptr;
 }
 
 void TextFile::close() {
-  if (f_) std::fclose(f_);
+  if (f_ && !borrowed_) std::fclose(f_);
   f_ = nullptr;
 }
 
 bool TextFile::fill() {
   if (!f_) return false;
+  base_ += len_;
   pos_ = 0;
   len_ = std::fread(buf_->data(), 1, kBufferSize, f_);
   if (len_ == 0 && std::ferror(f_)) error_ = true;
   return len_ > 0;
+}
+
+bool TextFile::readPieceAgain(std::uint64_t at, int size, std::string& piece) {
+  if (!f_ || size < 1) return false;
+  const long here = std::ftell(f_);
+  if (here < 0 || std::fseek(f_, static_cast<long>(at), SEEK_SET) != 0) return false;
+  TextFile again;
+  again.f_ = f_;
+  again.borrowed_ = true;
+  again.base_ = at;
+  std::string bytes(static_cast<std::size_t>(size) + wide::kRoom, '\0');
+  again.readInto(bytes.data(), size);
+  const bool failed = again.failed();
+  std::clearerr(f_);
+  const bool back = std::fseek(f_, here, SEEK_SET) == 0;
+  if (failed || !back) return false;
+  piece.assign(bytes.data());
+  return true;
 }
 
 bool TextFile::readInto(char* out, int size) {

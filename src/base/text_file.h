@@ -4,8 +4,10 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "base/wide.h"
@@ -51,6 +53,13 @@ class TextFile {
   // True when the last piece read ended with its line's line feed.
   bool endedLine() const { return endedLine_; }
 
+  // Where the next piece begins: the bytes of the stream read past so far.
+  std::uint64_t position() const { return base_ + pos_; }
+  // Reads again the piece that began at `at` (the position() before an earlier readPiece of the
+  // same size): what that read gave, into piece. The reading in progress is not disturbed. False
+  // where the stream cannot be read there again (a pipe).
+  bool readPieceAgain(std::uint64_t at, int size, std::string& piece);
+
   // Moves past n characters of the window.
   void skip(std::size_t n) { pos_ += n; }
 
@@ -69,7 +78,9 @@ class TextFile {
   int peek() { return pos_ < len_ || fill() ? byteAt(pos_) : EOF; }
 
   std::FILE* f_ = nullptr;
+  bool borrowed_ = false;  // f_ is another reader's stream: not closed here
   std::unique_ptr<Buffer> buf_;
+  std::uint64_t base_ = 0;  // bytes of the stream before the buffer's first
   std::size_t pos_ = 0, len_ = 0;
   bool error_ = false;
   bool endedLine_ = false;

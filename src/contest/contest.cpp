@@ -349,63 +349,62 @@ const ContestRow& presentDayRow(const FixedText<64>& name) {
   return row.accepted ? row : kGeneralRow;
 }
 
-const ContestRow& contestRow(const Store& s) {
-  return s.reading.modern ? presentDayRow(s.header.contestname) : contestRow(s.header.contestname);
+const ContestRow& contestRow(const HeaderFacts& h) {
+  return h.modern ? presentDayRow(h.contestname) : contestRow(h.contestname);
 }
 
-bool supportedContest(const Store& s) { return contestRow(s).accepted; }
-bool usesCountryFile(const Store& s) { return contestRow(s).countryFile; }
+bool supportedContest(const HeaderFacts& h) { return contestRow(h).accepted; }
+bool usesCountryFile(const HeaderFacts& h) { return contestRow(h).countryFile; }
 
-bool recognisedCategory(const Store& s) {
+bool recognisedCategory(const HeaderFacts& h) {
   for (const char* c : {"SINGLE-OP", "MULTI-OP", "ONE", "MULTI-ONE", "MULTI-TWO", "MULTI-MULTI"}) {
-    if (s.header.category.beginsWith(c)) return true;
+    if (h.category.beginsWith(c)) return true;
   }
   return false;
 }
 
-bool validCategory(const Store& s) { return s.reading.modern || recognisedCategory(s); }
+bool validCategory(const HeaderFacts& h) { return h.modern || recognisedCategory(h); }
 
 namespace {
 
 // A line of the first record, to the report and then to the console, as the header echoes go.
-void note(Run& run, const std::string& line) {
-  run.rep().out("\n--> %s\n", line.c_str());
-  run.con().out("\n--> %s\n", line.c_str());
+void note(Sink& report, Sink& console, const std::string& line) {
+  report.out("\n--> %s\n", line.c_str());
+  console.out("\n--> %s\n", line.c_str());
 }
 
 }  // namespace
 
-void noteGeneralLayout(Run& run) {
-  const Store& s = run.s;
-  if (!s.reading.modern || !contestRow(s).generalLayout) return;
-  const std::string name(trimmed(s.header.contestname.view()));
-  note(run, name.empty()
-                ? std::string("The log names no contest; it is read with the general layout.")
-                : name + " is read with the general layout.");
+void noteGeneralLayout(const HeaderFacts& h, Sink& report, Sink& console) {
+  if (!h.modern || !contestRow(h).generalLayout) return;
+  const std::string name(trimmed(h.contestname.view()));
+  note(report, console,
+       name.empty() ? std::string("The log names no contest; it is read with the general layout.")
+                    : name + " is read with the general layout.");
 }
 
-void noteCategory(Run& run) {
-  Store& s = run.s;
-  if (!s.reading.modern || recognisedCategory(s)) return;
-  s.header.singleop = 1;
-  const std::string value(trimmed(s.header.category.view()));
+void noteCategory(HeaderFacts& h, Sink& report, Sink& console) {
+  if (!h.modern || recognisedCategory(h)) return;
+  h.singleop = 1;
+  const std::string value(trimmed(h.category.view()));
   if (value.empty()) {
-    note(run, "The log names no category; it is read as a single operator.");
+    note(report, console, "The log names no category; it is read as a single operator.");
     return;
   }
-  const std::string keyword(s.header.categorykeyword.empty() ? std::string_view("CATEGORY:")
-                                                             : s.header.categorykeyword.view());
-  note(run, keyword + " " + value +
-                (value.starts_with("CHECKLOG") ? " is a check log" : " is not recognised") +
-                "; the log is read as a single operator.");
+  const std::string keyword(h.categorykeyword.empty() ? std::string_view("CATEGORY:")
+                                                      : h.categorykeyword.view());
+  note(report, console,
+       keyword + " " + value +
+           (value.starts_with("CHECKLOG") ? " is a check log" : " is not recognised") +
+           "; the log is read as a single operator.");
 }
 
-void setDupeFlags(Store& s) {
-  auto flags = [&s](int band, int mode) {
-    s.header.multiband = band;
-    s.header.multimode = mode;
+void setDupeFlags(HeaderFacts& h) {
+  auto flags = [&h](int band, int mode) {
+    h.multiband = band;
+    h.multimode = mode;
   };
-  switch (contestRow(s).dupes) {
+  switch (contestRow(h).dupes) {
     case kUnchanged:
       break;
     case kOnce:
@@ -423,72 +422,54 @@ void setDupeFlags(Store& s) {
   }
 }
 
-void workOutRecordDecisions(const Store& s) {
-  RecordDecisions& d = s.header.decisions;
-  d.name = s.header.contestname;
-  d.row = &contestRow(s);
-  d.layout = s.reading.modern && d.row->modernLayout != kNone ? d.row->modernLayout : d.row->layout;
+void workOutRecordDecisions(const HeaderFacts& h) {
+  RecordDecisions& d = h.decisions;
+  d.name = h.contestname;
+  d.row = &contestRow(h);
+  d.layout = h.modern && d.row->modernLayout != kNone ? d.row->modernLayout : d.row->layout;
 }
 
-void categoryRead(Store& s) {
-  s.header.decisions.mixed =
-      s.header.category.contains("MIXED") || s.header.modemixed;  // modemixed: --modern only
+void categoryRead(HeaderFacts& h) {
+  h.decisions.mixed = h.category.contains("MIXED") || h.modemixed;  // modemixed: --modern only
 }
 
-void setHourWindow(Store& s) {
-  const ContestRow& row = contestRow(s);
-  s.figures.hourstart = row.hourStart;
-  s.figures.hourend = row.hourEnd;
-  if (!row.logHourWindow || s.hours.firsthourslot == 0) return;
-  // The log's own hours: from the slot of its first counted QSO to the last slot that holds one.
-  s.figures.hourstart = s.hours.firsthourslot;
-  s.figures.hourend = s.figures.hourstart;
-  for (int slot = kLastHourSlot; slot > s.figures.hourstart; --slot) {
-    if (s.hours.HourBandTotals[slot][kTotalColumn] != 0) {
-      s.figures.hourend = slot;
-      break;
-    }
-  }
+bool showsTransmitterTables(const HeaderFacts& h) { return h.multi2 != 0 || isMixedCategory(h); }
+
+bool showsBandChangeLine(const HeaderFacts& h) {
+  return h.singleop != 0 && contestRow(h).bandChangeLine;
 }
 
-bool showsTransmitterTables(const Store& s) { return s.header.multi2 != 0 || isMixedCategory(s); }
-
-bool showsBandChangeLine(const Store& s) {
-  return s.header.singleop != 0 && contestRow(s).bandChangeLine;
+bool showsContinentSummary(const HeaderFacts& h, bool countryFileLoaded) {
+  return countryFileLoaded && (h.arrlsectionisdx == 0 || contestRow(h).continentsForDx);
 }
 
-bool showsContinentSummary(const Store& s) {
-  return s.prefixes.ctydatfound != 0 &&
-         (s.header.arrlsectionisdx == 0 || contestRow(s).continentsForDx);
+bool showsCountrySummary(const HeaderFacts& h, bool countryFileLoaded) {
+  return countryFileLoaded && contestRow(h).countrySummary;
 }
 
-bool showsCountrySummary(const Store& s) {
-  return s.prefixes.ctydatfound != 0 && contestRow(s).countrySummary;
+bool showsMultiplierSummary(const HeaderFacts& h, bool keyWorked) {
+  const ContestRow& row = contestRow(h);
+  return row.multiplierSummary && (!row.multsWhenWorked || keyWorked);
 }
 
-bool showsMultiplierSummary(const Store& s) {
-  const ContestRow& row = contestRow(s);
-  return row.multiplierSummary && (!row.multsWhenWorked || !s.tallies.Multprefixes[1].empty());
-}
+bool showsExchangeSummary(const HeaderFacts& h) { return contestRow(h).exchangeSummary; }
 
-bool showsExchangeSummary(const Store& s) { return contestRow(s).exchangeSummary; }
+bool showsSweepstakesSummaries(const HeaderFacts& h) { return contestRow(h).sweepstakesSummaries; }
 
-bool showsSweepstakesSummaries(const Store& s) { return contestRow(s).sweepstakesSummaries; }
-
-bool showsCallAreas(const Store& s) {
-  switch (contestRow(s).callAreas) {
+bool showsCallAreas(const HeaderFacts& h) {
+  switch (contestRow(h).callAreas) {
     case kNo:
       return false;
     case kYes:
       return true;
     case kWhenDxStation:
-      return s.header.arrlsectionisdx != 0;
+      return h.arrlsectionisdx != 0;
   }
   return false;
 }
 
-bool showsBandSummaries(const Store& s) { return contestRow(s).bandSummaries; }
+bool showsBandSummaries(const HeaderFacts& h) { return contestRow(h).bandSummaries; }
 
-bool showsThreeBandList(const Store& s) { return contestRow(s).threeBandList; }
+bool showsThreeBandList(const HeaderFacts& h) { return contestRow(h).threeBandList; }
 
 }  // namespace qvn

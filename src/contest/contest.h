@@ -5,7 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "base/run.h"
+#include "base/console.h"
+#include "contest/header_facts.h"
 
 namespace qvn {
 
@@ -75,67 +76,67 @@ const ContestRow& contestRow(const FixedText<64>& name);
 
 // --modern: the row of the general layout, which takes every name that would be refused.
 const ContestRow& generalRow();
-// The row of the store's contest name as the run reads it: under --modern, the spaces after the
-// name left out, a present-day name takes its contest's row, and a name of a refused row (or of
-// none) the general row.
-const ContestRow& contestRow(const Store& s);
+// The row of the header's contest name as the run reads it: under --modern, the spaces after
+// the name left out, a present-day name takes its contest's row, and a name of a refused row (or
+// of none) the general row.
+const ContestRow& contestRow(const HeaderFacts& h);
 const ContestRow& presentDayRow(const FixedText<64>& name);
 
 // First-record checks.
-bool supportedContest(const Store& s);
-bool usesCountryFile(const Store& s);
-bool validCategory(const Store& s);  // the operator class: not a contest decision
-void setDupeFlags(Store& s);
+bool supportedContest(const HeaderFacts& h);
+bool usesCountryFile(const HeaderFacts& h);
+bool validCategory(const HeaderFacts& h);  // the operator class: not a contest decision
+void setDupeFlags(HeaderFacts& h);
 // The operator classes that the category may begin with. Under --modern no category stops the
 // run (validCategory is then true): any other is read as a single operator.
-bool recognisedCategory(const Store& s);
+bool recognisedCategory(const HeaderFacts& h);
 // --modern, at the first record: the line that says a contest outside the table is read with
 // the general layout; and for a category not recognised, the line that says it is read as a
-// single operator (which it then is). Both go to the report and the console; without --modern
-// they do nothing.
-void noteGeneralLayout(Run& run);
-void noteCategory(Run& run);
+// single operator (which it then is). Both go to the report and then the console; without
+// --modern they do nothing.
+void noteGeneralLayout(const HeaderFacts& h, Sink& report, Sink& console);
+void noteCategory(HeaderFacts& h, Sink& report, Sink& console);
 
 // Reading. The row of the contest name is found once per name, when a record begins:
 // refreshRecordDecisions finds it again if a header line has changed the name.
-void workOutRecordDecisions(const Store& s);
-inline void refreshRecordDecisions(const Store& s) {
-  const RecordDecisions& d = s.header.decisions;
-  if (d.row == nullptr || !(d.name == s.header.contestname)) workOutRecordDecisions(s);
+void workOutRecordDecisions(const HeaderFacts& h);
+inline void refreshRecordDecisions(const HeaderFacts& h) {
+  const RecordDecisions& d = h.decisions;
+  if (d.row == nullptr || !(d.name == h.contestname)) workOutRecordDecisions(h);
 }
 // The decisions of the record being read, inline: every record asks for them.
-inline bool hasRttyExtraFields(const Store& s) {
-  return s.header.decisions.row->rttyExtraFields && s.record.mode == 3;
+inline bool hasRttyExtraFields(const HeaderFacts& h, int mode) {
+  return h.decisions.row->rttyExtraFields && mode == 3;
 }
-inline bool padsOneDigitExchange(const Store& s) { return s.header.decisions.row->padsOneDigit; }
+inline bool padsOneDigitExchange(const HeaderFacts& h) { return h.decisions.row->padsOneDigit; }
 
 // Tally steps of the signal-report contests.
-inline bool tallyExchangeAsMult(const Store& s) { return s.header.decisions.row->exchangeMult; }
-inline bool looksUpCountry(const Store& s) {
-  return s.header.decisions.row->countryFile && s.prefixes.ctydatfound == 1;
+inline bool tallyExchangeAsMult(const HeaderFacts& h) { return h.decisions.row->exchangeMult; }
+inline bool looksUpCountry(const HeaderFacts& h, bool countryFileLoaded) {
+  return h.decisions.row->countryFile && countryFileLoaded;
 }
-inline bool tallyLowBandMult(const Store& s) { return s.header.decisions.row->lowBandMult; }
-inline bool tallyIaruMult(const Store& s) { return s.header.decisions.row->iaruMult; }
-inline bool tallyArrlDxMult(const Store& s) { return s.header.decisions.row->arrlDxMult; }
-inline bool tallyStateProvMult(const Store& s) { return s.header.decisions.row->stateProvMult; }
+inline bool tallyLowBandMult(const HeaderFacts& h) { return h.decisions.row->lowBandMult; }
+inline bool tallyIaruMult(const HeaderFacts& h) { return h.decisions.row->iaruMult; }
+inline bool tallyArrlDxMult(const HeaderFacts& h) { return h.decisions.row->arrlDxMult; }
+inline bool tallyStateProvMult(const HeaderFacts& h) { return h.decisions.row->stateProvMult; }
 // S7 and the transmitter tables: the category, not the contest.
 // Under --modern, CATEGORY-MODE: MIXED is such a category too. Whether it is a mixed one is
 // worked out when a header line sets the category (categoryRead), and read here by every record.
-void categoryRead(Store& s);
-inline bool isMixedCategory(const Store& s) { return s.header.decisions.mixed; }
+void categoryRead(HeaderFacts& h);
+inline bool isMixedCategory(const HeaderFacts& h) { return h.decisions.mixed; }
 
-// Report.
-void setHourWindow(Store& s);
-bool showsTransmitterTables(const Store& s);
-bool showsBandChangeLine(const Store& s);
+// Report. countryFileLoaded: the country file was found and holds a record; keyWorked: the
+// multiplier table holds a key.
+bool showsTransmitterTables(const HeaderFacts& h);
+bool showsBandChangeLine(const HeaderFacts& h);
 // Not a contest decision: the country file is loaded for the contests of countryFile.
-bool showsContinentSummary(const Store& s);
-bool showsCountrySummary(const Store& s);
-bool showsMultiplierSummary(const Store& s);
-bool showsExchangeSummary(const Store& s);
-bool showsSweepstakesSummaries(const Store& s);
-bool showsCallAreas(const Store& s);
-bool showsBandSummaries(const Store& s);
-bool showsThreeBandList(const Store& s);
+bool showsContinentSummary(const HeaderFacts& h, bool countryFileLoaded);
+bool showsCountrySummary(const HeaderFacts& h, bool countryFileLoaded);
+bool showsMultiplierSummary(const HeaderFacts& h, bool keyWorked);
+bool showsExchangeSummary(const HeaderFacts& h);
+bool showsSweepstakesSummaries(const HeaderFacts& h);
+bool showsCallAreas(const HeaderFacts& h);
+bool showsBandSummaries(const HeaderFacts& h);
+bool showsThreeBandList(const HeaderFacts& h);
 
 }  // namespace qvn

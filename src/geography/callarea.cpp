@@ -13,19 +13,19 @@ bool beginsLikeUsCall(std::string_view call) {
   return c == 'A' && call.size() > 1 && call[1] >= 'A' && call[1] <= 'L';
 }
 
-void getcallarea(Run& run) {
-  getRxCallPfx(run.s);
-  callAreaOfPrefix(run.s);
+void getcallarea(PrefixTable& t, const FixedText<16>& rxcall) {
+  getRxCallPfx(t, rxcall);
+  callAreaOfPrefix(t);
 }
 
-void callAreaOfPrefix(Store& s) {
-  const std::string_view pfx = s.prefixes.rxcallpfx.view();
-  const bool us = s.prefixes.ctydatfound ? lookupCountryText(s) == "K" : beginsLikeUsCall(pfx);
-  s.prefixes.callarea = 10;
+void callAreaOfPrefix(PrefixTable& t) {
+  const std::string_view pfx = t.rxcallpfx.view();
+  const bool us = t.ctydatfound ? lookupCountryText(t) == "K" : beginsLikeUsCall(pfx);
+  t.callarea = 10;
   if (!us) return;
   for (char c : pfx) {
     if (c >= '0' && c <= '9') {
-      s.prefixes.callarea = c - '0';
+      t.callarea = c - '0';
       return;
     }
   }

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "base/run.h"
+#include "geography/prefix_table.h"
 
 namespace qvn {
 
@@ -11,9 +11,10 @@ namespace qvn {
 // with A followed by A to L.
 bool beginsLikeUsCall(std::string_view call);
 
-// Sets rxcallpfx again and callarea: 0..9 for a U.S. call with an area digit, 10 otherwise.
-void getcallarea(Run& run);
+// Sets rxcallpfx again from the received call, and callarea: 0..9 for a U.S. call with an area
+// digit, 10 otherwise.
+void getcallarea(PrefixTable& t, const FixedText<16>& rxcall);
 // The same from rxcallpfx as getRxCallPfx has just set it from the received call.
-void callAreaOfPrefix(Store& s);
+void callAreaOfPrefix(PrefixTable& t);
 
 }  // namespace qvn

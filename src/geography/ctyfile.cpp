@@ -124,95 +124,113 @@ void readCountryFile(TextFile& f, const CtyReader& reader) {
   }
 }
 
-void indexPrefixTable(Store& s) {
-  s.prefixes.ctyindex.clear();
-  s.prefixes.ctyindex.reserve(static_cast<std::size_t>(s.prefixes.numberofctydatcalls));
-  for (int k = 1; k <= s.prefixes.numberofctydatcalls; ++k)
-    s.prefixes.ctyindex.add(s.prefixes.startofctypfx[k - 1].alias.view(), k);
+void indexPrefixTable(PrefixTable& t) {
+  t.ctyindex.clear();
+  t.ctyindex.reserve(static_cast<std::size_t>(t.numberofctydatcalls));
+  for (int k = 1; k <= t.numberofctydatcalls; ++k)
+    t.ctyindex.add(t.startofctypfx[k - 1].alias.view(), k);
 }
 
-void loadCountryFile(Run& run) {
-  Store& s = run.s;
+namespace {
+
+// A notice of the load, formatted into `text`: shown on the console, and kept for the run's
+// document as well.
+void notice(PrefixTable& t, Sink& console, const StringSink& text) {
+  console.text(text.text);
+  std::string kept(t.ctynotices.view());
+  kept += text.text;
+  t.ctynotices.set(kept);
+}
+
+}  // namespace
+
+void loadCountryFile(PrefixTable& t, FileSystem& files, const std::string& workdir, Sink& console,
+                     Sink& report) {
+  t.ctynotices.clear();  // the notices of this load only
   TextFile f;
   // A name that is not a regular readable file (a folder, a device) counts as absent.
   const char* found = "CTY.DAT";
-  if (!f.open(run.fs.openRegular(resolvePath(run, found)))) {
+  if (!f.open(files.openRegular(resolvePath(workdir, found)))) {
     found = "cty.dat";
-    if (!f.open(run.fs.openRegular(resolvePath(run, found)))) {
-      run.con().out("\n==> CTY.DAT not found.  Country Stats will not be produced.\n");
-      run.rep().out("\n==> CTY.DAT not found.  Country Stats will not be produced.\n");
+    if (!f.open(files.openRegular(resolvePath(workdir, found)))) {
+      StringSink text;
+      text.out("\n==> CTY.DAT not found.  Country Stats will not be produced.\n");
+      notice(t, console, text);
+      report.out("\n==> CTY.DAT not found.  Country Stats will not be produced.\n");
       return;
     }
   }
-  s.prefixes.ctydatfound = 1;
-  s.prefixes.ctyname.set(found);
-  s.prefixes.startofctypfx = std::make_unique<CtyEntry[]>(kPrefixEntries);
-  s.prefixes.numberofctydatcalls = 0;
-  s.prefixes.numberofctyprefixes = 0;
-  s.prefixes.ctypfx = 1;
+  t.ctydatfound = 1;
+  t.ctyname.set(found);
+  t.startofctypfx = std::make_unique<CtyEntry[]>(kPrefixEntries);
+  t.numberofctydatcalls = 0;
+  t.numberofctyprefixes = 0;
+  t.ctypfx = 1;
   bool warned = false;
 
   CtyEntry record;  // the country and continent of the record being read, for its aliases
   CtyReader reader;
   reader.onRecord = [&](const CtyRecord& rec) {
-    if (s.prefixes.numberofctyprefixes >= kMaxCountryRecords) {
+    if (t.numberofctyprefixes >= kMaxCountryRecords) {
       if (!warned) {
         warned = true;
-        run.con().out(
-            "\n--> WARNING, CTY.DAT contains more than %d countries; the rest are ignored.\n",
-            kMaxCountryRecords);
+        StringSink text;
+        text.out("\n--> WARNING, CTY.DAT contains more than %d countries; the rest are ignored.\n",
+                 kMaxCountryRecords);
+        notice(t, console, text);
       }
       return false;
     }
-    ++s.prefixes.numberofctyprefixes;
+    ++t.numberofctyprefixes;
     // A NUL read from the file ends a text, as in every text of the table.
-    s.tallies.Names[s.prefixes.numberofctyprefixes].set(rec.country.c_str());
-    s.tallies.nameindex.built = false;
-    s.prefixes.ctydatcountryprefix.set(rec.country.c_str());
-    s.prefixes.continent.set(rec.continent.c_str());
-    record.country.set(s.prefixes.ctydatcountryprefix.view());
-    record.continent = s.prefixes.continent;
+    t.countries[t.numberofctyprefixes].set(rec.country.c_str());
+    t.ctydatcountryprefix.set(rec.country.c_str());
+    t.continent.set(rec.continent.c_str());
+    record.country.set(t.ctydatcountryprefix.view());
+    record.continent = t.continent;
     return true;
   };
   // From the 5,500th alias on, each one replaces the last entry: only the last of them is
   // kept aside and written when the file has been read. Its alias is cut at a NUL then.
   CtyEntry last;
   reader.onAlias = [&](std::string_view alias, int) {
-    ++s.prefixes.numberofctydatcalls;
-    if (s.prefixes.numberofctydatcalls >= kPrefixEntries) {
+    ++t.numberofctydatcalls;
+    if (t.numberofctydatcalls >= kPrefixEntries) {
       last = record;
       last.alias.set(alias);
       return;
     }
-    CtyEntry& e = s.prefixes.startofctypfx[s.prefixes.ctypfx - 1];
+    CtyEntry& e = t.startofctypfx[t.ctypfx - 1];
     e = record;
     e.alias.set(uptoNul(alias));
-    ++s.prefixes.ctypfx;
+    ++t.ctypfx;
   };
   readCountryFile(f, reader);
   f.close();
-  if (s.prefixes.numberofctyprefixes == 0) {
+  if (t.numberofctyprefixes == 0) {
     // An empty file, or one of other text: serving no country, it is not loaded at all.
-    s.prefixes.ctydatfound = 0;
-    run.con().out("\n==> %s holds no country record.  Country Stats will not be produced.\n",
-                  found);
-    run.rep().out("\n==> %s holds no country record.  Country Stats will not be produced.\n",
-                  found);
+    t.ctydatfound = 0;
+    StringSink text;
+    text.out("\n==> %s holds no country record.  Country Stats will not be produced.\n", found);
+    notice(t, console, text);
+    report.out("\n==> %s holds no country record.  Country Stats will not be produced.\n", found);
     return;
   }
-  if (s.prefixes.numberofctydatcalls >= kPrefixEntries) {
+  if (t.numberofctydatcalls >= kPrefixEntries) {
     last.alias.set(uptoNul(last.alias.view()));
-    s.prefixes.startofctypfx[kPrefixEntries - 1] = last;
+    t.startofctypfx[kPrefixEntries - 1] = last;
   }
 
-  if (s.prefixes.numberofctydatcalls > kPrefixEntries) {
-    run.con().out(
+  if (t.numberofctydatcalls > kPrefixEntries) {
+    StringSink text;
+    text.out(
         "\n--> WARNING, CTY.DAT contains %d prefixes (max = %d).\n--> Some valid prefixes may "
         "be flagged as unknown.\n",
-        s.prefixes.numberofctydatcalls, kPrefixEntries);
-    s.prefixes.numberofctydatcalls = kPrefixEntries;
+        t.numberofctydatcalls, kPrefixEntries);
+    notice(t, console, text);
+    t.numberofctydatcalls = kPrefixEntries;
   }
-  indexPrefixTable(s);
+  indexPrefixTable(t);
 }
 
 }  // namespace qvn

@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "base/run.h"
+#include "base/console.h"
+#include "base/files.h"
 #include "base/text_file.h"
+#include "geography/prefix_table.h"
 
 namespace qvn {
 
@@ -37,11 +39,14 @@ struct CtyReader {
 // prefix is complete is not handed on, nor is an alias that the end cuts short.
 void readCountryFile(TextFile& file, const CtyReader& reader);
 
-// Loads the country file for the run (at the first QSO: record of a contest that uses
-// countries): the not-found messages, the capacity of 5,500 aliases and its warning.
-void loadCountryFile(Run& run);
+// Loads the country file of the working folder into the prefix table (at the first QSO: record
+// of a contest that uses countries): CTY.DAT, else cty.dat; the not-found messages (to the
+// console and the report), the capacity of 5,500 aliases and its warning. Each console text is
+// kept in ctynotices too.
+void loadCountryFile(PrefixTable& table, FileSystem& files, const std::string& workdir,
+                     Sink& console, Sink& report);
 
 // Builds the index beside the prefix table from entries 1..numberofctydatcalls.
-void indexPrefixTable(Store& s);
+void indexPrefixTable(PrefixTable& table);
 
 }  // namespace qvn

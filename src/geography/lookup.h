@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "base/run.h"
+#include "geography/prefix_table.h"
 
 namespace qvn {
 
@@ -12,27 +12,29 @@ namespace qvn {
 // or the part on one side of its "/" (the call area "K" + digit of a U.S. call sent as "/7").
 void callPrefix(const FixedText<16>& call, FixedText<16>& prefix);
 
-// Derives rxcallpfx from rxcall.
-inline void getRxCallPfx(Store& s) { callPrefix(s.record.rxcall, s.prefixes.rxcallpfx); }
+// Derives rxcallpfx from the received call.
+inline void getRxCallPfx(PrefixTable& t, const FixedText<16>& rxcall) {
+  callPrefix(rxcall, t.rxcallpfx);
+}
 
 // Looks rxcallpfx up: the entry of the first whole match in file order, else the longest
 // listed prefix (first in file order; the index gives the same as scans in file order). Sets
 // ctypfx, or ctyunknown when nothing matches. Inline, as the two answers below: the tallies ask
 // them for every counted QSO.
-inline void lookupPrefix(Store& s) {
-  const int entry = s.prefixes.ctyindex.find(s.prefixes.rxcallpfx.view());
-  s.prefixes.ctyunknown = entry == 0;
-  if (entry != 0) s.prefixes.ctypfx = entry;
+inline void lookupPrefix(PrefixTable& t) {
+  const int entry = t.ctyindex.find(t.rxcallpfx.view());
+  t.ctyunknown = entry == 0;
+  if (entry != 0) t.ctypfx = entry;
 }
 
 // The country text and continent code of the current lookup result.
-inline std::string_view lookupCountryText(const Store& s) {
-  if (s.prefixes.ctyunknown) return Unknown;
-  return s.prefixes.startofctypfx[s.prefixes.ctypfx - 1].country.view();
+inline std::string_view lookupCountryText(const PrefixTable& t) {
+  if (t.ctyunknown) return Unknown;
+  return t.startofctypfx[t.ctypfx - 1].country.view();
 }
-inline std::string_view lookupContinent(const Store& s) {
-  if (s.prefixes.ctyunknown) return "??";
-  return s.prefixes.startofctypfx[s.prefixes.ctypfx - 1].continent.view();
+inline std::string_view lookupContinent(const PrefixTable& t) {
+  if (t.ctyunknown) return "??";
+  return t.startofctypfx[t.ctypfx - 1].continent.view();
 }
 
 }  // namespace qvn

@@ -1,7 +1,5 @@
 // The general layout (--modern) of a contest outside the table: after the time, two equal halves,
 // the sent call and exchange and the received call and exchange; an odd last field: transmitter.
-#include "accounting/dupesheet.h"
-#include "accounting/tallies.h"
 #include "reader/qso.h"
 #include "reader/scanner.h"
 
@@ -15,13 +13,12 @@ bool endsRecord(char c) { return c == '\0' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
-RecordOutcome readGeneralExchange(Run& run) {
-  Store& s = run.s;
-  const char* p = s.record.cabrecord;
+RecordOutcome readGeneralExchange(QsoRecord& r) {
+  const char* p = r.cabrecord;
   // The fields after the sent call, to the line end.
   FieldSpan fields[kMostFields];
   int n = 0;
-  int col = s.record.col;
+  int col = r.col;
   for (;;) {
     while (p[col] == ' ') ++col;
     if (endsRecord(p[col]) || n == kMostFields) break;
@@ -29,30 +26,30 @@ RecordOutcome readGeneralExchange(Run& run) {
     while (p[col] != ' ' && !endsRecord(p[col])) ++col;
     fields[n++] = {static_cast<std::size_t>(start), static_cast<std::size_t>(col - start)};
   }
-  s.record.col = col;
+  r.col = col;
   auto text = [p](const FieldSpan& f) { return std::string_view(p + f.start, f.length); };
 
   // Every field, the sent call first: an odd last one is the transmitter's, the rest two halves.
-  const int all = s.record.txcall.empty() ? 0 : n + 1;
+  const int all = r.txcall.empty() ? 0 : n + 1;
   const bool transmitter = all % 2 == 1 && all >= 3;
   const int half = (transmitter ? all - 1 : all) / 2;
   if (half < 1) {
-    fieldError(run, {FirstChar::kLetterOrDigit, CopyRule::kWord, false, "A received callsign"});
+    fieldError(r, {FirstChar::kLetterOrDigit, CopyRule::kWord, false, "A received callsign"});
     return RecordOutcome::kFatal;
   }
   // The sent call is field 0 of all, fields[k] field k + 1: the received call is field half, and
   // each exchange runs from the field after its call up to the next call, or the transmitter.
-  s.record.rxcall.set(text(fields[half - 1]));
+  r.qso.rxcall.set(text(fields[half - 1]));
   if (half >= 2) {
-    s.record.txexch.set(text(fields[0]));
-    s.record.rxexch.set(text(fields[2 * half - 2]));
+    r.txexch.set(text(fields[0]));
+    r.qso.rxexch.set(text(fields[2 * half - 2]));
   } else {
-    s.record.txexch.clear();
-    s.record.rxexch.clear();
+    r.txexch.clear();
+    r.qso.rxexch.clear();
   }
-  if (transmitter) s.record.txxmtr.set(text(fields[n - 1]));
-  UpdateDupesheet(run);
-  generalTallies(run);
+  // The transmitter field is taken from every record, dupes too.
+  if (transmitter) r.qso.transmitterfield.set(text(fields[n - 1]));
+  r.qso.transmitterread = transmitter;
   return RecordOutcome::kNext;
 }
 

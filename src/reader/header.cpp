@@ -8,22 +8,22 @@
 
 namespace qvn {
 
-void isolateKeyword(Store& s) {
+void isolateKeyword(QsoRecord& r) {
   // The keyword is the text up to and with the first ':' within the first 31 characters.
-  const char* line = s.record.cabrecord;
+  const char* line = r.cabrecord;
   if (std::memcmp(line, "QSO:", 4) == 0) {  // most lines of a log: the first ':' is the fourth
-    s.record.thiscabheader.set("QSO:");
-    s.record.j = 4;
+    r.thiscabheader.set("QSO:");
+    r.j = 4;
     return;
   }
   int i = 0;
   while (i < 31 && line[i] != '\0' && line[i] != ':') ++i;
   if (i < 31 && line[i] == ':') {
-    s.record.thiscabheader.set(std::string_view(line, static_cast<std::size_t>(i) + 1));
-    s.record.j = i + 1;
+    r.thiscabheader.set(std::string_view(line, static_cast<std::size_t>(i) + 1));
+    r.j = i + 1;
   } else {
-    s.record.thiscabheader.clear();  // no ':' within the limit: not a keyword line
-    s.record.j = 0;
+    r.thiscabheader.clear();  // no ':' within the limit: not a keyword line
+    r.j = 0;
   }
 }
 
@@ -32,8 +32,9 @@ namespace {
 // Reads the header value from j: blanks skipped, then every character up to the first CR or LF
 // (or the end of the text), upper-cased, cut to the field's capacity.
 template <std::size_t N>
-void readValue(const Store& s, FixedText<N>& field, std::size_t limit = FixedText<N>::kCapacity) {
-  const char* p = s.record.cabrecord + s.record.j;
+void readValue(const char* line, int j, FixedText<N>& field,
+               std::size_t limit = FixedText<N>::kCapacity) {
+  const char* p = line + j;
   while (*p == ' ') ++p;
   char value[256];
   std::size_t n = 0;
@@ -47,21 +48,16 @@ void readValue(const Store& s, FixedText<N>& field, std::size_t limit = FixedTex
 
 // Echoes a stored header value after its keyword, to the report and then to the console.
 template <std::size_t N>
-void echo(Run& run, const char* keyword, const FixedText<N>& value) {
-  run.rep().out("\n%s %s", keyword, value.c_str());
-  run.con().out("\n%s %s", keyword, value.c_str());
+void echo(Sink& report, Sink& console, const char* keyword, const FixedText<N>& value) {
+  report.out("\n%s %s", keyword, value.c_str());
+  console.out("\n%s %s", keyword, value.c_str());
 }
 
-}  // namespace
-
-namespace {
-
 // Keeps a header line as read, without its line end, for the run's document.
-void keepHeaderLine(Store& s) {
-  LogFacts& f = s.facts;
-  if (s.record.thiscabheader.empty()) return;  // no keyword: not a header line
+void keepHeaderLine(const QsoRecord& r, LogFacts& f) {
+  if (r.thiscabheader.empty()) return;  // no keyword: not a header line
   if (f.headerlinecount < kKeptHeaderLines) {
-    std::string_view line(s.record.cabrecord.data());
+    std::string_view line(r.cabrecord.data());
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     f.headerlines[f.headerlinecount].set(line);
   }
@@ -70,50 +66,63 @@ void keepHeaderLine(Store& s) {
 
 }  // namespace
 
-void handleHeaderRecord(Run& run) {
-  Store& s = run.s;
-  keepHeaderLine(s);
-  const FixedText<32>& k = s.record.thiscabheader;
+std::string contestNameOfLine(std::string_view piece) {
+  QsoRecord r;
+  const std::string_view cut = piece.substr(0, kRecordBytes - 1);
+  std::memcpy(r.cabrecord.data(), cut.data(), cut.size());
+  r.cabrecord.data()[cut.size()] = '\0';
+  isolateKeyword(r);
+  FixedText<64> name;
+  readValue(r.cabrecord, r.j, name);
+  return std::string(name.view());
+}
+
+void handleHeaderRecord(const QsoRecord& r, HeaderFacts& h, LogFacts& facts, Sink& report,
+                        Sink& console) {
+  keepHeaderLine(r, facts);
+  const FixedText<32>& k = r.thiscabheader;
+  const char* line = r.cabrecord;
   if (k == "CONTEST:") {
-    readValue(s, s.header.contestname);
-    echo(run, "CONTEST:", s.header.contestname);
+    readValue(line, r.j, h.contestname);
+    h.contestlineat = r.pieceat + 1;
+    echo(report, console, "CONTEST:", h.contestname);
   } else if (k == "CATEGORY-OPERATOR:") {
-    readValue(s, s.header.category);
-    categoryRead(s);
-    if (s.reading.modern) s.header.categorykeyword.set("CATEGORY-OPERATOR:");
-    s.header.cabversion = 3;
-    if (s.header.category.beginsWith("SINGLE-OP")) s.header.singleop = 1;
-    if (s.header.category.beginsWith("MULTI-OP")) s.header.singleop = 0;
-    echo(run, "CATEGORY-OPERATOR:", s.header.category);
+    readValue(line, r.j, h.category);
+    categoryRead(h);
+    if (h.modern) h.categorykeyword.set("CATEGORY-OPERATOR:");
+    h.cabversion = 3;
+    if (h.category.beginsWith("SINGLE-OP")) h.singleop = 1;
+    if (h.category.beginsWith("MULTI-OP")) h.singleop = 0;
+    echo(report, console, "CATEGORY-OPERATOR:", h.category);
   } else if (k == "CATEGORY-TRANSMITTER:") {
-    readValue(s, s.header.categoryTx);
-    s.header.cabversion = 3;
-    if (s.header.categoryTx.beginsWith("TWO")) s.header.multi2 = 1;
-    echo(run, "CATEGORY-TRANSMITTER:", s.header.categoryTx);
+    readValue(line, r.j, h.categoryTx);
+    h.cabversion = 3;
+    if (h.categoryTx.beginsWith("TWO")) h.multi2 = 1;
+    echo(report, console, "CATEGORY-TRANSMITTER:", h.categoryTx);
   } else if (k == "CATEGORY:") {
-    if (s.header.cabversion == 3) return;  // a Cabrillo-3 header names the category otherwise
-    readValue(s, s.header.category);
-    categoryRead(s);
-    if (s.reading.modern) s.header.categorykeyword.set("CATEGORY:");
-    if (s.header.category.beginsWith("SINGLE-OP")) s.header.singleop = 1;
-    if (s.header.category.beginsWith("MULTI-TWO")) s.header.multi2 = 1;
-    echo(run, "CATEGORY:", s.header.category);
-  } else if (k == "ARRL-SECTION:" || (s.reading.modern && k == "LOCATION:")) {
+    if (h.cabversion == 3) return;  // a Cabrillo-3 header names the category otherwise
+    readValue(line, r.j, h.category);
+    categoryRead(h);
+    if (h.modern) h.categorykeyword.set("CATEGORY:");
+    if (h.category.beginsWith("SINGLE-OP")) h.singleop = 1;
+    if (h.category.beginsWith("MULTI-TWO")) h.multi2 = 1;
+    echo(report, console, "CATEGORY:", h.category);
+  } else if (k == "ARRL-SECTION:" || (h.modern && k == "LOCATION:")) {
     // Today's logs give the section, or DX, as the LOCATION:.
-    readValue(s, s.header.buffer);
-    if (s.header.buffer == "DX") s.header.arrlsectionisdx = 1;
-  } else if (s.reading.modern && k == "CATEGORY-MODE:") {
-    readValue(s, s.header.buffer);
-    if (s.header.buffer.contains("MIXED")) {
-      s.header.modemixed = true;
-      categoryRead(s);
+    readValue(line, r.j, h.buffer);
+    if (h.buffer == "DX") h.arrlsectionisdx = 1;
+  } else if (h.modern && k == "CATEGORY-MODE:") {
+    readValue(line, r.j, h.buffer);
+    if (h.buffer.contains("MIXED")) {
+      h.modemixed = true;
+      categoryRead(h);
     }
   } else if (k == "CALLSIGN:") {
-    readValue(s, s.header.callsign);
-    echo(run, "CALLSIGN:", s.header.callsign);
+    readValue(line, r.j, h.callsign);
+    echo(report, console, "CALLSIGN:", h.callsign);
   } else if (k == "OPERATORS:") {
-    readValue(s, s.header.operators, 98);
-    echo(run, "OPERATORS:", s.header.operators);
+    readValue(line, r.j, h.operators, 98);
+    echo(report, console, "OPERATORS:", h.operators);
   }
 }
 

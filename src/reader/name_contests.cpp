@@ -1,7 +1,5 @@
 // The exchanges of NAQP, NA-SPRINT and FIELD-DAY: a name or category and a location. A missing
 // NAQP or NA-SPRINT location counts as "DX"; FIELD-DAY has no such rule.
-#include "accounting/dupesheet.h"
-#include "accounting/tallies.h"
 #include "reader/qso.h"
 #include "reader/scanner.h"
 
@@ -25,65 +23,56 @@ bool endsLine(char c) { return c == '\n' || c == '\r'; }
 // call and name, each name after its serial number where the contest has them. False after a
 // field error. A template, so that each layout has its own copy inlined, without the question.
 template <bool Serials>
-bool readNamesAndCall(Run& run) {
-  Store& s = run.s;
-  if (Serials && !readField(run, s.record.txnr, kSentSerial)) return false;
-  if (!readField(run, s.record.txname, kSentName)) return false;
-  readField(run, s.record.txqth, kWord);
-  readField(run, s.record.rxcall, kWord);
-  if (Serials && !readField(run, s.record.rxnr, kReceivedSerial)) return false;
-  return readField(run, s.record.rxname, kReceivedName);
+bool readNamesAndCall(QsoRecord& r) {
+  if (Serials && !readField(r, r.txnr, kSentSerial)) return false;
+  if (!readField(r, r.txname, kSentName)) return false;
+  readField(r, r.txqth, kWord);
+  readField(r, r.qso.rxcall, kWord);
+  if (Serials && !readField(r, r.rxnr, kReceivedSerial)) return false;
+  return readField(r, r.qso.rxname, kReceivedName);
 }
 
 }  // namespace
 
-RecordOutcome readNaqpExchange(Run& run) {
-  Store& s = run.s;
-  if (!readNamesAndCall<false>(run)) return RecordOutcome::kFatal;
-  if (endsLine(s.record.cabrecord[s.record.col])) {
-    s.record.rxqth.set("DX");
+RecordOutcome readNaqpExchange(QsoRecord& r, const HeaderFacts& h) {
+  Contact& q = r.qso;
+  if (!readNamesAndCall<false>(r)) return RecordOutcome::kFatal;
+  if (endsLine(r.cabrecord[r.col])) {
+    q.rxqth.set("DX");
   } else {
     std::size_t stored = 0;
-    readField(run, s.record.rxqth, {FirstChar::kNone, CopyRule::kLineWordCR}, &stored);
+    readField(r, q.rxqth, {FirstChar::kNone, CopyRule::kLineWordCR}, &stored);
     // A QTH of 0 or 1 is the transmitter field of a station that sent no QTH.
-    if (stored == 0 || s.record.rxqth[0] == '0' || s.record.rxqth[0] == '1')
-      s.record.rxqth.set("DX");
+    if (stored == 0 || q.rxqth[0] == '0' || q.rxqth[0] == '1') q.rxqth.set("DX");
   }
-  if (s.header.multi2 != 0) readTransmitterField(run);
-  UpdateDupesheet(run);
-  naqpTallies(run);
+  if (h.multi2 != 0) readTransmitterField(r);
   return RecordOutcome::kNext;
 }
 
-RecordOutcome readNaSprintExchange(Run& run) {
-  Store& s = run.s;
-  if (!readNamesAndCall<true>(run)) return RecordOutcome::kFatal;
-  if (endsLine(s.record.cabrecord[s.record.col])) {
-    s.record.rxqth.set("DX");
+RecordOutcome readNaSprintExchange(QsoRecord& r) {
+  Contact& q = r.qso;
+  if (!readNamesAndCall<true>(r)) return RecordOutcome::kFatal;
+  if (endsLine(r.cabrecord[r.col])) {
+    q.rxqth.set("DX");
   } else {
     std::size_t stored = 0;
-    readField(run, s.record.rxqth, {FirstChar::kNone, CopyRule::kLineWord}, &stored);
-    if (stored == 0 || s.record.rxqth[0] == '\r') s.record.rxqth.set("DX");
+    readField(r, q.rxqth, {FirstChar::kNone, CopyRule::kLineWord}, &stored);
+    if (stored == 0 || q.rxqth[0] == '\r') q.rxqth.set("DX");
   }
-  UpdateDupesheet(run);
-  naSprintTallies(run);
   return RecordOutcome::kNext;
 }
 
-RecordOutcome readFieldDayExchange(Run& run) {
-  Store& s = run.s;
-  if (!readField(run, s.record.txname,
+RecordOutcome readFieldDayExchange(QsoRecord& r) {
+  if (!readField(r, r.txname,
                  {FirstChar::kSevenBit, CopyRule::kWord, false, "Transmitted category"}))
     return RecordOutcome::kFatal;
-  readField(run, s.record.txqth, kWord);
-  readField(run, s.record.rxcall, kWord);
-  if (!readField(run, s.record.rxname,
+  readField(r, r.txqth, kWord);
+  readField(r, r.qso.rxcall, kWord);
+  if (!readField(r, r.qso.rxname,
                  {FirstChar::kSevenBit, CopyRule::kWord, false, "Received category"}))
     return RecordOutcome::kFatal;
   // A section that stores nothing keeps the previous record's section, and that is tallied.
-  readField(run, s.record.rxqth, {FirstChar::kNone, CopyRule::kLineWord});
-  UpdateDupesheet(run);
-  fieldDayTallies(run);
+  readField(r, r.qso.rxqth, {FirstChar::kNone, CopyRule::kLineWord});
   return RecordOutcome::kNext;
 }
 

@@ -2,6 +2,7 @@
 // The time-order rule lets a log step back by up to 2 minutes on one date, never more.
 #include "reader/qso.h"
 
+#include "accounting/band_table.h"
 #include "base/words.h"
 #include "contest/contest.h"
 #include "reader/scanner.h"
@@ -70,58 +71,57 @@ int vhfBandOfToken(std::string_view field) {
 
 // --modern: a frequency in kHz, its digits at from: the band of HF as without --modern, or a
 // VHF band; outside every band the contact stays on the previous record's band.
-[[gnu::always_inline]] inline void takeFrequency(Store& s, const char* from, std::size_t digits) {
-  constexpr std::size_t kKept = decltype(s.record.txfreq)::kCapacity;
-  s.record.txfreq.setFrom(from, digits < kKept ? digits : kKept);
-  s.record.nfreq = static_cast<int>(leadingNumber(s.record.txfreq));
-  if (const int band = bandOfFrequency(s.record.nfreq, 0); band != 0) {
-    s.record.band = band;
-    s.record.vhfband = 0;
-  } else if (const int vhf = vhfBandOfFrequency(s.record.nfreq); vhf != 0) {
-    s.record.band = 0;
-    s.record.vhfband = vhf;
+[[gnu::always_inline]] inline void takeFrequency(QsoRecord& r, const char* from,
+                                                 std::size_t digits) {
+  constexpr std::size_t kKept = decltype(r.txfreq)::kCapacity;
+  r.txfreq.setFrom(from, digits < kKept ? digits : kKept);
+  Contact& q = r.qso;
+  q.nfreq = static_cast<int>(leadingNumber(r.txfreq));
+  if (const int band = bandOfFrequency(q.nfreq, 0); band != 0) {
+    q.band = band;
+    q.vhfband = 0;
+  } else if (const int vhf = vhfBandOfFrequency(q.nfreq); vhf != 0) {
+    q.band = 0;
+    q.vhfband = vhf;
   }
 }
 
 // The frequency field that is not a plain number of four digits or more: a VHF band token, or a
 // frequency with a decimal part or other characters after its digits (only its digits count:
 // 14025.5 is 14025 kHz). A field that begins with no digit and is no token is a field error.
-[[gnu::noinline]] bool readFrequencyOrToken(Run& run, const FieldSpan& digits) {
-  Store& s = run.s;
-  const char* p = s.record.cabrecord;
-  const int end =
-      p[s.record.col] == ' ' ? s.record.col : scan::fieldEnd(p, s.record.col, CopyRule::kWord);
+[[gnu::noinline]] bool readFrequencyOrToken(QsoRecord& r, const FieldSpan& digits) {
+  const char* p = r.cabrecord;
+  const int end = p[r.col] == ' ' ? r.col : scan::fieldEnd(p, r.col, CopyRule::kWord);
   const std::string_view field(p + digits.start, static_cast<std::size_t>(end) - digits.start);
   if (const int vhf = vhfBandOfToken(field); vhf != 0) {
-    s.record.txfreq.set(field);
-    s.record.nfreq = kVhfRanges[vhf].fromKhz;
-    s.record.band = 0;
-    s.record.vhfband = vhf;
-    s.record.col = end;
+    r.txfreq.set(field);
+    r.qso.nfreq = kVhfRanges[vhf].fromKhz;
+    r.qso.band = 0;
+    r.qso.vhfband = vhf;
+    r.col = end;
     return true;
   }
   if (digits.length == 0) {
-    s.record.col = static_cast<int>(digits.start);
-    fieldError(run, {FirstChar::kDigit, CopyRule::kDigitRun, false, "Transmit frequency",
-                     ErrorWording::kOpeningField});
+    r.col = static_cast<int>(digits.start);
+    fieldError(r, {FirstChar::kDigit, CopyRule::kDigitRun, false, "Transmit frequency",
+                   FieldWording::kOpeningField});
     return false;
   }
-  s.record.col = end;
-  takeFrequency(s, p + digits.start, digits.length);
+  r.col = end;
+  takeFrequency(r, p + digits.start, digits.length);
   return true;
 }
 
 // --modern: the frequency field whole, a frequency or a VHF band token. False after the field
 // error. Mostly it is a frequency of HF in kHz: its digits, and a space after them.
-[[gnu::always_inline]] inline bool readPresentDayFrequency(Run& run) {
-  Store& s = run.s;
+[[gnu::always_inline]] inline bool readPresentDayFrequency(QsoRecord& r) {
   FieldSpan digits;
-  scanField(run, {FirstChar::kNone, CopyRule::kDigitRun}, &digits);  // the test of none never fails
-  if (digits.length >= 4 && s.record.cabrecord[s.record.col] == ' ') {
-    takeFrequency(s, s.record.cabrecord + digits.start, digits.length);
+  scanField(r, {FirstChar::kNone, CopyRule::kDigitRun}, &digits);  // the test of none never fails
+  if (digits.length >= 4 && r.cabrecord[r.col] == ' ') {
+    takeFrequency(r, r.cabrecord + digits.start, digits.length);
     return true;
   }
-  return readFrequencyOrToken(run, digits);
+  return readFrequencyOrToken(r, digits);
 }
 
 int modeOfText(const FixedText<4>& text, int previous) {
@@ -133,13 +133,13 @@ int modeOfText(const FixedText<4>& text, int previous) {
 
 // --modern: DG is the digital mode and FM phone, in the dupe rule and, under their mode's text,
 // in the per-mode tables.
-int presentDayMode(Store& s, int previous) {
-  if (s.record.txmode.beginsWith("DG")) {
-    s.record.txmode.set("RY");
+int presentDayMode(Contact& q, int previous) {
+  if (q.txmode.beginsWith("DG")) {
+    q.txmode.set("RY");
     return 3;
   }
-  if (s.record.txmode.beginsWith("FM")) {
-    s.record.txmode.set("PH");
+  if (q.txmode.beginsWith("FM")) {
+    q.txmode.set("PH");
     return 2;
   }
   return previous;
@@ -147,21 +147,22 @@ int presentDayMode(Store& s, int previous) {
 
 // --modern: a record earlier than the one before it, by an earlier date or by more than the two
 // minutes that one date may step back; the log is then read again sorted by date and time.
-bool earlierThanLast(const Store& s) {
-  if (s.record.txdate == s.record.lasttxdate)
-    return s.record.lasttxtimeint > s.record.thistxtimeint + 2;
-  return s.record.txdate.view() < s.record.lasttxdate.view();
+bool earlierThanLast(const QsoRecord& r) {
+  if (r.qso.txdate == r.lasttxdate) return r.lasttxtimeint > r.qso.thistxtimeint + 2;
+  return r.qso.txdate.view() < r.lasttxdate.view();
 }
 
-void outOfSequence(Run& run) {
-  run.con().out("\nThis QSO TIME is out of sequence by > 2 minutes.\n");
-  run.con().out("%s", run.s.record.cabrecord.data());
+void outOfSequence(QsoRecord& r) {
+  r.problem = Problem{};
+  r.problem.kind = ProblemKind::kTimeOutOfSequence;
 }
 
 }  // namespace
 
-void readTransmitterField(Run& run) {
-  readField(run, run.s.record.txxmtr, {FirstChar::kNone, CopyRule::kLineWord});
+void readTransmitterField(QsoRecord& r) {
+  std::size_t stored = 0;
+  readField(r, r.qso.transmitterfield, {FirstChar::kNone, CopyRule::kLineWord}, &stored);
+  r.qso.transmitterread = stored > 0;
 }
 
 namespace {
@@ -169,72 +170,73 @@ namespace {
 // The reading of a record, with (Modern) or without --modern: each has its own copy, so that the
 // reading without it is not slowed by the questions of the other.
 template <bool Modern>
-RecordOutcome readRecord(Run& run) {
-  Store& s = run.s;
+RecordOutcome readRecord(QsoRecord& r, const HeaderFacts& h, const ReadingMode& m, Sink& report) {
   static constexpr FieldRules word{FirstChar::kNone, CopyRule::kWord};
+  Contact& q = r.qso;
+  q.transmitterread = false;
 
-  s.record.col = 4;
+  r.col = 4;
   if constexpr (Modern) {
-    if (!readPresentDayFrequency(run)) return RecordOutcome::kFatal;
+    if (!readPresentDayFrequency(r)) return RecordOutcome::kFatal;
   } else {
-    if (!readField(run, s.record.txfreq,
+    if (!readField(r, r.txfreq,
                    {FirstChar::kDigit, CopyRule::kDigitRun, false, "Transmit frequency",
-                    ErrorWording::kOpeningField}))
+                    FieldWording::kOpeningField}))
       return RecordOutcome::kFatal;
-    s.record.nfreq = static_cast<int>(leadingNumber(s.record.txfreq));
-    s.record.band = bandOfFrequency(s.record.nfreq, s.record.band);
+    q.nfreq = static_cast<int>(leadingNumber(r.txfreq));
+    q.band = bandOfFrequency(q.nfreq, q.band);
   }
 
-  readField(run, s.record.txmode, word);
+  readField(r, q.txmode, word);
   if constexpr (Modern) {
-    const int mode = modeOfText(s.record.txmode, 0);
-    s.record.mode = mode != 0 ? mode : presentDayMode(s, s.record.mode);
+    const int mode = modeOfText(q.txmode, 0);
+    q.mode = mode != 0 ? mode : presentDayMode(q, q.mode);
   } else {
-    s.record.mode = modeOfText(s.record.txmode, s.record.mode);
+    q.mode = modeOfText(q.txmode, q.mode);
   }
 
-  readField(run, s.record.txdate, word);
-  if (s.record.timecompareswitch == 0) s.record.lasttxdate.set(s.record.txdate.view());
+  readField(r, q.txdate, word);
+  if (r.timecompareswitch == 0) r.lasttxdate.set(q.txdate.view());
 
-  readField(run, s.record.txtime, word);
-  long v = leadingNumber(s.record.txtime);
+  readField(r, r.txtime, word);
+  long v = leadingNumber(r.txtime);
   unsigned minute = static_cast<unsigned>((v / 100) * 60 + (v % 100));
-  if (s.record.timecompareswitch == 0) {
-    s.record.lasttxtimeint = minute;
-    s.record.timecompareswitch = 1;
+  if (r.timecompareswitch == 0) {
+    r.lasttxtimeint = minute;
+    r.timecompareswitch = 1;
   }
-  s.record.thistxtimeint = minute;
-  if (Modern && !s.reading.sorted && earlierThanLast(s)) return RecordOutcome::kOutOfOrder;
-  if (!(s.record.txdate == s.record.lasttxdate)) {
-    s.record.lasttxdate.set(s.record.txdate.view());  // a new date is taken whatever its time
-  } else if (s.record.thistxtimeint < s.record.lasttxtimeint) {
-    if (s.record.lasttxtimeint - s.record.thistxtimeint > 2) {
-      outOfSequence(run);
+  q.thistxtimeint = minute;
+  if (Modern && !m.sorted && earlierThanLast(r)) return RecordOutcome::kOutOfOrder;
+  if (!(q.txdate == r.lasttxdate)) {
+    r.lasttxdate.set(q.txdate.view());  // a new date is taken whatever its time
+  } else if (q.thistxtimeint < r.lasttxtimeint) {
+    if (r.lasttxtimeint - q.thistxtimeint > 2) {
+      outOfSequence(r);
       return RecordOutcome::kFatal;
     }
-    s.record.thistxtimeint = s.record.lasttxtimeint;  // counted at the previous record's minute
+    q.thistxtimeint = r.lasttxtimeint;  // counted at the previous record's minute
   }
-  s.record.lasttxtimeint = s.record.thistxtimeint;
+  r.lasttxtimeint = q.thistxtimeint;
 
-  readField(run, s.record.txcall, word);
+  readField(r, r.txcall, word);
 
-  refreshRecordDecisions(s);
-  switch (s.header.decisions.layout) {
+  refreshRecordDecisions(h);
+  switch (h.decisions.layout) {
     case Layout::kSweepstakes:
-      return readSweepstakesExchange(run);
+      return readSweepstakesExchange(r);
     case Layout::kSignalReport:
-      return readSignalReportExchange(run);
+      return readSignalReportExchange(r, h, report);
     case Layout::kNaqp:
-      return readNaqpExchange(run);
+      return readNaqpExchange(r, h);
     case Layout::kFieldDay:
-      return readFieldDayExchange(run);
+      return readFieldDayExchange(r);
     case Layout::kNaSprint:
-      return readNaSprintExchange(run);
+      return readNaSprintExchange(r);
     case Layout::kStewPerry:
-      if constexpr (Modern) return readStewPerryExchange(run);
+      if constexpr (Modern) return readStewPerryExchange(r, h, report);
       break;
     case Layout::kGeneral:
-      if constexpr (Modern) return readGeneralExchange(run);
+      if constexpr (Modern) return readGeneralExchange(r);
       break;
     case Layout::kNone:
       break;
@@ -244,7 +246,13 @@ RecordOutcome readRecord(Run& run) {
 
 }  // namespace
 
-RecordOutcome readPresentDayQsoRecord(Run& run) { return readRecord<true>(run); }
-RecordOutcome readDefaultQsoRecord(Run& run) { return readRecord<false>(run); }
+RecordOutcome readPresentDayQsoRecord(QsoRecord& r, const HeaderFacts& h, const ReadingMode& m,
+                                      Sink& report) {
+  return readRecord<true>(r, h, m, report);
+}
+RecordOutcome readDefaultQsoRecord(QsoRecord& r, const HeaderFacts& h, const ReadingMode& m,
+                                   Sink& report) {
+  return readRecord<false>(r, h, m, report);
+}
 
 }  // namespace qvn

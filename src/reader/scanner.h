@@ -7,8 +7,9 @@
 #include <cassert>
 #include <cstddef>
 
-#include "base/run.h"
+#include "base/problem.h"
 #include "base/wide.h"
+#include "reader/record.h"
 
 namespace qvn {
 
@@ -21,13 +22,6 @@ enum class CopyRule {
   kLineWordCR,  // until a space, a line feed or a carriage return
 };
 
-// How the field error report words its first two lines.
-enum class ErrorWording {
-  kQsoRecord,      // "Probable Cabrillo File format error ...", "... of the following QSO: record."
-  kContestRecord,  // the same, the first line naming the contest: "Probable <contest> Cabrillo ..."
-  kOpeningField,   // the record's first field, the frequency: "... of the following:"
-};
-
 struct FieldRules {
   FirstChar test = FirstChar::kNone;
   CopyRule rule = CopyRule::kWord;
@@ -35,18 +29,19 @@ struct FieldRules {
   // What the field holds, as the error report names it ("<expected> was expected in position
   // <column> ..."); set for every test but kNone, the one that never fails.
   const char* expected = nullptr;
-  ErrorWording wording = ErrorWording::kQsoRecord;
+  FieldWording wording = FieldWording::kQsoRecord;
 };
 
 // Reads one field at col into dest: skips spaces, applies the first-character test, copies.
-// Returns false after printing the field error report when the test fails. `stored` gets the
-// number of characters the field took (0 when it stored nothing and dest keeps its old text).
+// Returns false, with the record's problem set (fieldError), when the test fails. `stored` gets
+// the number of characters the field took (0 when it stored nothing and dest keeps its old
+// text).
 template <std::size_t N>
-bool readField(Run& run, FixedText<N>& dest, const FieldRules& rules,
+bool readField(QsoRecord& r, FixedText<N>& dest, const FieldRules& rules,
                std::size_t* stored = nullptr);
 
-// Prints the three-line field error report for the character at col.
-void fieldError(Run& run, const FieldRules& rules);
+// The record's problem: the field error of the character at col, a field read with rules.
+void fieldError(QsoRecord& r, const FieldRules& rules);
 
 namespace scan {
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -164,10 +159,10 @@ inline int fieldEnd(const char* p, int col, CopyRule rule) {
 // Skips spaces, applies the first-character test (printing the field error report when it
 // fails) and moves col over the field; the span says where it lay. Inline, so that each field's
 // rules are known where it is read.
-[[gnu::always_inline]] inline bool scanField(Run& run, const FieldRules& rules, FieldSpan* span) {
-  Store& s = run.s;
-  const char* p = s.record.cabrecord;
-  const int from = s.record.col;
+[[gnu::always_inline]] inline bool scanField(QsoRecord& r, const FieldRules& rules,
+                                             FieldSpan* span) {
+  const char* p = r.cabrecord;
+  const int from = r.col;
   assert(from >= 0 && static_cast<std::size_t>(from) < kRecordBytes);
   // Most fields, with the spaces before them, lie within the 16 characters from col: one read
   // gives where the field begins and, mostly, where it ends.
@@ -175,9 +170,9 @@ inline int fieldEnd(const char* p, int col, CopyRule rule) {
   const unsigned spaces = chars.matches<' '>();
   const int skip = std::countr_zero(~spaces);  // 16 when all 16 are spaces
   const int col = skip < 16 ? from + skip : scan::skipSpaces(p, from + 16);
-  s.record.col = col;
+  r.col = col;
   if (!scan::passes(rules.test, p[col])) {
-    fieldError(run, rules);
+    fieldError(r, rules);
     return false;
   }
   int end = 0;
@@ -191,21 +186,20 @@ inline int fieldEnd(const char* p, int col, CopyRule rule) {
   }
   span->start = static_cast<std::size_t>(col);
   span->length = static_cast<std::size_t>(end - col);
-  s.record.col = end;
+  r.col = end;
   return true;
 }
 
 // Skips one field: spaces, then the characters the copy rule accepts.
-inline void skipField(Store& s, CopyRule rule) {
-  s.record.col =
-      scan::fieldEnd(s.record.cabrecord, scan::skipSpaces(s.record.cabrecord, s.record.col), rule);
+inline void skipField(QsoRecord& r, CopyRule rule) {
+  r.col = scan::fieldEnd(r.cabrecord, scan::skipSpaces(r.cabrecord, r.col), rule);
 }
 
 template <std::size_t N>
-[[gnu::always_inline]] inline bool readField(Run& run, FixedText<N>& dest, const FieldRules& rules,
-                                             std::size_t* stored) {
+[[gnu::always_inline]] inline bool readField(QsoRecord& r, FixedText<N>& dest,
+                                             const FieldRules& rules, std::size_t* stored) {
   FieldSpan span;
-  if (!scanField(run, rules, &span)) return false;
+  if (!scanField(r, rules, &span)) return false;
   // What does not fit the text (or the cap of 4) is dropped; the scan went to the field's end.
   std::size_t n = span.length;
   if (rules.capFour && n > 4) n = 4;
@@ -214,9 +208,9 @@ template <std::size_t N>
   // from the record, which has room for that past its end.
   if (n > 0) {
     if constexpr (N <= 16) {
-      dest.setFrom(run.s.record.cabrecord + span.start, n);
+      dest.setFrom(r.cabrecord + span.start, n);
     } else {
-      dest.set(std::string_view(run.s.record.cabrecord + span.start, n));
+      dest.set(std::string_view(r.cabrecord + span.start, n));
     }
   }
   if (stored) *stored = n;

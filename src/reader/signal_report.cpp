@@ -1,7 +1,5 @@
 // The exchange of the signal-report contests: a signal report and one exchange item a side (or
 // STEW-PERRY's grids alone, --modern). A missing received exchange is noted and counted as "00".
-#include "accounting/dupesheet.h"
-#include "accounting/tallies.h"
 #include "contest/contest.h"
 #include "reader/qso.h"
 #include "reader/scanner.h"
@@ -10,66 +8,54 @@ namespace qvn {
 
 namespace {
 
-// The transmitter field of a two-transmitter entry is read only for a contact that counts: a
-// dupe's field is not read, so txxmtr keeps what the last counted contact set (and a later
-// record without the field is counted for that transmitter).
-void readTransmitterOfCountedContact(Run& run) {
-  if (run.s.sheet.notadupe == 1 && run.s.header.multi2 != 0) readTransmitterField(run);
+const FieldRules kWord{FirstChar::kNone, CopyRule::kWord};
+
+// The received exchange, the line word after the received call and report: a record that ends
+// where it should stand gets the note in the report, and the exchange "00".
+void readReceivedExchange(QsoRecord& r, Sink& report) {
+  std::size_t stored = 0;
+  readField(r, r.qso.rxexch, {FirstChar::kNone, CopyRule::kLineWord}, &stored);
+  if (stored == 0) {
+    report.out("\n-->Exchange missing from the following line:\n%s", r.cabrecord.data());
+    r.qso.rxexch.set("00");
+  }
 }
 
 }  // namespace
 
-RecordOutcome readSignalReportExchange(Run& run) {
-  Store& s = run.s;
-  const FieldRules word{FirstChar::kNone, CopyRule::kWord};
-  const bool rttyExtra = hasRttyExtraFields(s);
+RecordOutcome readSignalReportExchange(QsoRecord& r, const HeaderFacts& h, Sink& report) {
+  Contact& q = r.qso;
+  const bool rttyExtra = hasRttyExtraFields(h, q.mode);
 
-  if (!readField(run, s.record.txrst,
-                 {FirstChar::kDigit, CopyRule::kWord, true, "Transmitted RST number"}))
+  if (!readField(r, r.txrst, {FirstChar::kDigit, CopyRule::kWord, true, "Transmitted RST number"}))
     return RecordOutcome::kFatal;
-  readField(run, s.record.txexch, word);
-  if (rttyExtra) skipField(s, CopyRule::kWord);
-  readField(run, s.record.rxcall, word);
-  if (!readField(run, s.record.rxrst,
+  readField(r, r.txexch, kWord);
+  if (rttyExtra) skipField(r, CopyRule::kWord);
+  readField(r, q.rxcall, kWord);
+  if (!readField(r, r.rxrst,
                  {FirstChar::kDigit, CopyRule::kWord, true, "Received RST number",
-                  ErrorWording::kContestRecord}))
+                  FieldWording::kContestRecord}))
     return RecordOutcome::kFatal;
-  std::size_t stored = 0;
-  readField(run, s.record.rxexch, {FirstChar::kNone, CopyRule::kLineWord}, &stored);
-  if (stored == 0) {
-    run.rep().out("\n-->Exchange missing from the following line:\n%s", s.record.cabrecord.data());
-    s.record.rxexch.set("00");
+  readReceivedExchange(r, report);
+  if (padsOneDigitExchange(h) && q.rxexch.size() == 1 && q.rxexch[0] >= '0' && q.rxexch[0] <= '9') {
+    char padded[3] = {'0', q.rxexch[0], '\0'};
+    q.rxexch.set(padded);
   }
-  if (padsOneDigitExchange(s) && s.record.rxexch.size() == 1 && s.record.rxexch[0] >= '0' &&
-      s.record.rxexch[0] <= '9') {
-    char padded[3] = {'0', s.record.rxexch[0], '\0'};
-    s.record.rxexch.set(padded);
-  }
-  if (rttyExtra) skipField(s, CopyRule::kLineWord);
-
-  UpdateDupesheet(run);
-  readTransmitterOfCountedContact(run);
-  signalReportTallies(run);
+  if (rttyExtra) skipField(r, CopyRule::kLineWord);
+  // The transmitter field is read here, but the accounting takes it only for a contact that
+  // counts: a dupe's transmitter field is not read.
+  if (h.multi2 != 0) readTransmitterField(r);
   return RecordOutcome::kNext;
 }
 
-RecordOutcome readStewPerryExchange(Run& run) {
-  Store& s = run.s;
+RecordOutcome readStewPerryExchange(QsoRecord& r, const HeaderFacts& h, Sink& report) {
   // The published layout sends a grid square where the signal report would stand: a letter.
-  if (!scan::isLetter(s.record.cabrecord[scan::skipSpaces(s.record.cabrecord, s.record.col)]))
-    return readSignalReportExchange(run);
-  const FieldRules word{FirstChar::kNone, CopyRule::kWord};
-  readField(run, s.record.txexch, word);
-  readField(run, s.record.rxcall, word);
-  std::size_t stored = 0;
-  readField(run, s.record.rxexch, {FirstChar::kNone, CopyRule::kLineWord}, &stored);
-  if (stored == 0) {
-    run.rep().out("\n-->Exchange missing from the following line:\n%s", s.record.cabrecord.data());
-    s.record.rxexch.set("00");
-  }
-  UpdateDupesheet(run);
-  readTransmitterOfCountedContact(run);
-  signalReportTallies(run);
+  if (!scan::isLetter(r.cabrecord[scan::skipSpaces(r.cabrecord, r.col)]))
+    return readSignalReportExchange(r, h, report);
+  readField(r, r.txexch, kWord);
+  readField(r, r.qso.rxcall, kWord);
+  readReceivedExchange(r, report);
+  if (h.multi2 != 0) readTransmitterField(r);
   return RecordOutcome::kNext;
 }
 

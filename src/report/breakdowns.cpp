@@ -47,41 +47,37 @@ void sortEntries(FixedText<N>* keys, float* pct, int (*rows)[kBandColumns], int 
 }
 
 // The tables are reordered only after the last tally; their indexes no longer apply.
-void forgetIndexes(Store& s) {
-  s.tallies.multindex.built = false;
-  s.tallies.nameindex.built = false;
+void forgetIndexes(Tallies& t) {
+  t.multindex.built = false;
+  t.nameindex.built = false;
 }
 
-void writeContinentSummary(Run& run) {
-  Store& s = run.s;
-  Sink& r = run.rep();
+void writeContinentSummary(Sink& r, const Tallies& t, const DupeSheet& sheet, Figures& f) {
   for (int c = 1; c <= 7; ++c)
-    s.figures.Contpct[c] = reportPercentSingle(s.tallies.ContTotals[c][7], s.sheet.totalnetq);
+    f.Contpct[c] = reportPercentSingle(t.ContTotals[c][7], sheet.totalnetq);
   r.out("\n");
   r.out("----------------- C o n t i n e n t   S u m m a r y -----------------\n");
   r.out("                 160     80     40     20     15     10  Total    Pct\n");
   r.out("---------------------------------------------------------------------\n");
   for (int c = 1; c <= 7; ++c) {
-    if (c == 7 && s.tallies.ContTotals[7][kTotalColumn] == 0) continue;
+    if (c == 7 && t.ContTotals[7][kTotalColumn] == 0) continue;
     r.out("%-13s", CONTNAMES[c]);
-    writeBandRow(r, s.tallies.ContTotals[c]);
-    r.out("%7.1f\n", static_cast<double>(s.figures.Contpct[c]));
+    writeBandRow(r, t.ContTotals[c]);
+    r.out("%7.1f\n", static_cast<double>(f.Contpct[c]));
   }
   r.out("--------------------------------------------------------------\n");
   r.out("%-13s", CONTNAMES[0]);
-  writeTotalsRow(r, s.tallies.ContTotals[0], s.sheet.totalnetq);
+  writeTotalsRow(r, t.ContTotals[0], sheet.totalnetq);
 }
 
-void writeCallsignLengths(Run& run) {
-  Store& s = run.s;
-  Sink& r = run.rep();
+void writeCallsignLengths(Sink& r, const DupeSheet& sheet) {
   r.out("\n");
   r.out("Number of letters in callsigns\n");
   r.out("Letters  # worked\n");
   r.out("-----------------\n");
   for (int n = 1; n <= 11; ++n) {
-    if (s.sheet.lettercount[n] != 0) {
-      r.out("%4u   %7u\n", static_cast<unsigned>(n), static_cast<unsigned>(s.sheet.lettercount[n]));
+    if (sheet.lettercount[n] != 0) {
+      r.out("%4u   %7u\n", static_cast<unsigned>(n), static_cast<unsigned>(sheet.lettercount[n]));
     }
   }
 }
@@ -120,19 +116,17 @@ constexpr KeySummary kExchangeSummary{
 
 // Fills the shares of entries 1..E-1 of a key list and returns E (see listEnd).
 template <std::size_t N>
-int fillShares(const Store& s, const FixedText<N>* keys, int slots, const int (*rows)[kBandColumns],
+int fillShares(int totalnetq, const FixedText<N>* keys, int slots, const int (*rows)[kBandColumns],
                float* pct) {
   const int e = listEnd(keys, slots);
-  for (int i = 1; i < e; ++i)
-    pct[i] = reportPercentSingle(rows[i][kTotalColumn], s.sheet.totalnetq);
+  for (int i = 1; i < e; ++i) pct[i] = reportPercentSingle(rows[i][kTotalColumn], totalnetq);
   return e;
 }
 
 // Prints entries 1..e-1 of a key list in the form of its summary.
 template <std::size_t N>
-void writeKeySummary(Run& run, const KeySummary& form, const FixedText<N>* keys, const float* pct,
-                     const int (*rows)[kBandColumns], int e) {
-  Sink& r = run.rep();
+void writeKeySummary(Sink& r, const KeySummary& form, const FixedText<N>* keys, const float* pct,
+                     const int (*rows)[kBandColumns], int e, int totalnetq) {
   r.text(form.heading);
   for (int i = 1; i < e; ++i) {
     if (form.workedRowsOnly && rows[i][kTotalColumn] <= 0) continue;
@@ -143,50 +137,44 @@ void writeKeySummary(Run& run, const KeySummary& form, const FixedText<N>* keys,
   r.text(form.rule);
   if (form.totalsRow) {
     r.out("%-*s", form.keyWidth, "Total");
-    writeTotalsRow(r, rows[0], run.s.sheet.totalnetq);
+    writeTotalsRow(r, rows[0], totalnetq);
   }
 }
 
-void writeCountrySummary(Run& run) {
-  Store& s = run.s;
-  const int e = fillShares(s, s.tallies.Names, kNameSlots, s.tallies.Nametotals, s.figures.Namepct);
-  writeKeySummary(run, kCountrySummary, s.tallies.Names, s.figures.Namepct, s.tallies.Nametotals,
-                  e);
+void writeCountrySummary(Sink& r, const Tallies& t, int totalnetq, Figures& f) {
+  const int e = fillShares(totalnetq, t.Names, kNameSlots, t.Nametotals, f.Namepct);
+  writeKeySummary(r, kCountrySummary, t.Names, f.Namepct, t.Nametotals, e, totalnetq);
 }
 
-void writeMultiplierSummary(Run& run) {
-  Store& s = run.s;
-  const int e =
-      fillShares(s, s.tallies.Multprefixes, kMultSlots, s.tallies.Multtotals, s.figures.Multpct);
+void writeMultiplierSummary(Sink& r, Tallies& t, int totalnetq, Figures& f) {
+  const int e = fillShares(totalnetq, t.Multprefixes, kMultSlots, t.Multtotals, f.Multpct);
   // Highest share first; equal shares keep the order in which they were first worked.
-  sortEntries(s.tallies.Multprefixes, s.figures.Multpct, s.tallies.Multtotals, e,
-              [&s](int i) { return s.figures.Multpct[i + 1] > s.figures.Multpct[i]; });
-  forgetIndexes(s);
-  writeKeySummary(run, kMultiplierSummary, s.tallies.Multprefixes, s.figures.Multpct,
-                  s.tallies.Multtotals, e);
+  sortEntries(t.Multprefixes, f.Multpct, t.Multtotals, e,
+              [&f](int i) { return f.Multpct[i + 1] > f.Multpct[i]; });
+  forgetIndexes(t);
+  writeKeySummary(r, kMultiplierSummary, t.Multprefixes, f.Multpct, t.Multtotals, e, totalnetq);
 }
 
-void writeExchangeSummary(Run& run) {
-  Store& s = run.s;
-  const int e = fillShares(s, s.tallies.Names, kNameSlots, s.tallies.Nametotals, s.figures.Namepct);
+void writeExchangeSummary(Sink& r, Tallies& t, int totalnetq, Figures& f) {
+  const int e = fillShares(totalnetq, t.Names, kNameSlots, t.Nametotals, f.Namepct);
   // Ascending byte order; equal keys keep their order.
-  sortEntries(s.tallies.Names, s.figures.Namepct, s.tallies.Nametotals, e, [&s](int i) {
-    return std::strcmp(s.tallies.Names[i].c_str(), s.tallies.Names[i + 1].c_str()) > 0;
-  });
-  forgetIndexes(s);
-  writeKeySummary(run, kExchangeSummary, s.tallies.Names, s.figures.Namepct, s.tallies.Nametotals,
-                  e);
+  sortEntries(t.Names, f.Namepct, t.Nametotals, e,
+              [&t](int i) { return std::strcmp(t.Names[i].c_str(), t.Names[i + 1].c_str()) > 0; });
+  forgetIndexes(t);
+  writeKeySummary(r, kExchangeSummary, t.Names, f.Namepct, t.Nametotals, e, totalnetq);
 }
 
 }  // namespace
 
-void writeBreakdownSummaries(Run& run) {
-  const Store& s = run.s;
-  if (showsContinentSummary(s)) writeContinentSummary(run);
-  writeCallsignLengths(run);
-  if (showsCountrySummary(s)) writeCountrySummary(run);
-  if (showsMultiplierSummary(s)) writeMultiplierSummary(run);
-  if (showsExchangeSummary(s)) writeExchangeSummary(run);
+void writeBreakdownSummaries(Sink& r, const HeaderFacts& h, const PrefixTable& prefixes,
+                             const DupeSheet& sheet, Tallies& t, Figures& f) {
+  const bool countryFile = prefixes.ctydatfound != 0;
+  if (showsContinentSummary(h, countryFile)) writeContinentSummary(r, t, sheet, f);
+  writeCallsignLengths(r, sheet);
+  if (showsCountrySummary(h, countryFile)) writeCountrySummary(r, t, sheet.totalnetq, f);
+  if (showsMultiplierSummary(h, !t.Multprefixes[1].empty()))
+    writeMultiplierSummary(r, t, sheet.totalnetq, f);
+  if (showsExchangeSummary(h)) writeExchangeSummary(r, t, sheet.totalnetq, f);
 }
 
 }  // namespace qvn

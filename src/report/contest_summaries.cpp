@@ -8,70 +8,57 @@ namespace qvn {
 
 namespace {
 
-void writeSweepstakesChecks(Run& run) {
-  Store& s = run.s;
-  Sink& r = run.rep();
+void writeSweepstakesChecks(Sink& r, const Tallies& t, int totalnetq, Figures& f) {
   r.out("\n");
   r.out("Sweepstakes Checks\n");
   r.out("Check  QSOs    Pct\n");
   r.out("----------------------\n");
   for (int n = 0; n <= 99; ++n) {
-    s.figures.sscheckpct[n] = reportPercentSingle(s.tallies.sschecktot[n], s.sheet.totalnetq);
-    r.out("  %02i%6i%8.1f\n", n, s.tallies.sschecktot[n],
-          static_cast<double>(s.figures.sscheckpct[n]));
+    f.sscheckpct[n] = reportPercentSingle(t.sschecktot[n], totalnetq);
+    r.out("  %02i%6i%8.1f\n", n, t.sschecktot[n], static_cast<double>(f.sscheckpct[n]));
   }
 }
 
-void writeCallAreas(Run& run) {
-  Store& s = run.s;
-  Sink& r = run.rep();
+void writeCallAreas(Sink& r, const Tallies& t, int totalnetq, Figures& f) {
   r.out("\n");
   r.out("U.S. Call Areas Worked\n");
   r.out("Area    QSOs     Pct\n");
   r.out("--------------------\n");
-  s.figures.callareatotal = 0;
+  f.callareatotal = 0;
   for (int a = 0; a <= 9; ++a) {
-    s.figures.callareapct[a] = reportPercentSingle(s.tallies.callareatot[a], s.sheet.totalnetq);
-    r.out("%4i%8i%8.1f\n", a, s.tallies.callareatot[a],
-          static_cast<double>(s.figures.callareapct[a]));
-    s.figures.callareatotal += s.tallies.callareatot[a];
+    f.callareapct[a] = reportPercentSingle(t.callareatot[a], totalnetq);
+    r.out("%4i%8i%8.1f\n", a, t.callareatot[a], static_cast<double>(f.callareapct[a]));
+    f.callareatotal += t.callareatot[a];
   }
   r.out("--------------------\n");
-  r.out("Total%7i%8.1f\n", s.figures.callareatotal,
-        reportPercent(s.figures.callareatotal, s.sheet.totalnetq));
+  r.out("Total%7i%8.1f\n", f.callareatotal, reportPercent(f.callareatotal, totalnetq));
 }
 
-void writePrecedents(Run& run) {
-  Store& s = run.s;
-  Sink& r = run.rep();
+void writePrecedents(Sink& r, const Tallies& t, int totalnetq, Figures& f) {
   struct Row {
     char precedent;
     int count;
     float& pct;
   };
-  const Row rows[] = {{'A', s.tallies.precedenta, s.figures.precpcta},
-                      {'B', s.tallies.precedentb, s.figures.precpctb},
-                      {'Q', s.tallies.precedentq, s.figures.precpctq},
-                      {'M', s.tallies.precedentm, s.figures.precpctm},
-                      {'U', s.tallies.precedentu, s.figures.precpctu},
-                      {'S', s.tallies.precedents, s.figures.precpcts}};
+  const Row rows[] = {{'A', t.precedenta, f.precpcta}, {'B', t.precedentb, f.precpctb},
+                      {'Q', t.precedentq, f.precpctq}, {'M', t.precedentm, f.precpctm},
+                      {'U', t.precedentu, f.precpctu}, {'S', t.precedents, f.precpcts}};
   r.out("\n");
   r.out("Sweepstakes Precedents\n");
   r.out("Precedent  QSOs    Pct\n");
   r.out("----------------------\n");
   for (const Row& row : rows) {
-    row.pct = reportPercentSingle(row.count, s.sheet.totalnetq);
+    row.pct = reportPercentSingle(row.count, totalnetq);
     r.out("    %c  %7i%8.1f\n", row.precedent, row.count, static_cast<double>(row.pct));
   }
 }
 
 // Lists the calls of the entries that qualify, six to a line.
 template <typename Qualifies>
-void writeCallList(Run& run, const char* heading, Qualifies qualifies) {
-  Sink& r = run.rep();
+void writeCallList(Sink& r, const DupeSheet& sheet, const char* heading, Qualifies qualifies) {
   r.out("%s", heading);
   int position = 1;
-  walkDupesheet(run.s, [&](const DupeEntry& entry) {
+  walkDupesheet(sheet, [&](const DupeEntry& entry) {
     if (!qualifies(entry)) return;
     r.out("%-12s", entryCall(entry));
     if (++position == 7) {
@@ -82,31 +69,29 @@ void writeCallList(Run& run, const char* heading, Qualifies qualifies) {
   r.out("\n");
 }
 
-void writeBandSummaries(Run& run) {
-  Store& s = run.s;
-  Sink& r = run.rep();
-  for (int n = 0; n <= 6; ++n) s.figures.bandcountqsos[n] = 0;
-  walkDupesheet(s, [&](const DupeEntry& entry) { ++s.figures.bandcountqsos[bandsWorked(entry)]; });
+void writeBandSummaries(Sink& r, const HeaderFacts& h, const DupeSheet& sheet, Figures& f) {
+  for (int n = 0; n <= 6; ++n) f.bandcountqsos[n] = 0;
+  walkDupesheet(sheet, [&](const DupeEntry& entry) { ++f.bandcountqsos[bandsWorked(entry)]; });
   r.out("\n");
   r.out("Multi-band QSOs\n");
   r.out("---------------\n");
   for (int n = 1; n <= 6; ++n)
-    r.out("%i bands   %5u\n", n, static_cast<unsigned>(s.figures.bandcountqsos[n]));
+    r.out("%i bands   %5u\n", n, static_cast<unsigned>(f.bandcountqsos[n]));
 
-  if (showsThreeBandList(s) && s.figures.bandcountqsos[3] != 0) {
-    writeCallList(run, "\nThe following stations were worked on 3 bands:\n\n",
+  if (showsThreeBandList(h) && f.bandcountqsos[3] != 0) {
+    writeCallList(r, sheet, "\nThe following stations were worked on 3 bands:\n\n",
                   [](const DupeEntry& e) { return workedAllSprintBands(e); });
   }
-  if (s.figures.bandcountqsos[6] != 0) {
-    writeCallList(run, "\nThe following stations were worked on 6 bands:\n\n",
+  if (f.bandcountqsos[6] != 0) {
+    writeCallList(r, sheet, "\nThe following stations were worked on 6 bands:\n\n",
                   [](const DupeEntry& e) { return bandsWorked(e) == 6; });
   }
 
-  for (int n = 1; n <= 6; ++n) s.figures.bandcountqsos[n] = 0;
-  walkDupesheet(s, [&](const DupeEntry& entry) {
+  for (int n = 1; n <= 6; ++n) f.bandcountqsos[n] = 0;
+  walkDupesheet(sheet, [&](const DupeEntry& entry) {
     if (bandsWorked(entry) != 1) return;
     for (int b = 1; b <= 6; ++b) {
-      if (bandMarked(entry, b)) ++s.figures.bandcountqsos[b];
+      if (bandMarked(entry, b)) ++f.bandcountqsos[b];
     }
   });
   r.out("\n");
@@ -114,18 +99,18 @@ void writeBandSummaries(Run& run) {
   r.out("Band    160     80     40     20     15     10\n");
   r.out("----------------------------------------------\n");
   r.out("QSOs");
-  for (int b = 1; b <= 6; ++b) r.out("%7i", s.figures.bandcountqsos[b]);
+  for (int b = 1; b <= 6; ++b) r.out("%7i", f.bandcountqsos[b]);
   r.out("\n");
 }
 
 }  // namespace
 
-void writeContestSummaries(Run& run) {
-  const Store& s = run.s;
-  if (showsSweepstakesSummaries(s)) writeSweepstakesChecks(run);
-  if (showsCallAreas(s)) writeCallAreas(run);
-  if (showsSweepstakesSummaries(s)) writePrecedents(run);
-  if (showsBandSummaries(s)) writeBandSummaries(run);
+void writeContestSummaries(Sink& r, const HeaderFacts& h, const DupeSheet& sheet, const Tallies& t,
+                           Figures& f) {
+  if (showsSweepstakesSummaries(h)) writeSweepstakesChecks(r, t, sheet.totalnetq, f);
+  if (showsCallAreas(h)) writeCallAreas(r, t, sheet.totalnetq, f);
+  if (showsSweepstakesSummaries(h)) writePrecedents(r, t, sheet.totalnetq, f);
+  if (showsBandSummaries(h)) writeBandSummaries(r, h, sheet, f);
 }
 
 }  // namespace qvn

@@ -10,6 +10,7 @@
 #include "base/utc_time.h"
 #include "base/utf8.h"
 #include "contest/contest.h"
+#include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
 #include "report/report.h"
 
 namespace qvn {
@@ -77,15 +78,15 @@ struct Clock {
   std::optional<long> day;
   Json at(long minute) const { return day ? Json(utcTime(*day, minute)) : Json(nullptr); }
   // The start of an hour slot: the slot's day counted from the first QSO's slot.
-  Json hour(const Store& s, int slot) const {
+  Json hour(const RunModel& s, int slot) const {
     if (!day || s.hours.firsthourslot == 0) return nullptr;
     auto dayOfSlot = [](int k) { return (k + 21) / 24; };  // slots 1-2: day 0; 3-26: day 1 ...
     const long d = *day + dayOfSlot(slot) - dayOfSlot(s.hours.firsthourslot);
-    return utcTime(d, static_cast<long>(s.hours.Hourprefixes[slot]) * 60);
+    return utcTime(d, static_cast<long>(Hourprefixes[slot]) * 60);
   }
 };
 
-Json headerLines(const Store& s) {
+Json headerLines(const RunModel& s) {
   Json lines = Json::array();
   const LogFacts& f = s.facts;
   const int kept = f.headerlinecount < kKeptHeaderLines ? f.headerlinecount : kKeptHeaderLines;
@@ -109,10 +110,9 @@ Json headerValue(const Json& lines, std::string_view keyword, std::string_view o
   return found;
 }
 
-Json logPart(const Run& run) {
-  const Store& s = run.s;
+Json logPart(const RunModel& s) {
   Json lines = headerLines(s);
-  const ContestRow& row = contestRow(s);
+  const ContestRow& row = contestRow(s.header);
   Json log = objectWithRoom(10);
   log["file"] = text(s.facts.cabfilename);
   log["callsign"] = text(s.header.callsign.view());
@@ -125,10 +125,10 @@ Json logPart(const Run& run) {
                             {"transmitter", text(s.header.categoryTx.view())},
                             {"singleOperator", s.header.singleop != 0},
                             {"twoTransmitters", s.header.multi2 != 0},
-                            {"mixedMode", isMixedCategory(s)}});
+                            {"mixedMode", isMixedCategory(s.header)}});
   log["operators"] = text(s.header.operators.view());
   // --modern reads the LOCATION: line as the section.
-  log["arrlSection"] = headerValue(lines, "ARRL-SECTION:", s.reading.modern ? "LOCATION:" : "");
+  log["arrlSection"] = headerValue(lines, "ARRL-SECTION:", s.header.modern ? "LOCATION:" : "");
   log["dxStation"] = s.header.arrlsectionisdx != 0;
   log["headerLines"] = std::move(lines);
   log["headerLinesLeftOut"] =
@@ -136,25 +136,28 @@ Json logPart(const Run& run) {
   return log;
 }
 
-Json runPart(const Store& s, const DocumentRun& about) {
+Json runPart(const RunModel& s, const DocumentRun& about) {
   const Problems& f = s.problems;
   const bool complete = about.status == 0 || about.status == 3;
   Json run = objectWithRoom(6);
   run["status"] = about.status;
   run["complete"] = complete;
-  if (complete || f.stopmessage.empty()) {
+  if (complete || !f.stop) {
     run["stop"] = nullptr;
   } else {
-    run["stop"] = object({{"message", text(f.stopmessage.view())},
-                          {"line", f.stopline != 0 ? Json(f.stopline) : Json(nullptr)},
-                          {"column", f.stopcolumn != 0 ? Json(f.stopcolumn) : Json(nullptr)}});
+    // The stop's message as the console showed it, to its first kStopMessageBytes - 1 bytes.
+    std::string message = about.message(*f.stop);
+    if (message.size() >= kStopMessageBytes) message.resize(kStopMessageBytes - 1);
+    run["stop"] = object({{"message", text(message)},
+                          {"line", f.stop->line != 0 ? Json(f.stop->line) : Json(nullptr)},
+                          {"column", f.stop->column != 0 ? Json(f.stop->column) : Json(nullptr)}});
   }
   Json left = Json::array();
-  for (const LeftOutLine& l : f.leftout) {
+  for (const Problem& l : f.leftout) {
     left.push_back(object({{"line", l.line},
                            {"column", l.column != 0 ? Json(l.column) : Json(nullptr)},
-                           {"problem", text(leftOutProblem(l.message))},
-                           {"message", text(l.message)}}));
+                           {"problem", text(problemSummary(l, {}))},
+                           {"message", text(about.message(l))}}));
   }
   run["leftOut"] = std::move(left);
   run["linesRead"] = s.facts.linesread;
@@ -162,7 +165,7 @@ Json runPart(const Store& s, const DocumentRun& about) {
   return run;
 }
 
-Json countryFilePart(const Store& s) {
+Json countryFilePart(const RunModel& s) {
   const PrefixTable& f = s.prefixes;
   Json notices = Json::array();
   std::string_view all = f.ctynotices.view();
@@ -182,7 +185,7 @@ Json countryFilePart(const Store& s) {
   return cty;
 }
 
-Json unknownPrefixes(const Store& s) {
+Json unknownPrefixes(const RunModel& s) {
   const Tallies& f = s.tallies;
   Json first = Json::array();
   const int kept = f.unknowncount < kKeptUnknownCalls ? f.unknowncount : kKeptUnknownCalls;
@@ -195,10 +198,10 @@ Json unknownPrefixes(const Store& s) {
 
 // ---- the figures of the report, section by section
 
-Json hourRow(const Store& s, const Clock& clock, int slot, const int* row) {
+Json hourRow(const RunModel& s, const Clock& clock, int slot, const int* row) {
   Json r = objectWithRoom(6);  // with the running total and percentage of the tables
   r["hour"] = clock.hour(s, slot);
-  r["clock"] = s.hours.Hourprefixes[slot] * 100;
+  r["clock"] = Hourprefixes[slot] * 100;
   r["bands"] = bandCounts(row);
   r["total"] = row[kTotalColumn];
   return r;
@@ -206,13 +209,13 @@ Json hourRow(const Store& s, const Clock& clock, int slot, const int* row) {
 
 // --modern: the VHF bands of the log, those with a counted QSO, added to the bands of an hour
 // row of the main table (or of its totals, row 0), after the HF bands.
-void addVhfBands(const Store& s, int row, Json& bands) {
+void addVhfBands(const RunModel& s, int row, Json& bands) {
   for (int b = 1; b <= kVhfBands; ++b) {
     if (s.hours.VhfHourTotals[0][b] != 0) bands[kVhfBandNames[b]] = s.hours.VhfHourTotals[row][b];
   }
 }
 
-Json mainRateTable(const Store& s, const Clock& clock) {
+Json mainRateTable(const RunModel& s, const Clock& clock) {
   Json rows = Json::array();
   long running = 0;
   for (int slot = s.figures.hourstart; slot <= s.figures.hourend; ++slot) {
@@ -230,7 +233,7 @@ Json mainRateTable(const Store& s, const Clock& clock) {
        {"totals", object({{"bands", std::move(totalBands)}, {"total", s.sheet.totalnetq}})}});
 }
 
-Json transmitterTable(const Store& s, const Clock& clock, const FixedText<4>& label,
+Json transmitterTable(const RunModel& s, const Clock& clock, const FixedText<4>& label,
                       const int (*table)[kBandColumns], const float* pct, int total) {
   Json rows = Json::array();
   long running = 0;
@@ -246,8 +249,8 @@ Json transmitterTable(const Store& s, const Clock& clock, const FixedText<4>& la
                  {"totals", object({{"bands", bandCounts(table[0])}, {"total", total}})}});
 }
 
-Json splitTables(const Store& s, const Clock& clock) {
-  if (!showsTransmitterTables(s)) return nullptr;
+Json splitTables(const RunModel& s, const Clock& clock) {
+  if (!showsTransmitterTables(s.header)) return nullptr;
   Json tables = arrayWithRoom(2);
   tables.push_back(transmitterTable(s, clock, s.tallies.tx0, s.tallies.tx0HourBandTotals,
                                     s.figures.tx0Hourpct, s.tallies.tx0totalnetq));
@@ -257,7 +260,7 @@ Json splitTables(const Store& s, const Clock& clock) {
       {{"by", s.header.multi2 != 0 ? "transmitter" : "mode"}, {"tables", std::move(tables)}});
 }
 
-Json bestRates(const Store& s, const Clock& clock) {
+Json bestRates(const RunModel& s, const Clock& clock) {
   const int lengths[3] = {60, 30, 10};
   const int rates[3] = {s.figures.best60, s.figures.best30, s.figures.best10};
   Json best = objectWithRoom(3);
@@ -274,7 +277,7 @@ Json bestRates(const Store& s, const Clock& clock) {
   return best;
 }
 
-Json minuteHistogram(const Store& s) {
+Json minuteHistogram(const RunModel& s) {
   Json rows = Json::array();
   bool met = false;
   for (int k = 99; k >= 1; --k) {
@@ -284,8 +287,8 @@ Json minuteHistogram(const Store& s) {
   return rows;
 }
 
-Json bandChanges(const Store& s) {
-  if (!showsBandChangeLine(s)) return nullptr;
+Json bandChanges(const RunModel& s) {
+  if (!showsBandChangeLine(s.header)) return nullptr;
   return object({{"bandChanges", s.hours.bandchanges},
                  {"secondRadioQsos", s.hours.secondradioqsos},
                  {"percent", shown(s.figures.pct2r)}});
@@ -308,8 +311,8 @@ Json totalsRow(const int* row0, int total) {
   return object({{"bands", bandCounts(row0)}, {"total", total}});
 }
 
-Json continents(const Store& s) {
-  if (!showsContinentSummary(s)) return nullptr;
+Json continents(const RunModel& s) {
+  if (!showsContinentSummary(s.header, s.prefixes.ctydatfound != 0)) return nullptr;
   Json rows = Json::array();
   for (int c = 1; c <= 7; ++c) {
     if (c == 7 && s.tallies.ContTotals[7][kTotalColumn] == 0) continue;
@@ -320,7 +323,7 @@ Json continents(const Store& s) {
                  {"totals", totalsRow(s.tallies.ContTotals[0], s.sheet.totalnetq)}});
 }
 
-Json callLengths(const Store& s) {
+Json callLengths(const RunModel& s) {
   Json rows = Json::array();
   for (int n = 1; n <= 11; ++n) {
     if (s.sheet.lettercount[n] != 0)
@@ -337,8 +340,8 @@ int keyListEnd(const FixedText<N>* keys, int slots) {
   return e;
 }
 
-Json countries(const Store& s) {
-  if (!showsCountrySummary(s)) return nullptr;
+Json countries(const RunModel& s) {
+  if (!showsCountrySummary(s.header, s.prefixes.ctydatfound != 0)) return nullptr;
   Json rows = Json::array();
   const int e = keyListEnd(s.tallies.Names, kNameSlots);
   for (int i = 1; i < e; ++i) {
@@ -362,22 +365,22 @@ Json keyRows(const FixedText<N>* keys, const int (*totals)[kBandColumns], const 
   return rows;
 }
 
-Json multipliers(const Store& s) {
-  if (!showsMultiplierSummary(s)) return nullptr;
+Json multipliers(const RunModel& s) {
+  if (!showsMultiplierSummary(s.header, !s.tallies.Multprefixes[1].empty())) return nullptr;
   const int e = keyListEnd(s.tallies.Multprefixes, kMultSlots);
   return object(
       {{"rows", keyRows(s.tallies.Multprefixes, s.tallies.Multtotals, s.figures.Multpct, e)},
        {"totals", totalsRow(s.tallies.Multtotals[0], s.sheet.totalnetq)}});
 }
 
-Json exchanges(const Store& s) {
-  if (!showsExchangeSummary(s)) return nullptr;
+Json exchanges(const RunModel& s) {
+  if (!showsExchangeSummary(s.header)) return nullptr;
   const int e = keyListEnd(s.tallies.Names, kNameSlots);
   return object({{"rows", keyRows(s.tallies.Names, s.tallies.Nametotals, s.figures.Namepct, e)}});
 }
 
-Json sweepstakes(const Store& s) {
-  if (!showsSweepstakesSummaries(s)) return nullptr;
+Json sweepstakes(const RunModel& s) {
+  if (!showsSweepstakesSummaries(s.header)) return nullptr;
   Json checks = Json::array();
   for (int n = 0; n <= 99; ++n) {
     checks.push_back(object({{"check", n},
@@ -397,8 +400,8 @@ Json sweepstakes(const Store& s) {
   return object({{"checks", std::move(checks)}, {"precedents", std::move(precedents)}});
 }
 
-Json callAreas(const Store& s) {
-  if (!showsCallAreas(s)) return nullptr;
+Json callAreas(const RunModel& s) {
+  if (!showsCallAreas(s.header)) return nullptr;
   Json rows = Json::array();
   int total = 0;
   for (int a = 0; a <= 9; ++a) {
@@ -412,11 +415,11 @@ Json callAreas(const Store& s) {
                                    {"percent", shown(reportPercent(total, s.sheet.totalnetq))}})}});
 }
 
-Json bandSummaries(const Store& s) {
-  if (!showsBandSummaries(s)) return nullptr;
+Json bandSummaries(const RunModel& s) {
+  if (!showsBandSummaries(s.header)) return nullptr;
   int byBands[7] = {}, single[7] = {};
   Json threeBand = Json::array(), sixBand = Json::array();
-  walkDupesheet(s, [&](const DupeEntry& e) {
+  walkDupesheet(s.sheet, [&](const DupeEntry& e) {
     const int n = bandsWorked(e);
     ++byBands[n];
     if (n == 6) sixBand.push_back(text(entryCall(e)));
@@ -424,24 +427,25 @@ Json bandSummaries(const Store& s) {
       for (int b = 1; b <= 6; ++b) single[b] += bandMarked(e, b);
     }
   });
-  if (showsThreeBandList(s) && byBands[3] != 0) {
-    walkDupesheet(s, [&](const DupeEntry& e) {
+  if (showsThreeBandList(s.header) && byBands[3] != 0) {
+    walkDupesheet(s.sheet, [&](const DupeEntry& e) {
       if (workedAllSprintBands(e)) threeBand.push_back(text(entryCall(e)));
     });
   }
   Json multi = Json::array();
   for (int n = 1; n <= 6; ++n) multi.push_back(object({{"bands", n}, {"calls", byBands[n]}}));
-  return object({{"multiBand", std::move(multi)},
-                 {"threeBandCalls",
-                  showsThreeBandList(s) && byBands[3] != 0 ? std::move(threeBand) : Json(nullptr)},
-                 {"sixBandCalls", byBands[6] != 0 ? std::move(sixBand) : Json(nullptr)},
-                 {"singleBand", bandCounts(single)}});
+  return object(
+      {{"multiBand", std::move(multi)},
+       {"threeBandCalls",
+        showsThreeBandList(s.header) && byBands[3] != 0 ? std::move(threeBand) : Json(nullptr)},
+       {"sixBandCalls", byBands[6] != 0 ? std::move(sixBand) : Json(nullptr)},
+       {"singleBand", bandCounts(single)}});
 }
 
 // ---- beyond the report: the operating time and the timeline
 
 // The first and last minute of the timeline with a counted QSO, or -1 when none has one.
-void timelineBounds(const Store& s, int& first, int& last) {
+void timelineBounds(const RunModel& s, int& first, int& last) {
   first = last = -1;
   for (int m = 0; m <= kMaxMinute; ++m) {
     if (s.hours.minuterates[m] == 0) continue;
@@ -450,7 +454,7 @@ void timelineBounds(const Store& s, int& first, int& last) {
   }
 }
 
-Json operating(const Store& s, const Clock& clock, int minBreak) {
+Json operating(const RunModel& s, const Clock& clock, int minBreak) {
   int first, last;
   timelineBounds(s, first, last);
   Json off = Json::array();
@@ -484,7 +488,7 @@ constexpr const char* kTimelineArrays[3] = {
     "\x01"
     "newMultipliers\x01"};
 
-Json timeline(const Store& s, const Clock& clock) {
+Json timeline(const RunModel& s, const Clock& clock) {
   int first, last;
   timelineBounds(s, first, last);
   return object(
@@ -492,7 +496,9 @@ Json timeline(const Store& s, const Clock& clock) {
        {"minutes", first >= 0 ? last - first + 1 : 0},
        {"qsos", kTimelineArrays[0]},
        {"bands", kTimelineArrays[1]},
-       {"newMultipliers", showsMultiplierSummary(s) ? Json(kTimelineArrays[2]) : Json()}});
+       {"newMultipliers", showsMultiplierSummary(s.header, !s.tallies.Multprefixes[1].empty())
+                              ? Json(kTimelineArrays[2])
+                              : Json()}});
 }
 
 // Appends the compact JSON text of array k of the timeline, as the library writes it.
@@ -521,19 +527,18 @@ void appendTimelineArray(std::string& text, const MinuteTimeline& t, int k) {
 
 }  // namespace
 
-int minimumBreak(const Run& run, const DocumentRun& about) {
-  return about.minBreak ? *about.minBreak : contestRow(run.s).minBreak;
+int minimumBreak(const RunModel& s, const DocumentRun& about) {
+  return about.minBreak ? *about.minBreak : contestRow(s.header).minBreak;
 }
 
 namespace {
 
-Json buildDocument(const Run& run, const DocumentRun& about) {
-  const Store& s = run.s;
+Json buildDocument(const RunModel& s, const DocumentRun& about) {
   const Clock clock{dayOfDate(s.hours.firstdate.view())};
   Json d = objectWithRoom(22);
   d["qvn"] = version;
   d["schema"] = kDocumentSchema;
-  d["log"] = logPart(run);
+  d["log"] = logPart(s);
   d["run"] = runPart(s, about);
   d["countryFile"] = countryFilePart(s);
   d["unknownPrefixes"] = unknownPrefixes(s);
@@ -556,14 +561,14 @@ Json buildDocument(const Run& run, const DocumentRun& about) {
   figure("sweepstakes", complete ? sweepstakes(s) : Json());
   figure("callAreas", complete ? callAreas(s) : Json());
   figure("bandSummaries", complete ? bandSummaries(s) : Json());
-  figure("operating", complete ? operating(s, clock, minimumBreak(run, about)) : Json());
+  figure("operating", complete ? operating(s, clock, minimumBreak(s, about)) : Json());
   figure("timeline", complete ? timeline(s, clock) : Json());
   return d;
 }
 
 }  // namespace
 
-MinuteTimeline::MinuteTimeline(const Store& s) : s_(s) { timelineBounds(s, first_, last_); }
+MinuteTimeline::MinuteTimeline(const RunModel& s) : s_(s) { timelineBounds(s, first_, last_); }
 
 int MinuteTimeline::qsos(int i) const { return s_.hours.minuterates[first_ + i]; }
 
@@ -581,11 +586,11 @@ const char* MinuteTimeline::bandName(int code) {
 
 int MinuteTimeline::newMultipliers(int i) const { return s_.tallies.minutenewmults[first_ + i]; }
 
-nlohmann::ordered_json runDocument(const Run& run, const DocumentRun& about) {
-  return buildDocument(run, about);
+nlohmann::ordered_json runDocument(const RunModel& s, const DocumentRun& about) {
+  return buildDocument(s, about);
 }
 
-std::string documentText(const Run& run, const nlohmann::ordered_json& d) {
+std::string documentText(const RunModel& s, const nlohmann::ordered_json& d) {
   const std::string dumped = d.dump(-1, ' ', false, Json::error_handler_t::replace);
   // The timeline is the document's last member, so its stand-ins are the last of their texts
   // (a log's text that spells one stands before it): each is found from the end, before the
@@ -610,7 +615,7 @@ std::string documentText(const Run& run, const nlohmann::ordered_json& d) {
       before = at;
     }
   }
-  const MinuteTimeline cells(run.s);
+  const MinuteTimeline cells(s);
   std::string text;
   text.reserve(dumped.size() + static_cast<std::size_t>(count) * cells.minutes() * 6 + 1);
   std::size_t from = 0;

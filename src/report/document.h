@@ -2,11 +2,12 @@
 // header, how the run went, the country file, the operating time and the minute timeline.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
-#include "base/run.h"
+#include "reader/run_model.h"
 
 namespace qvn {
 
@@ -16,23 +17,28 @@ constexpr int kDocumentSchema = 1;
 struct DocumentRun {
   int status = 0;               // the exit status the run ends with
   std::optional<int> minBreak;  // --min-break, when given
+  // The console message of a problem, its text read back from the log.
+  std::function<std::string(const Problem&)> message;
 };
+
+// A stop's message is kept to its first kStopMessageBytes - 1 bytes.
+constexpr std::size_t kStopMessageBytes = 1024;
 
 // The document of a run, built at its closing step from the store (after the report, whose
 // sections leave their figures there). A run stopped early has its figures as null. The
 // minute timeline's three arrays, most of its values, stand in it as placeholders: its text
 // (documentText) writes them straight from the store, and the HTML page reads them there too
 // (MinuteTimeline).
-nlohmann::ordered_json runDocument(const Run& run, const DocumentRun& about);
+nlohmann::ordered_json runDocument(const RunModel& s, const DocumentRun& about);
 
 // The document as compact JSON text, with a line end: what --json writes.
-std::string documentText(const Run& run, const nlohmann::ordered_json& document);
+std::string documentText(const RunModel& s, const nlohmann::ordered_json& document);
 
 // The minute timeline as the store holds it, what the document's timeline arrays list: one
 // cell per minute from the first to the last with a counted QSO.
 class MinuteTimeline {
  public:
-  explicit MinuteTimeline(const Store& s);
+  explicit MinuteTimeline(const RunModel& s);
   // Cells of the timeline, 0 when no minute has a counted QSO.
   int minutes() const { return first_ < 0 ? 0 : last_ - first_ + 1; }
   // QSOs counted in cell i.
@@ -48,11 +54,11 @@ class MinuteTimeline {
   int newMultipliers(int i) const;
 
  private:
-  const Store& s_;
+  const RunModel& s_;
   int first_ = -1, last_ = -1;  // the minutes of the rate table that the timeline spans
 };
 
 // The shortest off period of the run: --min-break when given, else the contest's.
-int minimumBreak(const Run& run, const DocumentRun& about);
+int minimumBreak(const RunModel& s, const DocumentRun& about);
 
 }  // namespace qvn

@@ -4,34 +4,18 @@
 
 namespace qvn {
 
-std::string_view leftOutProblem(std::string_view message) {
-  // The message's lines: a field error opens with the same line for every field, so the line
-  // that names the field is the one that tells the lines apart.
-  std::string_view first;
-  while (!message.empty()) {
-    const std::size_t end = message.find('\n');
-    std::string_view line = message.substr(0, end);
-    message.remove_prefix(end == std::string_view::npos ? message.size() : end + 1);
-    if (line.empty()) continue;
-    if (first.empty()) first = line;
-    if (line.rfind("Probable ", 0) != 0) return line;
-  }
-  return first;
-}
-
-void writeLeftOutLines(Run& run) {
-  Sink& r = run.rep();
-  const std::vector<LeftOutLine>& left = run.s.problems.leftout;
+void writeLeftOutLines(Sink& r, const Problems& problems) {
+  const std::vector<Problem>& left = problems.leftout;
   r.out("\n");
   r.out("------------------- L i n e s   L e f t   O u t -------------------\n");
   r.out("  Line  Column  Problem\n");
   r.out("-------------------------------------------------------------------\n");
-  for (const LeftOutLine& l : left) {
-    const std::string problem(leftOutProblem(l.message));
-    if (l.column > 0) {
-      r.out("%6i  %6i  %s\n", l.line, l.column, problem.c_str());
+  for (const Problem& p : left) {
+    const std::string problem = problemSummary(p, {});
+    if (p.column > 0) {
+      r.out("%6i  %6i  %s\n", p.line, p.column, problem.c_str());
     } else {
-      r.out("%6i       -  %s\n", l.line, problem.c_str());
+      r.out("%6i       -  %s\n", p.line, problem.c_str());
     }
   }
   r.out("-------------------------------------------------------------------\n");

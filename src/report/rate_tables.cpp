@@ -19,16 +19,14 @@ void writeTotals(Sink& r, const int* row0, int total) {
   r.out("%7u\n", static_cast<unsigned>(total));
 }
 
-void writeTransmitterTable(Run& run, const FixedText<4>& label, const int (*table)[kBandColumns],
-                           const float* pct, int total) {
-  Store& s = run.s;
-  Sink& r = run.rep();
+void writeTransmitterTable(Sink& r, const Figures& f, const FixedText<4>& label,
+                           const int (*table)[kBandColumns], const float* pct, int total) {
   r.out("\n\n");
   r.out("**  %s  ****** Q S O   R a t e   S u m m a r y **************\n\n", label.c_str());
   r.out("Hour     160     80     40     20     15     10  Total    Pct\n");
   r.out("-------------------------------------------------------------\n");
-  for (int slot = s.figures.hourstart; slot <= s.figures.hourend; ++slot) {
-    r.out("%02i00 ", s.hours.Hourprefixes[slot]);
+  for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
+    r.out("%02i00 ", Hourprefixes[slot]);
     writeBandCounts(r, table[slot]);
     r.out("%7u", static_cast<unsigned>(table[slot][kTotalColumn]));
     r.out("%7.1f", static_cast<double>(pct[slot]));
@@ -37,53 +35,44 @@ void writeTransmitterTable(Run& run, const FixedText<4>& label, const int (*tabl
   writeTotals(r, table[0], total);
 }
 
-void writeTransmitterTables(Run& run) {
-  Store& s = run.s;
-  for (int slot = s.figures.hourstart; slot <= s.figures.hourend; ++slot) {
-    s.figures.cumtx0qsos += static_cast<unsigned>(s.tallies.tx0HourBandTotals[slot][kTotalColumn]);
-    s.figures.cumtx1qsos += static_cast<unsigned>(s.tallies.tx1HourBandTotals[slot][kTotalColumn]);
-    if (s.tallies.tx0totalnetq != 0)
-      s.figures.tx0Hourpct[slot] =
-          reportPercentSingle(s.figures.cumtx0qsos, s.tallies.tx0totalnetq);
-    if (s.tallies.tx1totalnetq != 0)
-      s.figures.tx1Hourpct[slot] =
-          reportPercentSingle(s.figures.cumtx1qsos, s.tallies.tx1totalnetq);
+void writeTransmitterTables(Sink& r, const Tallies& t, Figures& f) {
+  for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
+    f.cumtx0qsos += static_cast<unsigned>(t.tx0HourBandTotals[slot][kTotalColumn]);
+    f.cumtx1qsos += static_cast<unsigned>(t.tx1HourBandTotals[slot][kTotalColumn]);
+    if (t.tx0totalnetq != 0) f.tx0Hourpct[slot] = reportPercentSingle(f.cumtx0qsos, t.tx0totalnetq);
+    if (t.tx1totalnetq != 0) f.tx1Hourpct[slot] = reportPercentSingle(f.cumtx1qsos, t.tx1totalnetq);
   }
-  writeTransmitterTable(run, s.tallies.tx0, s.tallies.tx0HourBandTotals, s.figures.tx0Hourpct,
-                        s.tallies.tx0totalnetq);
-  writeTransmitterTable(run, s.tallies.tx1, s.tallies.tx1HourBandTotals, s.figures.tx1Hourpct,
-                        s.tallies.tx1totalnetq);
+  writeTransmitterTable(r, f, t.tx0, t.tx0HourBandTotals, f.tx0Hourpct, t.tx0totalnetq);
+  writeTransmitterTable(r, f, t.tx1, t.tx1HourBandTotals, f.tx1Hourpct, t.tx1totalnetq);
 }
 
-void writeMainTable(Run& run) {
-  Store& s = run.s;
-  Sink& r = run.rep();
+void writeMainTable(Sink& r, const HourTotals& hours, const DupeSheet& sheet, Figures& f) {
   r.out("\n\n");
   r.out("-------------- Q S O   R a t e   S u m m a r y ---------------------\n");
   r.out("Hour     160     80     40     20     15     10    Rate Total    Pct\n");
   r.out("--------------------------------------------------------------------\n");
-  for (int slot = s.figures.hourstart; slot <= s.figures.hourend; ++slot) {
-    r.out("%02i00 ", s.hours.Hourprefixes[slot]);
-    writeBandCounts(r, s.hours.HourBandTotals[slot]);
-    r.out("%7u", static_cast<unsigned>(s.hours.HourBandTotals[slot][kTotalColumn]));
-    s.figures.cumulativeqsos += static_cast<unsigned>(s.hours.HourBandTotals[slot][kTotalColumn]);
-    r.out("%7u", s.figures.cumulativeqsos);
-    r.out("%7.1f", reportPercent(s.figures.cumulativeqsos, s.sheet.totalnetq));
+  for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
+    r.out("%02i00 ", Hourprefixes[slot]);
+    writeBandCounts(r, hours.HourBandTotals[slot]);
+    r.out("%7u", static_cast<unsigned>(hours.HourBandTotals[slot][kTotalColumn]));
+    f.cumulativeqsos += static_cast<unsigned>(hours.HourBandTotals[slot][kTotalColumn]);
+    r.out("%7u", f.cumulativeqsos);
+    r.out("%7.1f", reportPercent(f.cumulativeqsos, sheet.totalnetq));
     r.out("\n");
   }
-  writeTotals(r, s.hours.HourBandTotals[0], s.sheet.totalnetq);
+  writeTotals(r, hours.HourBandTotals[0], sheet.totalnetq);
 }
 
 }  // namespace
 
-void writeRateTables(Run& run) {
-  Store& s = run.s;
-  setHourWindow(s);
-  if (showsTransmitterTables(s)) writeTransmitterTables(run);
-  writeMainTable(run);
-  run.rep().out("\nGross QSOs=%i        Dupes=%i        Net QSOs=%i\n", s.sheet.totalgrossq,
-                s.sheet.totaldupes, s.sheet.totalnetq);
-  run.rep().out("\nUnique callsigns worked = %u\n", static_cast<unsigned>(s.sheet.totaldscalls));
+void writeRateTables(Sink& r, const HeaderFacts& h, const HourTotals& hours, const Tallies& t,
+                     const DupeSheet& sheet, Figures& f) {
+  setHourWindow(f, h, hours);
+  if (showsTransmitterTables(h)) writeTransmitterTables(r, t, f);
+  writeMainTable(r, hours, sheet, f);
+  r.out("\nGross QSOs=%i        Dupes=%i        Net QSOs=%i\n", sheet.totalgrossq, sheet.totaldupes,
+        sheet.totalnetq);
+  r.out("\nUnique callsigns worked = %u\n", static_cast<unsigned>(sheet.totaldscalls));
 }
 
 }  // namespace qvn

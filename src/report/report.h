@@ -2,18 +2,22 @@
 // percentage rule that every section shares.
 #pragma once
 
-#include "base/run.h"
+#include "base/console.h"
+#include "reader/run_model.h"
 
 namespace qvn {
 
-void writeRateTables(Run& run);
-void writeRateAnalysis(Run& run);
-void writeBreakdownSummaries(Run& run);
-void writeContestSummaries(Run& run);
+void writeRateTables(Sink& r, const HeaderFacts& h, const HourTotals& hours, const Tallies& t,
+                     const DupeSheet& sheet, Figures& f);
+void writeRateAnalysis(Sink& r, const HeaderFacts& h, const HourTotals& hours,
+                       const DupeSheet& sheet, Figures& f);
+void writeBreakdownSummaries(Sink& r, const HeaderFacts& h, const PrefixTable& prefixes,
+                             const DupeSheet& sheet, Tallies& t, Figures& f);
+void writeContestSummaries(Sink& r, const HeaderFacts& h, const DupeSheet& sheet, const Tallies& t,
+                           Figures& f);
+
 // --keep-going: the section that lists the QSO: lines left out, when there are any.
-void writeLeftOutLines(Run& run);
-// The line of a left-out line's console message that says what was wrong with it.
-std::string_view leftOutProblem(std::string_view message);
+void writeLeftOutLines(Sink& r, const Problems& problems);
 
 // count x 100 / total, the product formed first, in double precision; 0 for a total of 0.
 inline double reportPercent(double count, double total) {

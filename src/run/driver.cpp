@@ -8,15 +8,16 @@
 #include <utility>
 
 #include "accounting/dupesheet.h"
-#include "base/run.h"
 #include "base/text_file.h"
+#include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
 #include "report/report.h"
 #include "run/file_names.h"
 #include "run/options.h"
 #include "run/outputs.h"
+#include "run/place.h"
 #include "run/progress.h"
-#include "run/reading.h"
-#include "run/sorted_log.h"
+#include "run/reading_loop.h"
+#include "run/sorted_reading.h"
 
 namespace qvn {
 
@@ -28,13 +29,34 @@ void writeBanner(Sink& out) {
   out.out("%s\n", QVNURL);
 }
 
-// The store's state at the start of the reading: the prefix-table cursor, the dupe sheet and
-// the first hour slot.
-void startReading(Run& run) {
-  Store& s = run.s;
-  s.prefixes.ctypfx = 1;
-  setUpDupesheet(s);
-  s.hours.hoursub = 1;
+// A model in its start-of-run state for the options: the reading mode, and the dupe sheet set
+// up (its capacity is shown on the console).
+std::unique_ptr<RunModel> newModel(const Options& options) {
+  auto m = std::make_unique<RunModel>();
+  m->header.modern = options.modern;
+  m->reading.keepgoing = options.keepGoing;
+  setUpDupesheet(m->sheet, options.modern);
+  return m;
+}
+
+// The exit status of a run that the log stopped: a log that could not be read is a file error.
+int statusOfStop(const Problem& stop) {
+  return stop.kind == ProblemKind::kUnreadableLog ? kStatusNoFile : kStatusLogError;
+}
+
+// The report's sections after the last record, the list of left-out lines last.
+int writeReport(const RunModel& m, const RunPlace& place, FileSink& report, Figures& figures,
+                Tallies& tallies) {
+  showProgress(place.console.out, place.console.terminal, m.facts.qsorecords);
+  writeRateTables(report, m.header, m.hours, tallies, m.sheet, figures);
+  writeRateAnalysis(report, m.header, m.hours, m.sheet, figures);
+  writeBreakdownSummaries(report, m.header, m.prefixes, m.sheet, tallies, figures);
+  writeContestSummaries(report, m.header, m.sheet, tallies, figures);
+  if (m.problems.leftout.empty()) return kStatusDone;
+  writeLeftOutLines(report, m.problems);
+  place.console.out.out("\n--> %zu QSO: lines were left out; the report lists them.\n",
+                        m.problems.leftout.size());
+  return kStatusLeftOut;
 }
 
 }  // namespace
@@ -84,58 +106,28 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
     case Request::kRun:
       break;
   }
-  const std::vector<std::string>& names = options.names;
-  // The console of the run keeps the text of each step, for the document of the run.
-  RecordingSink recorder(console.out);
-  Console recorded{recorder, console.in, console.terminal};
-  auto run = std::make_unique<Run>(recorded, workdir, files);
-  Store& s = run->s;
-  resetStore(s);
-  s.reading.modern = options.modern;
-  s.reading.keepgoing = options.keepGoing;
-  if (console.terminal) run->con().out("\x1b[H\x1b[2J");
-  writeBanner(run->con());
-  run->con().out("\n");
+  const RunPlace place{console, files, workdir};
+  Sink& con = console.out;
+  if (console.terminal) con.out("\x1b[H\x1b[2J");
+  writeBanner(con);
+  con.out("\n");
 
-  const bool fromArgs = names.size() == 2;
-  if (fromArgs) {
-    s.facts.cabfilename = names[0];
-  } else {
-    auto name = askName(*run, "Enter the Filename of your Cabrillo File: ");
-    if (!name) return kStatusNoFile;
-    s.facts.cabfilename = *name;
-  }
+  LogFacts names;
+  if (!nameTheLog(place, options.names, names)) return kStatusNoFile;
   TextFile log;
-  if (!log.open(files.openRead(resolvePath(*run, s.facts.cabfilename)))) {
-    run->con().out("\nError: Can't find %s.\n", s.facts.cabfilename.c_str());
+  if (!log.open(files.openRead(place.path(names.cabfilename)))) {
+    con.out("\nError: Can't find %s.\n", names.cabfilename.c_str());
     return kStatusNoFile;
   }
-  run->con().out("The input Cabrillo filename is: %s.\n", s.facts.cabfilename.c_str());
-
-  if (fromArgs) {
-    s.facts.outfilename = names[1];
-    if (refusedReportName(*run, s.facts.outfilename)) {
-      run->con().out("\nUse a different output Filename.\n");
-      return kStatusNoFile;
-    }
-  } else {
-    for (;;) {
-      auto name = askName(*run, "\nEnter the Filename to use for your Report File: ");
-      if (!name) return kStatusNoFile;
-      if (!refusedReportName(*run, *name)) {
-        s.facts.outfilename = *name;
-        break;
-      }
-      run->con().out("\nUse a different output Filename.");
-    }
-  }
-  std::unique_ptr<OutputFile> reportFile = files.create(resolvePath(*run, s.facts.outfilename));
+  con.out("The input Cabrillo filename is: %s.\n", names.cabfilename.c_str());
+  if (!nameTheReport(place, options.names, names)) return kStatusNoFile;
+  std::unique_ptr<OutputFile> reportFile = files.create(place.path(names.outfilename));
   if (!reportFile) {
-    run->con().out("\nError: Can't open %s.\n", s.facts.outfilename.c_str());
+    con.out("\nError: Can't open %s.\n", names.outfilename.c_str());
     return kStatusNoFile;
   }
   std::vector<ExtraOutput> extras;
-  if (!openExtraOutputs(*run, options, extras)) return kStatusNoFile;
+  if (!openExtraOutputs(place, options, names, extras)) return kStatusNoFile;
   FileSink report(reportFile->stream(), true);
   // The report's text after its banner, for the HTML report, which shows it whole under a
   // heading of its own.
@@ -148,85 +140,50 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
     reportText.from = report.taken() - before;  // the banner is the file's start
     if (reportText.copied) report.keepCopy(&reportText.copy);
   };
-  Sink* const reportSink = &report;
-  run->report = reportSink;
 
-  startReading(*run);
-  run->con().out("\nThis PC has capacity for %i,%03i unique callsigns.\n", s.sheet.maxq1,
-                 s.sheet.maxq2);
+  std::unique_ptr<RunModel> model = newModel(options);
+  model->facts.cabfilename = names.cabfilename;
+  model->facts.outfilename = names.outfilename;
+  con.out("\nThis PC has capacity for %i,%03i unique callsigns.\n", model->sheet.maxq1,
+          model->sheet.maxq2);
   startReport();
 
+  RunOutputs outputs{report, *reportFile, reportText, extras};
   auto close = [&](int status) {
-    return closingStep(*run, log, report, reportText, *reportFile, extras, status, options);
+    return closingStep(*model, place, log, outputs, status, options);
   };
-  LoopEnd end = readLog(*run, recorder, log);
-  std::string sorted;  // --modern: the log sorted by date and time, when it was not in order
-  std::vector<int> sortedLines;  // the log's number of each of its lines
+  LoopEnd end = readLog(*model, log, place, report);
+  std::string sortedText;  // --modern: the log sorted by date and time, when it was not in order
   if (end == LoopEnd::kOutOfOrder) {
-    run->con().out(
-        "\n--> The QSO records are out of time order: the log is read again, sorted by date and "
-        "time.\n");
-    recorder.mark();
-    std::optional<std::string> text = logToSort(*run);
-    if (!text) {
-      if (recorder.sinceMark().empty())
-        run->con().out("\nError: Can't read %s.\n", run->s.facts.cabfilename.c_str());
-      run->s.problems.stopmessage.set(recorder.sinceMark());
-      return close(recorder.sinceMark().rfind("\nError", 0) == 0 ? kStatusNoFile : kStatusLogError);
-    }
-    report.discard();
-    reportText.copy.clear();
-    if (!reportFile->restart()) {
-      run->con().out("\nError: Can't write %s again from its start.\n",
-                     run->s.facts.outfilename.c_str());
-      return kStatusNoFile;
-    }
-    sorted = sortedLog(*text, sortedLines);
-    text.reset();
-    std::vector<int> shownBefore;  // left-out lines whose message is on the console already
-    for (const LeftOutLine& l : run->s.problems.leftout) {
-      if (shownBefore.size() < kShownLeftOut) shownBefore.push_back(l.line);
-    }
-    // A fresh run over the sorted text: nothing of the first reading stays.
-    auto fresh = std::make_unique<Run>(recorded, workdir, files);
-    fresh->s.facts.cabfilename = run->s.facts.cabfilename;
-    fresh->s.facts.outfilename = run->s.facts.outfilename;
-    fresh->report = reportSink;
-    run = std::move(fresh);
-    resetStore(run->s);
-    run->s.reading.modern = options.modern;
-    run->s.reading.keepgoing = options.keepGoing;
-    run->s.reading.sorted = true;
-    startReading(*run);
-    startReport();
-    log.open(fmemopen(sorted.data(), sorted.size(), "r"));
-    end = readLog(*run, recorder, log, &sortedLines, shownBefore);
+    SortedRestart restart{model,
+                          log,
+                          sortedText,
+                          report,
+                          *reportFile,
+                          reportText,
+                          [&] { return newModel(options); },
+                          startReport};
+    const SortedOutcome sorted = readSorted(place, restart);
+    if (sorted.kind == SortedOutcome::Kind::kCannotRestart) return kStatusNoFile;
+    if (sorted.kind == SortedOutcome::Kind::kStopped)
+      return close(statusOfStop(*model->problems.stop));
+    end = sorted.end;
   }
-  Problems& problems = run->s.problems;
   switch (end) {
     case LoopEnd::kFatal:
-      problems.stopline = run->s.facts.line;
-      problems.stopmessage.set(recorder.sinceMark());
       return close(kStatusLogError);
-    case LoopEnd::kReadError:
-      recorder.mark();
-      run->con().out("\nError: Can't read %s.\n", run->s.facts.cabfilename.c_str());
-      problems.stopmessage.set(recorder.sinceMark());
+    case LoopEnd::kReadError: {
+      Problem stop;
+      stop.kind = ProblemKind::kUnreadableLog;
+      writeProblem(con, stop, {{}, {}, model->facts.cabfilename});
+      model->problems.stop = stop;
       return close(kStatusNoFile);
+    }
     case LoopEnd::kOutOfOrder:  // a sorted log is in order
     case LoopEnd::kLogRead:
       break;
   }
-  showProgress(*run);
-  writeRateTables(*run);
-  writeRateAnalysis(*run);
-  writeBreakdownSummaries(*run);
-  writeContestSummaries(*run);
-  if (problems.leftout.empty()) return close(kStatusDone);
-  writeLeftOutLines(*run);
-  run->con().out("\n--> %zu QSO: lines were left out; the report lists them.\n",
-                 problems.leftout.size());
-  return close(kStatusLeftOut);
+  return close(writeReport(*model, place, report, model->figures, model->tallies));
 }
 
 }  // namespace qvn

@@ -7,38 +7,66 @@
 namespace qvn {
 
 // True when the report name is the log's name, or names the log's existing file.
-bool sameFile(Run& run, const std::string& log, const std::string& report) {
-  return log == report || run.fs.sameFile(resolvePath(run, log), resolvePath(run, report));
+bool sameFile(const RunPlace& place, const std::string& log, const std::string& report) {
+  return log == report || place.files.sameFile(place.path(log), place.path(report));
 }
 
 // True when the report name names the working folder's country file: CTY.DAT or cty.dat, as
 // written, spelled otherwise, or as the same existing file under another name.
-bool namesCountryFile(Run& run, const std::string& report) {
-  const std::filesystem::path path =
-      std::filesystem::path(resolvePath(run, report)).lexically_normal();
+bool namesCountryFile(const RunPlace& place, const std::string& report) {
+  const std::filesystem::path path = std::filesystem::path(place.path(report)).lexically_normal();
   for (const char* name : {"CTY.DAT", "cty.dat"}) {
-    if (sameFile(run, name, report) ||
-        path == std::filesystem::path(resolvePath(run, name)).lexically_normal())
+    if (sameFile(place, name, report) ||
+        path == std::filesystem::path(place.path(name)).lexically_normal())
       return true;
   }
   return false;
 }
 
-// A report name may name neither the log nor the country file.
-bool refusedReportName(Run& run, const std::string& report) {
-  return sameFile(run, run.s.facts.cabfilename, report) || namesCountryFile(run, report);
+bool refusedReportName(const RunPlace& place, const std::string& log, const std::string& report) {
+  return sameFile(place, log, report) || namesCountryFile(place, report);
 }
 
-std::optional<std::string> askName(Run& run, const char* prompt) {
-  run.con().out("%s", prompt);
-  run.con().flush();  // the prompt has no line end; it must show before the answer is read
-  TypedLine typed = readTypedLine(run.console.in);
+std::optional<std::string> askName(Console& console, const char* prompt) {
+  console.out.out("%s", prompt);
+  console.out.flush();  // the prompt has no line end; it must show before the answer is read
+  TypedLine typed = readTypedLine(console.in);
   if (typed.tooLong) {
-    run.con().out("\nError: The filename is too long.\n");
+    console.out.out("\nError: The filename is too long.\n");
   } else if (!typed.text) {
-    run.con().out("\nError: No filename was entered.\n");
+    console.out.out("\nError: No filename was entered.\n");
   }
   return typed.text;
+}
+
+bool nameTheLog(const RunPlace& place, const std::vector<std::string>& given, LogFacts& names) {
+  if (given.size() == 2) {
+    names.cabfilename = given[0];
+    return true;
+  }
+  auto name = askName(place.console, "Enter the Filename of your Cabrillo File: ");
+  if (!name) return false;
+  names.cabfilename = *name;
+  return true;
+}
+
+bool nameTheReport(const RunPlace& place, const std::vector<std::string>& given, LogFacts& names) {
+  Sink& console = place.console.out;
+  if (given.size() == 2) {
+    names.outfilename = given[1];
+    if (!refusedReportName(place, names.cabfilename, names.outfilename)) return true;
+    console.out("\nUse a different output Filename.\n");
+    return false;
+  }
+  for (;;) {
+    auto name = askName(place.console, "\nEnter the Filename to use for your Report File: ");
+    if (!name) return false;
+    if (!refusedReportName(place, names.cabfilename, *name)) {
+      names.outfilename = *name;
+      return true;
+    }
+    console.out("\nUse a different output Filename.");
+  }
 }
 
 }  // namespace qvn

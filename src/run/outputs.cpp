@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "reader/header.h"
 #include "report/document.h"
 #include "report/html_report.h"
 #include "run/driver.h"
@@ -14,74 +15,105 @@ namespace qvn {
 
 namespace {
 
-// Writes the document's text, or the HTML page as it is built.
-bool writeExtra(ExtraOutput& extra, const Run& run, const nlohmann::ordered_json& document,
-                OutputFile& reportFile, const ReportText& reportText) {
-  std::FILE* f = extra.file->stream();
-  if (extra.html) {
-    bool unread = false;  // a read of the report's file failed: the page would lack it
-    const ReportReader report = [&](std::size_t offset, char* into, std::size_t size) {
-      std::size_t got = 0;
-      if (reportText.copied) {
-        const std::string& copy = reportText.copy;
-        return offset < copy.size() ? copy.copy(into, size, offset) : got;
-      }
-      if (!reportFile.readBack(reportText.from + offset, into, size, got)) unread = true;
-      return got;
-    };
-    FileSink page(f);  // the page passes on whole blocks
-    writeHtmlReport(page, document, MinuteTimeline(run.s), report);
-    return page.finish() && !unread && std::fflush(f) == 0;
+// A problem's console message, its record and contest line read back from the log.
+std::string messageOf(const RunModel& m, TextFile& log, const Problem& p) {
+  std::string piece, contest;
+  constexpr int kPiece = static_cast<int>(kRecordBytes) - 1;
+  if (p.kind == ProblemKind::kFieldError || p.kind == ProblemKind::kTimeOutOfSequence)
+    log.readPieceAgain(p.pieceAt, kPiece, piece);
+  if (p.contestAt != 0) {
+    std::string line;
+    if (log.readPieceAgain(p.contestAt - 1, kPiece, line)) contest = contestNameOfLine(line);
   }
-  const std::string text = documentText(run, document);
+  return problemMessage(p, {piece, contest, m.facts.cabfilename});
+}
+
+bool writeDocument(ExtraOutput& extra, const RunModel& m, const nlohmann::ordered_json& document) {
+  std::FILE* f = extra.file->stream();
+  const std::string text = documentText(m, document);
   return std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
 }
+
+bool writePage(ExtraOutput& extra, const RunModel& m, const nlohmann::ordered_json& document,
+               OutputFile& reportFile, const ReportText& reportText) {
+  std::FILE* f = extra.file->stream();
+  bool unread = false;  // a read of the report's file failed: the page would lack it
+  const ReportReader report = [&](std::size_t offset, char* into, std::size_t size) {
+    std::size_t got = 0;
+    if (reportText.copied) {
+      const std::string& copy = reportText.copy;
+      return offset < copy.size() ? copy.copy(into, size, offset) : got;
+    }
+    if (!reportFile.readBack(reportText.from + offset, into, size, got)) unread = true;
+    return got;
+  };
+  FileSink page(f);  // the page passes on whole blocks
+  writeHtmlReport(page, document, MinuteTimeline(m), report);
+  return page.finish() && !unread && std::fflush(f) == 0;
+}
+
+// The output kinds: the option that asks for each, as its name is given.
+struct OutputKindRow {
+  OutputKind kind;
+  std::string Options::*name;
+};
+constexpr OutputKindRow kOutputKinds[] = {{OutputKind::kDocument, &Options::json},
+                                          {OutputKind::kPage, &Options::html}};
 
 }  // namespace
 
 // A file that could not be written whole leaves any older file of its name as it was, and the
 // run fails: then none of them is put in place, so no file claims a run that did not end well.
-int closingStep(Run& run, TextFile& log, FileSink& report, const ReportText& reportText,
-                OutputFile& file, std::vector<ExtraOutput>& extras, int status,
-                const Options& options) {
-  log.close();
-  const std::string* failed = report.finish() ? nullptr : &run.s.facts.outfilename;
-  if (!failed && !extras.empty()) {
-    // One document for both: the JSON text and the page are drawn from it.
-    const nlohmann::ordered_json document = runDocument(run, {status, options.minBreak});
-    for (ExtraOutput& extra : extras) {
-      if (!writeExtra(extra, run, document, file, reportText)) {
+int closingStep(const RunModel& m, const RunPlace& place, TextFile& log, RunOutputs& out,
+                int status, const Options& options) {
+  Sink& console = place.console.out;
+  const std::string* failed = out.report.finish() ? nullptr : &m.facts.outfilename;
+  if (!failed && !out.extras.empty()) {
+    // One document for every output: the JSON text and the page are drawn from it.
+    DocumentRun about{status, options.minBreak,
+                      [&](const Problem& p) { return messageOf(m, log, p); }};
+    const nlohmann::ordered_json document = runDocument(m, about);
+    for (ExtraOutput& extra : out.extras) {
+      const bool written = extra.kind == OutputKind::kDocument
+                               ? writeDocument(extra, m, document)
+                               : writePage(extra, m, document, out.reportFile, out.reportText);
+      if (!written) {
         failed = &extra.name;
         break;
       }
     }
   }
-  if (!failed && !file.commit()) failed = &run.s.facts.outfilename;
-  for (ExtraOutput& extra : extras) {
+  log.close();
+  if (!failed && !out.reportFile.commit()) failed = &m.facts.outfilename;
+  for (ExtraOutput& extra : out.extras) {
     if (!failed && !extra.file->commit()) failed = &extra.name;
   }
   if (failed) {
-    run.con().out("\nError: Can't write %s.\n", failed->c_str());
+    console.out("\nError: Can't write %s.\n", failed->c_str());
     return kStatusNoFile;
   }
-  run.con().out("\n\nDone\n");
+  console.out("\n\nDone\n");
   return status;
 }
 
-bool openExtraOutputs(Run& run, const Options& options, std::vector<ExtraOutput>& extras) {
-  for (const auto& [name, html] : {std::pair{options.json, false}, std::pair{options.html, true}}) {
+bool openExtraOutputs(const RunPlace& place, const Options& options, const LogFacts& names,
+                      std::vector<ExtraOutput>& extras) {
+  Sink& console = place.console.out;
+  for (const OutputKindRow& row : kOutputKinds) {
+    const std::string& name = options.*row.name;
     if (name.empty()) continue;
-    if (refusedReportName(run, name) || sameFile(run, run.s.facts.outfilename, name) ||
-        (!extras.empty() && sameFile(run, extras.front().name, name))) {
-      run.con().out("\nUse a different output Filename.\n");
+    if (refusedReportName(place, names.cabfilename, name) ||
+        sameFile(place, names.outfilename, name) ||
+        (!extras.empty() && sameFile(place, extras.front().name, name))) {
+      console.out("\nUse a different output Filename.\n");
       return false;
     }
-    std::unique_ptr<OutputFile> file = run.fs.create(resolvePath(run, name));
+    std::unique_ptr<OutputFile> file = place.files.create(place.path(name));
     if (!file) {
-      run.con().out("\nError: Can't open %s.\n", name.c_str());
+      console.out("\nError: Can't open %s.\n", name.c_str());
       return false;
     }
-    extras.push_back(ExtraOutput{name, std::move(file), html});
+    extras.push_back(ExtraOutput{name, std::move(file), row.kind});
   }
   return true;
 }

@@ -14,8 +14,6 @@ namespace qvn {
 
 namespace {
 
-constexpr std::size_t kMaxSortedLog = 256u << 20;
-
 // The date and time fields of a QSO: line ("QSO: freq mode date time ..."), empty where the
 // line ends before them: its sort key is the two, each followed by one space, compared as text.
 struct KeyFields {
@@ -221,8 +219,10 @@ std::string sortedLog(const std::string_view text, std::vector<int>& lines) {
   return out;
 }
 
-std::optional<std::string> logToSort(Run& run) {
-  std::FILE* f = run.fs.openRead(resolvePath(run, run.s.facts.cabfilename));
+std::optional<std::string> logToSort(const RunPlace& place, const std::string& logName,
+                                     ProblemKind& failure) {
+  failure = ProblemKind::kUnreadableLog;
+  std::FILE* f = place.files.openRead(place.path(logName));
   if (!f) return std::nullopt;
   std::string text;
   // Room for the whole log at once, where its size can be had: growing the text as it is read
@@ -240,10 +240,7 @@ std::optional<std::string> logToSort(Run& run) {
   for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) {
     if (text.size() + n > kMaxSortedLog) {
       std::fclose(f);
-      run.con().out(
-          "\nThe QSO records are out of time order, and the log is larger than %u MB: "
-          "sort it by date and time, then run again.\n",
-          static_cast<unsigned>(kMaxSortedLog >> 20));
+      failure = ProblemKind::kLogTooLargeToSort;
       return std::nullopt;
     }
     text.append(block, n);

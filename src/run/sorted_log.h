@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/run.h"
+#include "base/problem.h"
+#include "run/place.h"
 
 namespace qvn {
 
@@ -17,8 +18,9 @@ namespace qvn {
 // line of the sorted text.
 std::string sortedLog(std::string_view text, std::vector<int>& lines);
 
-// Reads the whole log again; nothing when it cannot be read or is too large to sort (which is
-// said on the console).
-std::optional<std::string> logToSort(Run& run);
+// Reads the whole log again from its name; nothing when it cannot be read (failure is then
+// kUnreadableLog) or is too large to sort (kLogTooLargeToSort).
+std::optional<std::string> logToSort(const RunPlace& place, const std::string& logName,
+                                     ProblemKind& failure);
 
 }  // namespace qvn

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <functional>
 
-#include "base/store.h"
 #include "base/text_file.h"
 #include "geography/lookup.h"
+#include "geography/prefix_table.h"
 
 namespace qvn::cty {
 

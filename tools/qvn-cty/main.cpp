@@ -12,8 +12,9 @@
 
 #include "base/files.h"
 #include "base/output_file.h"
-#include "base/store.h"
 #include "cty_fit.h"
+#include "geography/prefix_table.h"
+#include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
 
 namespace {
 
