@@ -1,9 +1,7 @@
 // The third block of the report: continent, callsign-length, country, multiplier and exchange
-// summaries. The multiplier summary is sorted by share, the exchange summary by key bytes.
-#include <cstring>
-#include <utility>
+// summaries. The multiplier summary is in the order of share, the exchange summary of key bytes.
+#include <vector>
 
-#include "contest/contest.h"
 #include "report/report.h"
 
 namespace qvn {
@@ -19,42 +17,7 @@ void writeTotalsRow(Sink& r, const int* row0, int total) {
   r.out("%7u\n", static_cast<unsigned>(total));
 }
 
-// Index E of a key list: the first empty key at index 2 or above; one past the last slot
-// when the table is full. Entry 1 is always part of the list.
-template <std::size_t N>
-int listEnd(const FixedText<N>* keys, int slots) {
-  int e = 2;
-  while (e <= slots && !keys[e].empty()) ++e;
-  return e;
-}
-
-// Sorts entries 1..e-1 by passes over neighbours, repeated until one makes no swap; a swap
-// exchanges the keys, the percentages and columns 1 to 7 of the band rows. Only neighbours
-// that are out of order move, so equal entries keep their order.
-template <std::size_t N, typename OutOfOrder>
-void sortEntries(FixedText<N>* keys, float* pct, int (*rows)[kBandColumns], int e,
-                 OutOfOrder outOfOrder) {
-  for (bool swapped = true; swapped;) {
-    swapped = false;
-    for (int i = 1; i + 1 < e; ++i) {
-      if (!outOfOrder(i)) continue;
-      std::swap(keys[i], keys[i + 1]);
-      std::swap(pct[i], pct[i + 1]);
-      for (int c = 1; c <= 7; ++c) std::swap(rows[i][c], rows[i + 1][c]);
-      swapped = true;
-    }
-  }
-}
-
-// The tables are reordered only after the last tally; their indexes no longer apply.
-void forgetIndexes(Tallies& t) {
-  t.multindex.built = false;
-  t.nameindex.built = false;
-}
-
-void writeContinentSummary(Sink& r, const Tallies& t, const DupeSheet& sheet, Figures& f) {
-  for (int c = 1; c <= 7; ++c)
-    f.Contpct[c] = reportPercentSingle(t.ContTotals[c][7], sheet.totalnetq);
+void writeContinentSummary(Sink& r, const Tallies& t, int totalnetq, const Figures& f) {
   r.out("\n");
   r.out("----------------- C o n t i n e n t   S u m m a r y -----------------\n");
   r.out("                 160     80     40     20     15     10  Total    Pct\n");
@@ -67,7 +30,7 @@ void writeContinentSummary(Sink& r, const Tallies& t, const DupeSheet& sheet, Fi
   }
   r.out("--------------------------------------------------------------\n");
   r.out("%-13s", CONTNAMES[0]);
-  writeTotalsRow(r, t.ContTotals[0], sheet.totalnetq);
+  writeTotalsRow(r, t.ContTotals[0], totalnetq);
 }
 
 void writeCallsignLengths(Sink& r, const DupeSheet& sheet) {
@@ -114,21 +77,13 @@ constexpr KeySummary kExchangeSummary{
     "-------------------------------------------------------------------\n",
     11, false, "-------------------------------------------------------------------\n", false};
 
-// Fills the shares of entries 1..E-1 of a key list and returns E (see listEnd).
-template <std::size_t N>
-int fillShares(int totalnetq, const FixedText<N>* keys, int slots, const int (*rows)[kBandColumns],
-               float* pct) {
-  const int e = listEnd(keys, slots);
-  for (int i = 1; i < e; ++i) pct[i] = reportPercentSingle(rows[i][kTotalColumn], totalnetq);
-  return e;
-}
-
-// Prints entries 1..e-1 of a key list in the form of its summary.
+// Prints the entries of a key list in the given order of slots, in the form of its summary.
 template <std::size_t N>
 void writeKeySummary(Sink& r, const KeySummary& form, const FixedText<N>* keys, const float* pct,
-                     const int (*rows)[kBandColumns], int e, int totalnetq) {
+                     const int (*rows)[kBandColumns], const std::vector<int>& order,
+                     int totalnetq) {
   r.text(form.heading);
-  for (int i = 1; i < e; ++i) {
+  for (const int i : order) {
     if (form.workedRowsOnly && rows[i][kTotalColumn] <= 0) continue;
     r.out("%-*s", form.keyWidth, keys[i].c_str());
     writeBandRow(r, rows[i]);
@@ -141,40 +96,30 @@ void writeKeySummary(Sink& r, const KeySummary& form, const FixedText<N>* keys, 
   }
 }
 
-void writeCountrySummary(Sink& r, const Tallies& t, int totalnetq, Figures& f) {
-  const int e = fillShares(totalnetq, t.Names, kNameSlots, t.Nametotals, f.Namepct);
-  writeKeySummary(r, kCountrySummary, t.Names, f.Namepct, t.Nametotals, e, totalnetq);
-}
-
-void writeMultiplierSummary(Sink& r, Tallies& t, int totalnetq, Figures& f) {
-  const int e = fillShares(totalnetq, t.Multprefixes, kMultSlots, t.Multtotals, f.Multpct);
-  // Highest share first; equal shares keep the order in which they were first worked.
-  sortEntries(t.Multprefixes, f.Multpct, t.Multtotals, e,
-              [&f](int i) { return f.Multpct[i + 1] > f.Multpct[i]; });
-  forgetIndexes(t);
-  writeKeySummary(r, kMultiplierSummary, t.Multprefixes, f.Multpct, t.Multtotals, e, totalnetq);
-}
-
-void writeExchangeSummary(Sink& r, Tallies& t, int totalnetq, Figures& f) {
-  const int e = fillShares(totalnetq, t.Names, kNameSlots, t.Nametotals, f.Namepct);
-  // Ascending byte order; equal keys keep their order.
-  sortEntries(t.Names, f.Namepct, t.Nametotals, e,
-              [&t](int i) { return std::strcmp(t.Names[i].c_str(), t.Names[i + 1].c_str()) > 0; });
-  forgetIndexes(t);
-  writeKeySummary(r, kExchangeSummary, t.Names, f.Namepct, t.Nametotals, e, totalnetq);
+// Slots 1..e-1 in their own order.
+std::vector<int> slotsUpTo(int e) {
+  std::vector<int> slots;
+  for (int i = 1; i < e; ++i) slots.push_back(i);
+  return slots;
 }
 
 }  // namespace
 
-void writeBreakdownSummaries(Sink& r, const HeaderFacts& h, const PrefixTable& prefixes,
-                             const DupeSheet& sheet, Tallies& t, Figures& f) {
-  const bool countryFile = prefixes.ctydatfound != 0;
-  if (showsContinentSummary(h, countryFile)) writeContinentSummary(r, t, sheet, f);
+void writeBreakdownSummaries(Sink& r, const DupeSheet& sheet, const Tallies& t, const Figures& f) {
+  const int net = sheet.totalnetq;
+  if (f.continentsummary) writeContinentSummary(r, t, net, f);
   writeCallsignLengths(r, sheet);
-  if (showsCountrySummary(h, countryFile)) writeCountrySummary(r, t, sheet.totalnetq, f);
-  if (showsMultiplierSummary(h, !t.Multprefixes[1].empty()))
-    writeMultiplierSummary(r, t, sheet.totalnetq, f);
-  if (showsExchangeSummary(h)) writeExchangeSummary(r, t, sheet.totalnetq, f);
+  if (f.countrysummary) {
+    writeKeySummary(r, kCountrySummary, t.Names, f.Namepct, t.Nametotals, slotsUpTo(f.countryend),
+                    net);
+  }
+  if (f.multipliersummary) {
+    writeKeySummary(r, kMultiplierSummary, t.Multprefixes, f.Multpct, t.Multtotals,
+                    f.multiplierorder, net);
+  }
+  if (f.exchangesummary) {
+    writeKeySummary(r, kExchangeSummary, t.Names, f.Namepct, t.Nametotals, f.exchangeorder, net);
+  }
 }
 
 }  // namespace qvn

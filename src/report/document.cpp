@@ -216,14 +216,13 @@ void addVhfBands(const RunModel& s, int row, Json& bands) {
 }
 
 Json mainRateTable(const RunModel& s, const Clock& clock) {
+  const Figures& f = s.figures;
   Json rows = Json::array();
-  long running = 0;
-  for (int slot = s.figures.hourstart; slot <= s.figures.hourend; ++slot) {
+  for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
     Json r = hourRow(s, clock, slot, s.hours.HourBandTotals[slot]);
     addVhfBands(s, slot, r["bands"]);
-    running += s.hours.HourBandTotals[slot][kTotalColumn];
-    r["running"] = running;
-    r["percent"] = shown(reportPercent(static_cast<double>(running), s.sheet.totalnetq));
+    r["running"] = f.running[slot];
+    r["percent"] = shown(f.runningpct[slot]);
     rows.push_back(std::move(r));
   }
   Json totalBands = bandCounts(s.hours.HourBandTotals[0]);
@@ -234,13 +233,12 @@ Json mainRateTable(const RunModel& s, const Clock& clock) {
 }
 
 Json transmitterTable(const RunModel& s, const Clock& clock, const FixedText<4>& label,
-                      const int (*table)[kBandColumns], const float* pct, int total) {
+                      const int (*table)[kBandColumns], const unsigned* running, const float* pct,
+                      int total) {
   Json rows = Json::array();
-  long running = 0;
   for (int slot = s.figures.hourstart; slot <= s.figures.hourend; ++slot) {
     Json r = hourRow(s, clock, slot, table[slot]);
-    running += table[slot][kTotalColumn];
-    r["running"] = running;
+    r["running"] = running[slot];
     r["percent"] = shown(pct[slot]);
     rows.push_back(std::move(r));
   }
@@ -250,29 +248,27 @@ Json transmitterTable(const RunModel& s, const Clock& clock, const FixedText<4>&
 }
 
 Json splitTables(const RunModel& s, const Clock& clock) {
-  if (!showsTransmitterTables(s.header)) return nullptr;
+  const Figures& f = s.figures;
+  if (!f.splittables) return nullptr;
   Json tables = arrayWithRoom(2);
   tables.push_back(transmitterTable(s, clock, s.tallies.tx0, s.tallies.tx0HourBandTotals,
-                                    s.figures.tx0Hourpct, s.tallies.tx0totalnetq));
+                                    f.cumtx0qsos, f.tx0Hourpct, s.tallies.tx0totalnetq));
   tables.push_back(transmitterTable(s, clock, s.tallies.tx1, s.tallies.tx1HourBandTotals,
-                                    s.figures.tx1Hourpct, s.tallies.tx1totalnetq));
+                                    f.cumtx1qsos, f.tx1Hourpct, s.tallies.tx1totalnetq));
   return object(
       {{"by", s.header.multi2 != 0 ? "transmitter" : "mode"}, {"tables", std::move(tables)}});
 }
 
 Json bestRates(const RunModel& s, const Clock& clock) {
-  const int lengths[3] = {60, 30, 10};
-  const int rates[3] = {s.figures.best60, s.figures.best30, s.figures.best10};
   Json best = objectWithRoom(3);
-  for (int k = 0; k < 3; ++k) {
+  for (const BestWindow& window : s.figures.best) {
     Json w = objectWithRoom(5);
-    w["minutes"] = lengths[k];
-    w["rate"] = rates[k];
-    w["qsos"] = rates[k] * lengths[k] / 60;
-    const bool found = rates[k] > 0;
-    w["start"] = found ? clock.at(s.figures.bestwindowstart[k]) : Json(nullptr);
-    w["end"] = found ? clock.at(s.figures.bestwindowstart[k] + lengths[k] - 1) : Json(nullptr);
-    best[std::to_string(lengths[k])] = std::move(w);
+    w["minutes"] = window.minutes;
+    w["rate"] = window.rate;
+    w["qsos"] = window.qsos;
+    w["start"] = window.found ? clock.at(window.start) : Json(nullptr);
+    w["end"] = window.found ? clock.at(window.start + window.minutes - 1) : Json(nullptr);
+    best[std::to_string(window.minutes)] = std::move(w);
   }
   return best;
 }
@@ -288,7 +284,7 @@ Json minuteHistogram(const RunModel& s) {
 }
 
 Json bandChanges(const RunModel& s) {
-  if (!showsBandChangeLine(s.header)) return nullptr;
+  if (!s.figures.bandchangeline) return nullptr;
   return object({{"bandChanges", s.hours.bandchanges},
                  {"secondRadioQsos", s.hours.secondradioqsos},
                  {"percent", shown(s.figures.pct2r)}});
@@ -312,7 +308,7 @@ Json totalsRow(const int* row0, int total) {
 }
 
 Json continents(const RunModel& s) {
-  if (!showsContinentSummary(s.header, s.prefixes.ctydatfound != 0)) return nullptr;
+  if (!s.figures.continentsummary) return nullptr;
   Json rows = Json::array();
   for (int c = 1; c <= 7; ++c) {
     if (c == 7 && s.tallies.ContTotals[7][kTotalColumn] == 0) continue;
@@ -332,18 +328,10 @@ Json callLengths(const RunModel& s) {
   return rows;
 }
 
-// The end of a key list: the first empty key from index 2 on, as the report takes it.
-template <std::size_t N>
-int keyListEnd(const FixedText<N>* keys, int slots) {
-  int e = 2;
-  while (e <= slots && !keys[e].empty()) ++e;
-  return e;
-}
-
 Json countries(const RunModel& s) {
-  if (!showsCountrySummary(s.header, s.prefixes.ctydatfound != 0)) return nullptr;
+  if (!s.figures.countrysummary) return nullptr;
   Json rows = Json::array();
-  const int e = keyListEnd(s.tallies.Names, kNameSlots);
+  const int e = s.figures.countryend;
   for (int i = 1; i < e; ++i) {
     if (s.tallies.Nametotals[i][kTotalColumn] <= 0) continue;
     std::string_view name = s.tallies.Names[i].view();
@@ -356,125 +344,99 @@ Json countries(const RunModel& s) {
                  {"totals", totalsRow(s.tallies.Nametotals[0], s.sheet.totalnetq)}});
 }
 
+// The rows of a key list's summary, in the order of its slots given.
 template <std::size_t N>
-Json keyRows(const FixedText<N>* keys, const int (*totals)[kBandColumns], const float* pct, int e) {
+Json keyRows(const FixedText<N>* keys, const int (*totals)[kBandColumns], const float* pct,
+             const std::vector<int>& order) {
   Json rows = Json::array();
-  for (int i = 1; i < e; ++i) {
+  for (const int i : order) {
     rows.push_back(summaryRow({{"key", text(keys[i].view())}}, totals[i], pct[i]));
   }
   return rows;
 }
 
 Json multipliers(const RunModel& s) {
-  if (!showsMultiplierSummary(s.header, !s.tallies.Multprefixes[1].empty())) return nullptr;
-  const int e = keyListEnd(s.tallies.Multprefixes, kMultSlots);
-  return object(
-      {{"rows", keyRows(s.tallies.Multprefixes, s.tallies.Multtotals, s.figures.Multpct, e)},
-       {"totals", totalsRow(s.tallies.Multtotals[0], s.sheet.totalnetq)}});
+  const Figures& f = s.figures;
+  if (!f.multipliersummary) return nullptr;
+  return object({{"rows", keyRows(s.tallies.Multprefixes, s.tallies.Multtotals, f.Multpct,
+                                  f.multiplierorder)},
+                 {"totals", totalsRow(s.tallies.Multtotals[0], s.sheet.totalnetq)}});
 }
 
 Json exchanges(const RunModel& s) {
-  if (!showsExchangeSummary(s.header)) return nullptr;
-  const int e = keyListEnd(s.tallies.Names, kNameSlots);
-  return object({{"rows", keyRows(s.tallies.Names, s.tallies.Nametotals, s.figures.Namepct, e)}});
+  const Figures& f = s.figures;
+  if (!f.exchangesummary) return nullptr;
+  return object(
+      {{"rows", keyRows(s.tallies.Names, s.tallies.Nametotals, f.Namepct, f.exchangeorder)}});
 }
 
 Json sweepstakes(const RunModel& s) {
-  if (!showsSweepstakesSummaries(s.header)) return nullptr;
+  const Figures& f = s.figures;
+  if (!f.sweepstakes) return nullptr;
   Json checks = Json::array();
   for (int n = 0; n <= 99; ++n) {
-    checks.push_back(object({{"check", n},
-                             {"qsos", s.tallies.sschecktot[n]},
-                             {"percent", shown(s.figures.sscheckpct[n])}}));
+    checks.push_back(object(
+        {{"check", n}, {"qsos", s.tallies.sschecktot[n]}, {"percent", shown(f.sscheckpct[n])}}));
   }
   Json precedents = Json::array();
-  const std::pair<const char*, int> counts[] = {
-      {"A", s.tallies.precedenta}, {"B", s.tallies.precedentb}, {"Q", s.tallies.precedentq},
-      {"M", s.tallies.precedentm}, {"U", s.tallies.precedentu}, {"S", s.tallies.precedents}};
-  for (const auto& [letter, count] : counts) {
-    precedents.push_back(
-        object({{"precedent", letter},
-                {"qsos", count},
-                {"percent", shown(reportPercentSingle(count, s.sheet.totalnetq))}}));
+  for (int k = 0; k < 6; ++k) {
+    const char letter[2] = {kPrecedents[k], '\0'};
+    precedents.push_back(object({{"precedent", letter},
+                                 {"qsos", precedentCount(s.tallies, k)},
+                                 {"percent", shown(f.precpct[k])}}));
   }
   return object({{"checks", std::move(checks)}, {"precedents", std::move(precedents)}});
 }
 
 Json callAreas(const RunModel& s) {
-  if (!showsCallAreas(s.header)) return nullptr;
+  const Figures& f = s.figures;
+  if (!f.callareas) return nullptr;
   Json rows = Json::array();
-  int total = 0;
   for (int a = 0; a <= 9; ++a) {
-    rows.push_back(object({{"area", a},
-                           {"qsos", s.tallies.callareatot[a]},
-                           {"percent", shown(s.figures.callareapct[a])}}));
-    total += s.tallies.callareatot[a];
+    rows.push_back(object(
+        {{"area", a}, {"qsos", s.tallies.callareatot[a]}, {"percent", shown(f.callareapct[a])}}));
   }
-  return object({{"rows", std::move(rows)},
-                 {"total", object({{"qsos", total},
-                                   {"percent", shown(reportPercent(total, s.sheet.totalnetq))}})}});
+  return object(
+      {{"rows", std::move(rows)},
+       {"total", object({{"qsos", f.callareatotal}, {"percent", shown(f.callareatotalpct)}})}});
+}
+
+// The calls of dupe-sheet entries, in the order given.
+Json callsOf(const DupeSheet& sheet, const std::vector<int>& entries) {
+  Json calls = arrayWithRoom(entries.size());
+  for (const int k : entries) calls.push_back(text(entryCall(*dupesheetEntry(sheet, k))));
+  return calls;
 }
 
 Json bandSummaries(const RunModel& s) {
-  if (!showsBandSummaries(s.header)) return nullptr;
-  int byBands[7] = {}, single[7] = {};
-  Json threeBand = Json::array(), sixBand = Json::array();
-  walkDupesheet(s.sheet, [&](const DupeEntry& e) {
-    const int n = bandsWorked(e);
-    ++byBands[n];
-    if (n == 6) sixBand.push_back(text(entryCall(e)));
-    if (n == 1) {
-      for (int b = 1; b <= 6; ++b) single[b] += bandMarked(e, b);
-    }
-  });
-  if (showsThreeBandList(s.header) && byBands[3] != 0) {
-    walkDupesheet(s.sheet, [&](const DupeEntry& e) {
-      if (workedAllSprintBands(e)) threeBand.push_back(text(entryCall(e)));
-    });
-  }
+  const Figures& f = s.figures;
+  if (!f.bandsummaries) return nullptr;
   Json multi = Json::array();
-  for (int n = 1; n <= 6; ++n) multi.push_back(object({{"bands", n}, {"calls", byBands[n]}}));
+  for (int n = 1; n <= 6; ++n)
+    multi.push_back(object({{"bands", n}, {"calls", f.bandcountqsos[n]}}));
   return object(
       {{"multiBand", std::move(multi)},
-       {"threeBandCalls",
-        showsThreeBandList(s.header) && byBands[3] != 0 ? std::move(threeBand) : Json(nullptr)},
-       {"sixBandCalls", byBands[6] != 0 ? std::move(sixBand) : Json(nullptr)},
-       {"singleBand", bandCounts(single)}});
+       {"threeBandCalls", f.threebandlist ? callsOf(s.sheet, f.threebandcalls) : Json(nullptr)},
+       {"sixBandCalls", f.bandcountqsos[6] != 0 ? callsOf(s.sheet, f.sixbandcalls) : Json(nullptr)},
+       {"singleBand", bandCounts(f.singleband)}});
 }
 
 // ---- beyond the report: the operating time and the timeline
 
-// The first and last minute of the timeline with a counted QSO, or -1 when none has one.
-void timelineBounds(const RunModel& s, int& first, int& last) {
-  first = last = -1;
-  for (int m = 0; m <= kMaxMinute; ++m) {
-    if (s.hours.minuterates[m] == 0) continue;
-    if (first < 0) first = m;
-    last = m;
-  }
-}
-
-Json operating(const RunModel& s, const Clock& clock, int minBreak) {
-  int first, last;
-  timelineBounds(s, first, last);
+Json operating(const RunModel& s, const Clock& clock) {
+  const Figures& f = s.figures;
   Json off = Json::array();
-  long offMinutes = 0;
-  for (int m = first, previous = first; first >= 0 && m <= last; ++m) {
-    if (s.hours.minuterates[m] == 0) continue;
-    const int gap = m - previous;  // minutes from one counted QSO to the next
-    if (minBreak > 0 && gap >= minBreak) {
-      off.push_back(
-          object({{"start", clock.at(previous)}, {"end", clock.at(m)}, {"minutes", gap}}));
-      offMinutes += gap;
-    }
-    previous = m;
+  for (const OffPeriod& p : f.offperiods) {
+    off.push_back(object(
+        {{"start", clock.at(p.start)}, {"end", clock.at(p.end)}, {"minutes", p.end - p.start}}));
   }
+  const bool any = f.firstminute >= 0;
   Json o = objectWithRoom(5);
-  o["firstQso"] = first >= 0 ? clock.at(first) : Json(nullptr);
-  o["lastQso"] = first >= 0 ? clock.at(last) : Json(nullptr);
-  o["minBreak"] = minBreak;
+  o["firstQso"] = any ? clock.at(f.firstminute) : Json(nullptr);
+  o["lastQso"] = any ? clock.at(f.lastminute) : Json(nullptr);
+  o["minBreak"] = f.minbreak;
   o["offPeriods"] = std::move(off);
-  o["onMinutes"] = first >= 0 ? (last - first) - offMinutes : 0;
+  o["onMinutes"] = any ? f.onminutes : 0;
   return o;
 }
 
@@ -489,16 +451,13 @@ constexpr const char* kTimelineArrays[3] = {
     "newMultipliers\x01"};
 
 Json timeline(const RunModel& s, const Clock& clock) {
-  int first, last;
-  timelineBounds(s, first, last);
-  return object(
-      {{"first", first >= 0 ? clock.at(first) : Json(nullptr)},
-       {"minutes", first >= 0 ? last - first + 1 : 0},
-       {"qsos", kTimelineArrays[0]},
-       {"bands", kTimelineArrays[1]},
-       {"newMultipliers", showsMultiplierSummary(s.header, !s.tallies.Multprefixes[1].empty())
-                              ? Json(kTimelineArrays[2])
-                              : Json()}});
+  const Figures& f = s.figures;
+  const bool any = f.firstminute >= 0;
+  return object({{"first", any ? clock.at(f.firstminute) : Json(nullptr)},
+                 {"minutes", any ? f.lastminute - f.firstminute + 1 : 0},
+                 {"qsos", kTimelineArrays[0]},
+                 {"bands", kTimelineArrays[1]},
+                 {"newMultipliers", f.multipliersummary ? Json(kTimelineArrays[2]) : Json()}});
 }
 
 // Appends the compact JSON text of array k of the timeline, as the library writes it.
@@ -527,14 +486,10 @@ void appendTimelineArray(std::string& text, const MinuteTimeline& t, int k) {
 
 }  // namespace
 
-int minimumBreak(const RunModel& s, const DocumentRun& about) {
-  return about.minBreak ? *about.minBreak : contestRow(s.header).minBreak;
-}
-
 namespace {
 
 Json buildDocument(const RunModel& s, const DocumentRun& about) {
-  const Clock clock{dayOfDate(s.hours.firstdate.view())};
+  const Clock clock{s.figures.firstday};
   Json d = objectWithRoom(22);
   d["qvn"] = version;
   d["schema"] = kDocumentSchema;
@@ -561,14 +516,15 @@ Json buildDocument(const RunModel& s, const DocumentRun& about) {
   figure("sweepstakes", complete ? sweepstakes(s) : Json());
   figure("callAreas", complete ? callAreas(s) : Json());
   figure("bandSummaries", complete ? bandSummaries(s) : Json());
-  figure("operating", complete ? operating(s, clock, minimumBreak(s, about)) : Json());
+  figure("operating", complete ? operating(s, clock) : Json());
   figure("timeline", complete ? timeline(s, clock) : Json());
   return d;
 }
 
 }  // namespace
 
-MinuteTimeline::MinuteTimeline(const RunModel& s) : s_(s) { timelineBounds(s, first_, last_); }
+MinuteTimeline::MinuteTimeline(const RunModel& s)
+    : s_(s), first_(s.figures.firstminute), last_(s.figures.lastminute) {}
 
 int MinuteTimeline::qsos(int i) const { return s_.hours.minuterates[first_ + i]; }
 

@@ -15,8 +15,7 @@ constexpr int kDocumentSchema = 1;
 
 // What the driver tells the document about the run.
 struct DocumentRun {
-  int status = 0;               // the exit status the run ends with
-  std::optional<int> minBreak;  // --min-break, when given
+  int status = 0;  // the exit status the run ends with
   // The console message of a problem, its text read back from the log.
   std::function<std::string(const Problem&)> message;
 };
@@ -57,8 +56,5 @@ class MinuteTimeline {
   const RunModel& s_;
   int first_ = -1, last_ = -1;  // the minutes of the rate table that the timeline spans
 };
-
-// The shortest off period of the run: --min-break when given, else the contest's.
-int minimumBreak(const RunModel& s, const DocumentRun& about);
 
 }  // namespace qvn

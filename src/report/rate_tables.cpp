@@ -1,6 +1,5 @@
 // The first block of the report: the per-transmitter or per-mode rate tables, the main QSO
 // rate summary over the contest's hour window, and the gross, dupe, net and unique counts.
-#include "contest/contest.h"
 #include "report/report.h"
 
 namespace qvn {
@@ -35,18 +34,7 @@ void writeTransmitterTable(Sink& r, const Figures& f, const FixedText<4>& label,
   writeTotals(r, table[0], total);
 }
 
-void writeTransmitterTables(Sink& r, const Tallies& t, Figures& f) {
-  for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
-    f.cumtx0qsos += static_cast<unsigned>(t.tx0HourBandTotals[slot][kTotalColumn]);
-    f.cumtx1qsos += static_cast<unsigned>(t.tx1HourBandTotals[slot][kTotalColumn]);
-    if (t.tx0totalnetq != 0) f.tx0Hourpct[slot] = reportPercentSingle(f.cumtx0qsos, t.tx0totalnetq);
-    if (t.tx1totalnetq != 0) f.tx1Hourpct[slot] = reportPercentSingle(f.cumtx1qsos, t.tx1totalnetq);
-  }
-  writeTransmitterTable(r, f, t.tx0, t.tx0HourBandTotals, f.tx0Hourpct, t.tx0totalnetq);
-  writeTransmitterTable(r, f, t.tx1, t.tx1HourBandTotals, f.tx1Hourpct, t.tx1totalnetq);
-}
-
-void writeMainTable(Sink& r, const HourTotals& hours, const DupeSheet& sheet, Figures& f) {
+void writeMainTable(Sink& r, const HourTotals& hours, const DupeSheet& sheet, const Figures& f) {
   r.out("\n\n");
   r.out("-------------- Q S O   R a t e   S u m m a r y ---------------------\n");
   r.out("Hour     160     80     40     20     15     10    Rate Total    Pct\n");
@@ -55,9 +43,8 @@ void writeMainTable(Sink& r, const HourTotals& hours, const DupeSheet& sheet, Fi
     r.out("%02i00 ", Hourprefixes[slot]);
     writeBandCounts(r, hours.HourBandTotals[slot]);
     r.out("%7u", static_cast<unsigned>(hours.HourBandTotals[slot][kTotalColumn]));
-    f.cumulativeqsos += static_cast<unsigned>(hours.HourBandTotals[slot][kTotalColumn]);
-    r.out("%7u", f.cumulativeqsos);
-    r.out("%7.1f", reportPercent(f.cumulativeqsos, sheet.totalnetq));
+    r.out("%7u", f.running[slot]);
+    r.out("%7.1f", f.runningpct[slot]);
     r.out("\n");
   }
   writeTotals(r, hours.HourBandTotals[0], sheet.totalnetq);
@@ -65,10 +52,12 @@ void writeMainTable(Sink& r, const HourTotals& hours, const DupeSheet& sheet, Fi
 
 }  // namespace
 
-void writeRateTables(Sink& r, const HeaderFacts& h, const HourTotals& hours, const Tallies& t,
-                     const DupeSheet& sheet, Figures& f) {
-  setHourWindow(f, h, hours);
-  if (showsTransmitterTables(h)) writeTransmitterTables(r, t, f);
+void writeRateTables(Sink& r, const HourTotals& hours, const Tallies& t, const DupeSheet& sheet,
+                     const Figures& f) {
+  if (f.splittables) {
+    writeTransmitterTable(r, f, t.tx0, t.tx0HourBandTotals, f.tx0Hourpct, t.tx0totalnetq);
+    writeTransmitterTable(r, f, t.tx1, t.tx1HourBandTotals, f.tx1Hourpct, t.tx1totalnetq);
+  }
   writeMainTable(r, hours, sheet, f);
   r.out("\nGross QSOs=%i        Dupes=%i        Net QSOs=%i\n", sheet.totalgrossq, sheet.totaldupes,
         sheet.totalnetq);

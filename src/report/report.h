@@ -1,5 +1,5 @@
-// The four report operations, called in this order after the last line of the log, and the
-// percentage rule that every section shares.
+// The text report's sections, written after the last record in this order from the run's parts
+// and its figures, which they print and never compute.
 #pragma once
 
 #include "base/console.h"
@@ -7,25 +7,17 @@
 
 namespace qvn {
 
-void writeRateTables(Sink& r, const HeaderFacts& h, const HourTotals& hours, const Tallies& t,
-                     const DupeSheet& sheet, Figures& f);
-void writeRateAnalysis(Sink& r, const HeaderFacts& h, const HourTotals& hours,
-                       const DupeSheet& sheet, Figures& f);
-void writeBreakdownSummaries(Sink& r, const HeaderFacts& h, const PrefixTable& prefixes,
-                             const DupeSheet& sheet, Tallies& t, Figures& f);
-void writeContestSummaries(Sink& r, const HeaderFacts& h, const DupeSheet& sheet, const Tallies& t,
-                           Figures& f);
-
+// The per-transmitter or per-mode rate tables, the main QSO rate summary over the hour window,
+// and the gross, dupe, net and unique counts.
+void writeRateTables(Sink& r, const HourTotals& hours, const Tallies& t, const DupeSheet& sheet,
+                     const Figures& f);
+// The best 60-, 30- and 10-minute rates, the one-minute histogram and the band-change line.
+void writeRateAnalysis(Sink& r, const HourTotals& hours, const Figures& f);
+// The continent, callsign-length, country, multiplier and exchange summaries.
+void writeBreakdownSummaries(Sink& r, const DupeSheet& sheet, const Tallies& t, const Figures& f);
+// The Sweepstakes checks and precedents, the U.S. call areas and the band summaries.
+void writeContestSummaries(Sink& r, const DupeSheet& sheet, const Tallies& t, const Figures& f);
 // --keep-going: the section that lists the QSO: lines left out, when there are any.
 void writeLeftOutLines(Sink& r, const Problems& problems);
-
-// count x 100 / total, the product formed first, in double precision; 0 for a total of 0.
-inline double reportPercent(double count, double total) {
-  return total == 0 ? 0.0 : count * 100.0 / total;
-}
-// The same, rounded to single precision and kept so.
-inline float reportPercentSingle(double count, double total) {
-  return static_cast<float>(reportPercent(count, total));
-}
 
 }  // namespace qvn

@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "accounting/dupesheet.h"
+#include "accounting/figures.h"
 #include "base/text_file.h"
+#include "contest/contest.h"
 #include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
 #include "report/report.h"
 #include "run/file_names.h"
@@ -44,14 +46,21 @@ int statusOfStop(const Problem& stop) {
   return stop.kind == ProblemKind::kUnreadableLog ? kStatusNoFile : kStatusLogError;
 }
 
-// The report's sections after the last record, the list of left-out lines last.
-int writeReport(const RunModel& m, const RunPlace& place, FileSink& report, Figures& figures,
-                Tallies& tallies) {
+// The shortest off period of the run: --min-break when given, else the contest's.
+int minimumBreak(const Options& options, const HeaderFacts& header) {
+  return options.minBreak ? *options.minBreak : contestRow(header).minBreak;
+}
+
+// The figures worked out once the log is read, then the report's sections, the list of left-out
+// lines last. Returns the run's status.
+int writeReport(RunModel& m, const RunPlace& place, FileSink& report, const Options& options) {
   showProgress(place.console.out, place.console.terminal, m.facts.qsorecords);
-  writeRateTables(report, m.header, m.hours, tallies, m.sheet, figures);
-  writeRateAnalysis(report, m.header, m.hours, m.sheet, figures);
-  writeBreakdownSummaries(report, m.header, m.prefixes, m.sheet, tallies, figures);
-  writeContestSummaries(report, m.header, m.sheet, tallies, figures);
+  workOutFigures(m.figures, m.header, m.sheet, m.hours, m.tallies, m.prefixes,
+                 minimumBreak(options, m.header));
+  writeRateTables(report, m.hours, m.tallies, m.sheet, m.figures);
+  writeRateAnalysis(report, m.hours, m.figures);
+  writeBreakdownSummaries(report, m.sheet, m.tallies, m.figures);
+  writeContestSummaries(report, m.sheet, m.tallies, m.figures);
   if (m.problems.leftout.empty()) return kStatusDone;
   writeLeftOutLines(report, m.problems);
   place.console.out.out("\n--> %zu QSO: lines were left out; the report lists them.\n",
@@ -149,9 +158,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
   startReport();
 
   RunOutputs outputs{report, *reportFile, reportText, extras};
-  auto close = [&](int status) {
-    return closingStep(*model, place, log, outputs, status, options);
-  };
+  auto close = [&](int status) { return closingStep(*model, place, log, outputs, status); };
   LoopEnd end = readLog(*model, log, place, report);
   std::string sortedText;  // --modern: the log sorted by date and time, when it was not in order
   if (end == LoopEnd::kOutOfOrder) {
@@ -183,7 +190,7 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
     case LoopEnd::kLogRead:
       break;
   }
-  return close(writeReport(*model, place, report, model->figures, model->tallies));
+  return close(writeReport(*model, place, report, options));
 }
 
 }  // namespace qvn

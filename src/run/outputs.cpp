@@ -65,13 +65,12 @@ constexpr OutputKindRow kOutputKinds[] = {{OutputKind::kDocument, &Options::json
 // A file that could not be written whole leaves any older file of its name as it was, and the
 // run fails: then none of them is put in place, so no file claims a run that did not end well.
 int closingStep(const RunModel& m, const RunPlace& place, TextFile& log, RunOutputs& out,
-                int status, const Options& options) {
+                int status) {
   Sink& console = place.console.out;
   const std::string* failed = out.report.finish() ? nullptr : &m.facts.outfilename;
   if (!failed && !out.extras.empty()) {
     // One document for every output: the JSON text and the page are drawn from it.
-    DocumentRun about{status, options.minBreak,
-                      [&](const Problem& p) { return messageOf(m, log, p); }};
+    DocumentRun about{status, [&](const Problem& p) { return messageOf(m, log, p); }};
     const nlohmann::ordered_json document = runDocument(m, about);
     for (ExtraOutput& extra : out.extras) {
       const bool written = extra.kind == OutputKind::kDocument

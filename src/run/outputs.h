@@ -50,6 +50,6 @@ struct RunOutputs {
 // Puts the report, and the document and HTML report asked for, in place, then closes the log
 // (whose pieces the problems' messages are read back from). Returns the run's exit status.
 int closingStep(const RunModel& m, const RunPlace& place, TextFile& log, RunOutputs& outputs,
-                int status, const Options& options);
+                int status);
 
 }  // namespace qvn
