@@ -1,0 +1,219 @@
+// Run or search-and-pounce for each counted QSO, inferred from the logged frequencies as the
+// QSOs stream in: the decision per QSO, the runs found, and the QSOs and minutes of each class.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace qvn {
+
+// The rule. A stretch is a sequence of QSOs of one radio on one band (the radio's QSOs on
+// other bands in between do not count), in one mode class, each within the tolerance of the
+// stretch's frequency, which is the frequency of its first QSO, and each less than
+// kStretchGapMinutes after the band's previous QSO on that radio. A stretch of kMinRunQsos QSOs
+// or more is a run: its QSOs are run QSOs. Every other QSO with a usable frequency is S&P.
+//
+// A run is left open across at most kMaxDetourQsos QSOs on its band that do not fit it (the
+// operator tunes away, or answers a station on a second VFO of the same band): when the next
+// QSO is back within the tolerance of the run's frequency, and less than kStretchGapMinutes
+// after the run's last QSO, the run goes on and the QSOs in between are S&P. After more QSOs
+// away than that, a later QSO on the run's frequency starts a new stretch.
+//
+// A run that moves keeps the frequency of its first QSO: a move within the tolerance (1 kHz
+// in a log of whole kHz) stays one run; a move beyond it starts a new stretch, which becomes a
+// second run after kMinRunQsos QSOs there.
+constexpr int kMinRunQsos = 3;          // QSOs of a stretch that make it a run
+constexpr int kMaxDetourQsos = 2;       // QSOs away from an open run that it survives
+constexpr int kStretchGapMinutes = 30;  // a gap this long ends every stretch of the band
+// Tolerances, in tenths of kHz, around a stretch's frequency. The fine ones hold where both the
+// stretch's first QSO and the new QSO were written with tenths; otherwise (whole kHz, where a
+// logger's truncation alone moves a steady frequency by one) the whole-kHz one holds.
+constexpr int kWholeKhzTolerance = 10;     // 1 kHz, every mode
+constexpr int kCwTenthsTolerance = 3;      // 0.3 kHz, CW and digital (and an unknown mode)
+constexpr int kPhoneTenthsTolerance = 10;  // 1 kHz, phone
+
+// Minutes. Each QSO takes the minutes since the previous QSO of its radio (on any band): a
+// QSO's minutes are the time it took to make it, and they belong to its class and its band. A
+// gap of kOffTimeMinutes or more is off time and gives the QSO 0 minutes, as does the radio's
+// first QSO. A radio's minutes of all classes add up to its operating time on the timeline, so
+// a log of two radios counts radio-minutes (up to twice the clock time): a rate is QSOs per hour
+// of the radios that made them.
+constexpr int kOffTimeMinutes = 30;
+
+// The runs kept in the list (the first ones found); later runs are counted in runsFound and in
+// every total, and only their entries are not kept.
+constexpr int kKeptRuns = 2048;
+
+constexpr int kSplitRadios = 8;  // radio ids 0..7; a larger or negative id is taken as 7
+// Band codes: 0 none; 1..6 = 160, 80, 40, 20, 15, 10 m; 7..25 = 6 + VHF band 1..19. A QSO on
+// band 0 or on a code outside 0..25 is unknown and counted under band 0.
+constexpr int kSplitBands = 26;
+
+enum class QsoClass : std::uint8_t {
+  kUnknown = 0,       // no usable frequency or band: neither class can be told
+  kRun = 1,           // in a run
+  kSearchPounce = 2,  // S&P
+};
+constexpr int kQsoClasses = 3;  // index by static_cast<int>(QsoClass)
+
+// The mode class, numbered as Store::mode is: 0 unknown, 1 CW, 2 phone, 3 digital.
+enum class SplitMode : std::uint8_t { kUnknown = 0, kCw = 1, kPhone = 2, kDigital = 3 };
+
+// One counted QSO, as fed in log order.
+struct SplitQso {
+  int minute = 0;               // minute index on the run's timeline, 0..4400
+  int band = 0;                 // band code, see kSplitBands
+  std::int32_t freqTenths = 0;  // the logged frequency in tenths of kHz (readLogFrequency)
+  bool tenthsWritten = false;   // the log wrote this frequency with a tenths digit
+  SplitMode mode = SplitMode::kUnknown;
+  int radio = 0;  // transmitter or radio id: 0 for a one-radio log, the transmitter field else
+};
+
+// A decision on one QSO.
+struct SplitDecision {
+  std::uint64_t sequence = 0;  // the QSO's place among the QSOs fed, from 0
+  int minute = 0;              // the QSO's minute, as fed
+  std::uint16_t minutes = 0;   // the minutes the QSO took (see kOffTimeMinutes)
+  std::uint8_t band = 0;       // band code (0 for a band outside the codes)
+  std::uint8_t radio = 0;      // radio id, 0..kSplitRadios - 1
+  QsoClass cls = QsoClass::kUnknown;
+};
+
+// One run: a stretch that reached kMinRunQsos, with the QSOs that resumed it.
+struct SplitRun {
+  int startMinute = 0;          // minute of its first QSO
+  int endMinute = 0;            // minute of its last QSO
+  std::int32_t freqTenths = 0;  // its frequency: its first QSO's, in tenths of kHz
+  int qsos = 0;                 // its run QSOs
+  std::uint8_t band = 0;
+  std::uint8_t radio = 0;
+  SplitMode mode = SplitMode::kUnknown;
+};
+
+// The QSOs and minutes of one class.
+struct ClassFigures {
+  std::int64_t qsos = 0;
+  std::int64_t minutes = 0;
+};
+
+// QSOs per hour: 60 × qsos / minutes; 0 where no minute was counted (all in one minute).
+inline double qsosPerHour(const ClassFigures& f) {
+  return f.minutes > 0 ? 60.0 * static_cast<double>(f.qsos) / static_cast<double>(f.minutes) : 0;
+}
+
+// The totals of every QSO decided so far.
+struct SplitTotals {
+  ClassFigures byBand[kSplitBands][kQsoClasses] = {};  // [band code][QsoClass]
+  ClassFigures overall[kQsoClasses] = {};              // [QsoClass]
+};
+
+// A logged frequency as written: "14025.3" is 140253 tenths with tenthsWritten; "14025" is
+// 140250; "14" (a band name) is 140. Digits after the first decimal are dropped ("14025.37" is
+// 140253). Text that is not digits with at most one point, with no digit before the point, or
+// of more than 8 digits before it, is 0 tenths: no usable frequency.
+struct LogFrequency {
+  std::int32_t tenths = 0;
+  bool tenthsWritten = false;
+};
+LogFrequency readLogFrequency(std::string_view text);
+
+// True when a frequency tells where the station was: at least 1000 kHz (a smaller one is a band
+// name such as 14 or 7) and not a band's lower edge (1800, 3500, 7000, 14000, 21000, 28000,
+// 50000, 70000, 144000, 222000, 420000, 902000 kHz), which is what a logger writes when the radio
+// gave it no frequency. A QSO logged exactly at an edge is therefore unknown.
+bool frequencyTellsSpot(std::int32_t freqTenths);
+
+// The inference over one log. Construct once (it reserves the kept runs), feed every counted QSO
+// in log order with add(), call finish() after the last. Its state is fixed: per radio and band
+// at most kMinRunQsos - 1 QSOs wait for their decision, so memory does not grow with the log.
+//
+//   RunSplit split;
+//   for (each counted QSO q) {
+//     split.add(q);
+//     for (const SplitDecision& d : split.decided()) use(d);
+//   }
+//   split.finish();
+//   for (const SplitDecision& d : split.decided()) use(d);
+class RunSplit {
+ public:
+  RunSplit();
+
+  // Takes the next QSO. A QSO with no usable frequency (frequencyTellsSpot) or band is decided
+  // unknown at once; any other is decided now or waits until its stretch reaches kMinRunQsos
+  // (then run) or ends (then S&P). A stretch of another band or radio whose last QSO is
+  // kStretchGapMinutes or more before q's minute ends now too. A minute earlier than the radio's
+  // previous QSO counts as that QSO's minute; one outside 0..2^20 as the nearer end.
+  void add(const SplitQso& q);
+
+  // Decides every QSO still waiting: the log has ended. Later add() calls begin a new stretch.
+  void finish();
+
+  // The decisions made by the last add() or finish(), in the order they were made (a QSO that
+  // waited comes out after QSOs fed later on other bands): every QSO fed is decided exactly
+  // once, by some call up to finish(). Valid until the next add() or finish().
+  std::span<const SplitDecision> decided() const { return {queue_, queued_}; }
+
+  // The totals of the QSOs decided so far; after finish(), of every QSO fed.
+  const SplitTotals& totals() const { return totals_; }
+  // The runs found, the first kKeptRuns of them, in the order they became runs.
+  std::span<const SplitRun> runs() const { return runs_; }
+  // Every run found, kept or not.
+  std::int64_t runsFound() const { return runsFound_; }
+  // True when QSOs were fed and none had a usable frequency and band (a log of band edges or
+  // band names only): nothing was classified, every QSO is unknown.
+  bool cannotSplit() const { return fed_ > 0 && usable_ == 0; }
+  // True when some QSO's frequency was written with a tenths digit.
+  bool writesTenths() const { return writesTenths_; }
+
+ private:
+  static constexpr int kWaiting = kMinRunQsos - 1;  // QSOs a stretch holds before it is a run
+  static constexpr int kLanes = kSplitRadios * kSplitBands;
+  static constexpr int kQueueSize = kLanes * kWaiting + kMinRunQsos;  // one add()'s decisions
+
+  struct Waiting {
+    std::uint64_t sequence;
+    int minute;
+    std::uint16_t minutes;
+  };
+  // One radio on one band.
+  struct Lane {
+    bool seen = false;         // a QSO was placed here
+    int lastMinute = 0;        // the minute of its last QSO
+    bool runOpen = false;      // a run that a QSO may still continue or resume
+    std::int32_t runFreq = 0;  // the open run's frequency, tenths of kHz
+    bool runTenths = false;    // the run's first QSO was written with tenths
+    SplitMode runMode = SplitMode::kUnknown;
+    int runLastMinute = 0;         // the minute of the run's last QSO
+    int detour = 0;                // QSOs since the run's last QSO that did not fit it
+    int runIndex = -1;             // its entry in runs_, -1 when not kept
+    std::int32_t stretchFreq = 0;  // the waiting stretch's frequency
+    bool stretchTenths = false;
+    SplitMode stretchMode = SplitMode::kUnknown;
+    int waiting = 0;      // QSOs of the stretch waiting, 0..kWaiting
+    bool listed = false;  // in listed_, the lanes that may hold waiting QSOs
+    Waiting wait[kWaiting] = {};
+  };
+
+  void decide(std::uint64_t sequence, int minute, int minutes, int band, int radio, QsoClass c);
+  void endStretch(int lane);  // its waiting QSOs are S&P
+  void endStaleStretches(int minute);
+  void placeInLane(int lane, const SplitQso& q, int band, int radio, int minutes);
+
+  Lane lanes_[kLanes];  // [radio * kSplitBands + band]
+  bool radioSeen_[kSplitRadios] = {};
+  int radioLastMinute_[kSplitRadios] = {};  // [radio] -> minute of its last QSO
+  int listed_[kLanes] = {};                 // lanes that may hold waiting QSOs
+  int listedCount_ = 0;
+  int nextStale_ = 0;  // no listed lane goes stale before this minute
+  SplitDecision queue_[kQueueSize];
+  std::size_t queued_ = 0;
+  std::uint64_t fed_ = 0, usable_ = 0;
+  bool writesTenths_ = false;
+  std::vector<SplitRun> runs_;
+  std::int64_t runsFound_ = 0;
+  SplitTotals totals_;
+};
+
+}  // namespace qvn
