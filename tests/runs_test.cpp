@@ -131,16 +131,22 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"away_on_a_new_run",
                  oneAMinute({"14025", "14025", "14025", "14040", "14040", "14040", "14025"}),
                  "RRRRRRS", 2},
-        // Whole kHz: a move of 1 kHz stays within the tolerance of the run's first frequency;
-        // a move of 2 kHz is a new run.
-        Sequence{"moved_by_1_khz_whole_one_run",
-                 oneAMinute({"14025", "14025", "14025", "14026", "14026", "14026"}), "RRRRRR", 1},
-        Sequence{"moved_by_2_khz_whole_two_runs",
-                 oneAMinute({"14025", "14025", "14025", "14027", "14027", "14027"}), "RRRRRR", 2},
-        // A drift of 1 kHz then 1 more: the run keeps its first frequency, so 14027 is a move.
+        // Whole kHz on CW: the same kHz only, so a move of 1 kHz is a second run, with every
+        // QSO of both a run QSO.
+        Sequence{"moved_by_1_khz_cw_two_runs",
+                 oneAMinute({"14025", "14025", "14025", "14026", "14026", "14026"}), "RRRRRR", 2},
+        // Whole kHz on phone: 1 kHz holds, a move of 2 kHz is a second run; a drift of 1 kHz
+        // and 1 more is two runs too, as the run keeps its first frequency.
+        Sequence{"moved_by_1_khz_phone_one_run",
+                 oneAMinute({"14250", "14250", "14250", "14251", "14251", "14251"}, kPhone),
+                 "RRRRRR", 1},
+        Sequence{"moved_by_2_khz_phone_two_runs",
+                 oneAMinute({"14250", "14250", "14250", "14252", "14252", "14252"}, kPhone),
+                 "RRRRRR", 2},
         Sequence{
-            "drifts_by_1_then_1_two_runs",
-            oneAMinute({"14025", "14025", "14025", "14026", "14026", "14027", "14027", "14027"}),
+            "drifts_by_1_then_1_phone_two_runs",
+            oneAMinute({"14250", "14250", "14250", "14251", "14251", "14252", "14252", "14252"},
+                       kPhone),
             "RRRRRRRR", 2},
         // Tenths on CW: 0.3 kHz holds, a move of 1 kHz is a new run.
         Sequence{"moved_by_1_khz_tenths_cw_two_runs",
@@ -150,12 +156,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "RRRR", 1},
         Sequence{"tenths_cw_0_5_apart_is_sp",
                  oneAMinute({"14025.0", "14025.5", "14026.0", "14026.5", "14027.0"}), "SSSSS", 0},
-        // The same steps in whole kHz are within 1 kHz of the first: a logger that writes
-        // whole kHz cannot tell them apart from a steady run.
-        Sequence{"whole_khz_within_1", oneAMinute({"14025", "14026", "14024", "14025"}), "RRRR", 1},
-        // A stretch begun in whole kHz keeps the whole-kHz tolerance for a QSO with tenths.
-        Sequence{"whole_then_tenths_keeps_1_khz", oneAMinute({"14025", "14025.8", "14025.9"}),
-                 "RRR", 1},
+        // Whole kHz: neighbours on CW are S&P QSOs side by side; on phone, one run.
+        Sequence{"cw_whole_khz_neighbours_are_sp", oneAMinute({"14030", "14029", "14031"}), "SSS",
+                 0},
+        Sequence{"phone_whole_khz_within_1",
+                 oneAMinute({"14250", "14251", "14249", "14250"}, kPhone), "RRRR", 1},
+        // Where either QSO was written in whole kHz, both are compared in whole kHz.
+        Sequence{"whole_then_tenths_same_khz", oneAMinute({"14025", "14025.8", "14025.9"}), "RRR",
+                 1},
+        Sequence{"whole_then_tenths_other_khz", oneAMinute({"14025", "14024.9", "14024.9"}), "SSS",
+                 0},
         // Phone with tenths: 0.5 to 1 kHz of jitter around the run's frequency is one run; CW
         // with the same jitter is not.
         Sequence{"phone_jitter_one_run",

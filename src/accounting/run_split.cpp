@@ -15,16 +15,18 @@ constexpr int kMinuteCeiling = 1 << 20;
 constexpr std::int32_t kBandEdgesKhz[] = {1800,  3500,  7000,   14000,  21000,  28000,
                                           50000, 70000, 144000, 222000, 420000, 902000};
 
-int tolerance(bool anchorTenths, SplitMode mode, bool qsoTenths) {
-  if (!(anchorTenths && qsoTenths)) return kWholeKhzTolerance;
-  return mode == SplitMode::kPhone ? kPhoneTenthsTolerance : kCwTenthsTolerance;
-}
-
-// True when q lies within the tolerance of a stretch or run at freq in mode.
+// True when q lies within the tolerance of a stretch or run at freq in mode, written with
+// tenths or not.
 bool fits(std::int32_t freq, bool tenths, SplitMode mode, const SplitQso& q) {
   if (q.mode != mode) return false;
-  const std::int64_t away = static_cast<std::int64_t>(q.freqTenths) - freq;
-  return std::max(away, -away) <= tolerance(tenths, mode, q.tenthsWritten);
+  const bool phone = mode == SplitMode::kPhone;
+  std::int64_t away = static_cast<std::int64_t>(q.freqTenths) - freq;
+  int within = phone ? kPhoneTenthsTolerance : kCwTenthsTolerance;
+  if (!(tenths && q.tenthsWritten)) {
+    away = q.freqTenths / 10 - freq / 10;
+    within = phone ? kPhoneWholeTolerance : kCwWholeTolerance;
+  }
+  return std::max(away, -away) <= within;
 }
 
 }  // namespace

@@ -21,18 +21,24 @@ namespace qvn {
 // after the run's last QSO, the run goes on and the QSOs in between are S&P. After more QSOs
 // away than that, a later QSO on the run's frequency starts a new stretch.
 //
-// A run that moves keeps the frequency of its first QSO: a move within the tolerance (1 kHz
-// in a log of whole kHz) stays one run; a move beyond it starts a new stretch, which becomes a
-// second run after kMinRunQsos QSOs there.
+// A run that moves keeps the frequency of its first QSO: a move within the tolerance stays one
+// run; a move beyond it (1 kHz on CW or digital, more than 1 kHz on phone) starts a new stretch,
+// which becomes a second run after kMinRunQsos QSOs there, so every QSO of both is a run QSO.
 constexpr int kMinRunQsos = 3;          // QSOs of a stretch that make it a run
 constexpr int kMaxDetourQsos = 2;       // QSOs away from an open run that it survives
 constexpr int kStretchGapMinutes = 30;  // a gap this long ends every stretch of the band
-// Tolerances, in tenths of kHz, around a stretch's frequency. The fine ones hold where both the
-// stretch's first QSO and the new QSO were written with tenths; otherwise (whole kHz, where a
-// logger's truncation alone moves a steady frequency by one) the whole-kHz one holds.
-constexpr int kWholeKhzTolerance = 10;     // 1 kHz, every mode
-constexpr int kCwTenthsTolerance = 3;      // 0.3 kHz, CW and digital (and an unknown mode)
-constexpr int kPhoneTenthsTolerance = 10;  // 1 kHz, phone
+// Tolerances around a stretch's frequency. A run's logged frequency is its transmit VFO, which
+// stays put unless the operator touches it, so they absorb small touches of the dial and no
+// more, and they follow the spacing of stations: on CW and digital, stations work a few tenths of
+// a kHz apart, so a QSO 1 kHz off the run is as likely a station answered nearby (S&P QSOs at
+// 14029, 14030 and 14031 in a row are common in the real logs); on phone, stations are 3 kHz or
+// more apart and a runner nudges the dial by a kHz to clear a spot. Where both the stretch's
+// first QSO and the new QSO were written with tenths, they are compared in tenths; where either
+// was written in whole kHz, both are compared in whole kHz, their tenths dropped.
+constexpr int kCwTenthsTolerance = 3;      // tenths of kHz (0.3 kHz): CW, digital, unknown mode
+constexpr int kPhoneTenthsTolerance = 10;  // tenths of kHz (1 kHz): phone
+constexpr int kCwWholeTolerance = 0;       // whole kHz (the same kHz): CW, digital, unknown mode
+constexpr int kPhoneWholeTolerance = 1;    // whole kHz: phone
 
 // Minutes. Each QSO takes the minutes since the previous QSO of its radio (on any band): a
 // QSO's minutes are the time it took to make it, and they belong to its class and its band. A
