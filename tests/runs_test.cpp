@@ -117,6 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
             "two_qsos_away_resume",
             oneAMinute({"14025", "14025", "14025", "14031", "14044", "14025", "14060", "14025"}),
             "RRRSSRSR", 1},
+        // Before it is a run, a stretch survives QSOs away too; on a second VFO of the band,
+        // the operator calls CQ on one frequency and answers others in between.
+        Sequence{"stretch_survives_one_qso_away", oneAMinute({"14025", "14031", "14025", "14025"}),
+                 "RSRR", 1},
+        Sequence{
+            "second_vfo_between_cqs",
+            oneAMinute({"28563", "28563", "28330", "28562", "28562", "28420", "28510", "28562"},
+                       kPhone),
+            "RRSRRSSR", 1},
         // Three QSOs away close the run: back on its frequency a new stretch begins, a run
         // again after three QSOs there, S&P after two.
         Sequence{"three_qsos_away_new_run",
@@ -247,10 +256,13 @@ TEST(RunSplit, TwoTransmittersEachHaveTheirOwnRun) {
   // Each radio's minutes: 3 from its first QSO to its last.
   EXPECT_EQ(split.totals().overall[1].minutes, 6);
 
-  // The same QSOs with no transmitter field: one band of one radio, jumping every QSO.
+  // The same QSOs with no transmitter field: one radio calling CQ on two frequencies of the
+  // band by turns, two runs again; its minutes are the clock's, 3.
   for (SplitQso& q : qsos) q.radio = 0;
   RunSplit merged;
-  EXPECT_EQ(classify(merged, qsos), "SSSSSSSS");
+  EXPECT_EQ(classify(merged, qsos), "RRRRRRRR");
+  EXPECT_EQ(merged.runsFound(), 2);
+  EXPECT_EQ(merged.totals().overall[1].minutes, 3);
 }
 
 TEST(RunSplit, RadioIdsOutsideTheRangeShareTheLastRadio) {

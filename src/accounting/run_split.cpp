@@ -14,6 +14,12 @@ constexpr int kMinuteCeiling = 1 << 20;
 // The lower band edges in kHz that loggers write when they have no frequency from the radio.
 constexpr std::int32_t kBandEdgesKhz[] = {1800,  3500,  7000,   14000,  21000,  28000,
                                           50000, 70000, 144000, 222000, 420000, 902000};
+constexpr bool edgesOnWholeHundredKhz() {
+  for (std::int32_t edge : kBandEdgesKhz)
+    if (edge % 100 != 0) return false;
+  return true;
+}
+static_assert(edgesOnWholeHundredKhz(), "frequencyTellsSpot passes what is off 100 kHz steps");
 
 // True when q lies within the tolerance of a stretch or run at freq in mode, written with
 // tenths or not.
@@ -59,6 +65,7 @@ LogFrequency readLogFrequency(std::string_view text) {
 
 bool frequencyTellsSpot(std::int32_t freqTenths) {
   if (freqTenths < 1000 * 10) return false;
+  if (freqTenths % 1000 != 0) return true;  // every edge is a multiple of 100 kHz
   for (std::int32_t edge : kBandEdgesKhz)
     if (freqTenths == edge * 10) return false;
   return true;
@@ -82,17 +89,21 @@ void RunSplit::decide(std::uint64_t sequence, int minute, int minutes, int band,
   totals_.overall[k].minutes += minutes;
 }
 
-void RunSplit::endStretch(int lane) {
-  Lane& l = lanes_[lane];
-  for (int i = 0; i < l.waiting; ++i)
-    decide(l.wait[i].sequence, l.wait[i].minute, l.wait[i].minutes, lane % kSplitBands,
+void RunSplit::endTrack(int lane, Track& t) {
+  for (int i = 0; i < t.waiting; ++i)
+    decide(t.wait[i].sequence, t.wait[i].minute, t.wait[i].minutes, lane % kSplitBands,
            lane / kSplitBands, QsoClass::kSearchPounce);
-  l.waiting = 0;
+  t = Track{};
 }
 
-// A stretch whose band has had no QSO on its radio for kStretchGapMinutes has ended: its QSOs
-// are S&P now rather than when the band is next used. nextStale_ is a lower bound of the
-// first minute at which a listed lane goes stale; the lanes are looked at only from there.
+void RunSplit::endLane(int lane) {
+  for (Track& t : lanes_[lane].tracks)
+    if (t.open) endTrack(lane, t);
+}
+
+// A band that has had no QSO on its radio for kStretchGapMinutes has no stretch left: its
+// waiting QSOs are S&P now rather than when the band is next used. nextStale_ is a lower bound
+// of the first minute at which a listed lane goes stale; the lanes are looked at only from there.
 void RunSplit::endStaleStretches(int minute) {
   if (listedCount_ == 0 || minute < nextStale_) return;
   int kept = 0;
@@ -100,8 +111,8 @@ void RunSplit::endStaleStretches(int minute) {
   for (int i = 0; i < listedCount_; ++i) {
     const int lane = listed_[i];
     Lane& l = lanes_[lane];
-    if (l.waiting > 0 && minute - l.lastMinute >= kStretchGapMinutes) endStretch(lane);
-    if (l.waiting == 0) {
+    if (minute - l.lastMinute >= kStretchGapMinutes) {
+      endLane(lane);
       l.listed = false;
       continue;
     }
@@ -112,105 +123,113 @@ void RunSplit::endStaleStretches(int minute) {
   nextStale_ = next;
 }
 
-void RunSplit::placeInLane(int lane, const SplitQso& q, int band, int radio, int minutes) {
+void RunSplit::becomeRun(Track& t, int band, int radio, int minute) {
+  ++runsFound_;
+  t.run = true;
+  t.runIndex = -1;
+  if (runs_.size() < static_cast<std::size_t>(kKeptRuns)) {
+    t.runIndex = static_cast<int>(runs_.size());
+    runs_.push_back({t.wait[0].minute, minute, t.freq, kMinRunQsos, static_cast<std::uint8_t>(band),
+                     static_cast<std::uint8_t>(radio), t.mode});
+  }
+  for (int i = 0; i < t.waiting; ++i)
+    decide(t.wait[i].sequence, t.wait[i].minute, t.wait[i].minutes, band, radio, QsoClass::kRun);
+  t.waiting = 0;
+}
+
+void RunSplit::placeInLane(int lane, const SplitQso& q, int minute, int band, int radio,
+                           int minutes) {
   Lane& l = lanes_[lane];
   const std::uint64_t sequence = fed_ - 1;
-  if (l.seen && q.minute - l.lastMinute >= kStretchGapMinutes) {
-    endStretch(lane);
-    l.runOpen = false;
-  }
+  if (l.seen && minute - l.lastMinute >= kStretchGapMinutes) endLane(lane);
   l.seen = true;
-  l.lastMinute = q.minute;
+  l.lastMinute = minute;
 
-  if (l.runOpen && q.minute - l.runLastMinute < kStretchGapMinutes &&
-      fits(l.runFreq, l.runTenths, l.runMode, q)) {
-    endStretch(lane);  // the QSOs away from the run are S&P; the run goes on
-    l.detour = 0;
-    l.runLastMinute = q.minute;
-    if (l.runIndex >= 0) {
-      runs_[l.runIndex].endMinute = q.minute;
-      runs_[l.runIndex].qsos += 1;
+  // The stretch that q continues: a run before any other, as a run's frequency is the one the
+  // station holds. Every other open stretch has one more QSO away from it.
+  Track* joined = nullptr;
+  for (Track& t : l.tracks)
+    if (t.open && minute - t.lastMinute < kStretchGapMinutes && fits(t.freq, t.tenths, t.mode, q) &&
+        (joined == nullptr || (t.run && !joined->run)))
+      joined = &t;
+  Track* unused = nullptr;
+  for (Track& t : l.tracks) {
+    if (&t == joined) continue;
+    if (t.open && (++t.away > kMaxDetourQsos || minute - t.lastMinute >= kStretchGapMinutes))
+      endTrack(lane, t);
+    if (!t.open) unused = &t;
+  }
+  if (joined == nullptr) {
+    // Each QSO of the band belongs to one stretch, so the open ones differ in their counts
+    // away, and at most kMaxDetourQsos are still open: there is a free track.
+    if (unused == nullptr) {
+      unused = &l.tracks[0];
+      endTrack(lane, *unused);
     }
-    decide(sequence, q.minute, minutes, band, radio, QsoClass::kRun);
+    joined = unused;
+    joined->open = true;
+    joined->tenths = q.tenthsWritten;
+    joined->mode = q.mode;
+    joined->freq = q.freqTenths;
+  }
+  Track& t = *joined;
+  t.away = 0;
+  t.lastMinute = minute;
+  if (t.run) {
+    if (t.runIndex >= 0) {
+      runs_[t.runIndex].endMinute = minute;
+      runs_[t.runIndex].qsos += 1;
+    }
+    decide(sequence, minute, minutes, band, radio, QsoClass::kRun);
     return;
   }
-  if (l.runOpen && ++l.detour > kMaxDetourQsos) l.runOpen = false;
-
-  if (l.waiting > 0 && !fits(l.stretchFreq, l.stretchTenths, l.stretchMode, q)) endStretch(lane);
-  if (l.waiting == 0) {
-    l.stretchFreq = q.freqTenths;
-    l.stretchTenths = q.tenthsWritten;
-    l.stretchMode = q.mode;
-  }
-  if (l.waiting < kWaiting) {
-    l.wait[l.waiting++] = {sequence, q.minute, static_cast<std::uint16_t>(minutes)};
-    if (!l.listed) {
-      l.listed = true;
-      listed_[listedCount_++] = lane;
-    }
-    nextStale_ = std::min(nextStale_, q.minute + kStretchGapMinutes);
+  if (t.waiting == kWaiting) {  // q is the stretch's kMinRunQsos-th QSO
+    becomeRun(t, band, radio, minute);
+    decide(sequence, minute, minutes, band, radio, QsoClass::kRun);
     return;
   }
-
-  // The stretch reaches kMinRunQsos: a run, which closes any run still open on the band.
-  ++runsFound_;
-  l.runOpen = true;
-  l.runFreq = l.stretchFreq;
-  l.runTenths = l.stretchTenths;
-  l.runMode = l.stretchMode;
-  l.runLastMinute = q.minute;
-  l.detour = 0;
-  l.runIndex = -1;
-  if (runs_.size() < static_cast<std::size_t>(kKeptRuns)) {
-    l.runIndex = static_cast<int>(runs_.size());
-    runs_.push_back({l.wait[0].minute, q.minute, l.stretchFreq, kMinRunQsos,
-                     static_cast<std::uint8_t>(band), static_cast<std::uint8_t>(radio),
-                     l.stretchMode});
+  t.wait[t.waiting++] = {sequence, minute, static_cast<std::uint16_t>(minutes)};
+  if (!l.listed) {
+    l.listed = true;
+    listed_[listedCount_++] = lane;
   }
-  for (int i = 0; i < l.waiting; ++i)
-    decide(l.wait[i].sequence, l.wait[i].minute, l.wait[i].minutes, band, radio, QsoClass::kRun);
-  l.waiting = 0;
-  decide(sequence, q.minute, minutes, band, radio, QsoClass::kRun);
+  nextStale_ = std::min(nextStale_, minute + kStretchGapMinutes);
 }
 
 void RunSplit::add(const SplitQso& given) {
   queued_ = 0;
-  SplitQso q = given;
-  const int radio = q.radio >= 0 && q.radio < kSplitRadios ? q.radio : kSplitRadios - 1;
-  const int band = q.band > 0 && q.band < kSplitBands ? q.band : 0;
-  q.minute = std::clamp(q.minute, 0, kMinuteCeiling);
-  if (radioSeen_[radio]) q.minute = std::max(q.minute, radioLastMinute_[radio]);
+  const int radio = given.radio >= 0 && given.radio < kSplitRadios ? given.radio : kSplitRadios - 1;
+  const int band = given.band > 0 && given.band < kSplitBands ? given.band : 0;
+  int minute = std::clamp(given.minute, 0, kMinuteCeiling);
+  if (radioSeen_[radio]) minute = std::max(minute, radioLastMinute_[radio]);
 
   // The minutes the QSO took: since the radio's previous QSO, unless that was off time.
   int minutes = 0;
-  if (radioSeen_[radio] && q.minute - radioLastMinute_[radio] < kOffTimeMinutes)
-    minutes = q.minute - radioLastMinute_[radio];
+  if (radioSeen_[radio] && minute - radioLastMinute_[radio] < kOffTimeMinutes)
+    minutes = minute - radioLastMinute_[radio];
   radioSeen_[radio] = true;
-  radioLastMinute_[radio] = q.minute;
+  radioLastMinute_[radio] = minute;
 
   ++fed_;
-  if (q.tenthsWritten) writesTenths_ = true;
-  endStaleStretches(q.minute);
-  if (band == 0 || !frequencyTellsSpot(q.freqTenths)) {
-    decide(fed_ - 1, q.minute, minutes, band, radio, QsoClass::kUnknown);
+  if (given.tenthsWritten) writesTenths_ = true;
+  endStaleStretches(minute);
+  if (band == 0 || !frequencyTellsSpot(given.freqTenths)) {
+    decide(fed_ - 1, minute, minutes, band, radio, QsoClass::kUnknown);
     return;
   }
   ++usable_;
-  placeInLane(radio * kSplitBands + band, q, band, radio, minutes);
+  placeInLane(radio * kSplitBands + band, given, minute, band, radio, minutes);
 }
 
 void RunSplit::finish() {
   queued_ = 0;
-  for (int i = 0; i < listedCount_; ++i) {
-    endStretch(listed_[i]);
-    lanes_[listed_[i]].listed = false;
+  for (int lane = 0; lane < kLanes; ++lane) {
+    endLane(lane);
+    lanes_[lane].seen = false;
+    lanes_[lane].listed = false;
   }
   listedCount_ = 0;
   nextStale_ = 0;
-  for (Lane& l : lanes_) {
-    l.seen = false;
-    l.runOpen = false;
-  }
   for (bool& seen : radioSeen_) seen = false;
 }
 

@@ -11,22 +11,20 @@ namespace qvn {
 
 // The rule. A stretch is a sequence of QSOs of one radio on one band (the radio's QSOs on
 // other bands in between do not count), in one mode class, each within the tolerance of the
-// stretch's frequency, which is the frequency of its first QSO, and each less than
-// kStretchGapMinutes after the band's previous QSO on that radio. A stretch of kMinRunQsos QSOs
-// or more is a run: its QSOs are run QSOs. Every other QSO with a usable frequency is S&P.
+// stretch's frequency, which is the frequency of its first QSO, each less than
+// kStretchGapMinutes after the stretch's previous QSO, and with at most kMaxDetourQsos QSOs of
+// the band between two of them. A stretch of kMinRunQsos QSOs or more is a run: its QSOs are run
+// QSOs. Every other QSO with a usable frequency is S&P.
 //
-// A run is left open across at most kMaxDetourQsos QSOs on its band that do not fit it (the
-// operator tunes away, or answers a station on a second VFO of the same band): when the next
-// QSO is back within the tolerance of the run's frequency, and less than kStretchGapMinutes
-// after the run's last QSO, the run goes on and the QSOs in between are S&P. After more QSOs
-// away than that, a later QSO on the run's frequency starts a new stretch.
-//
-// A run that moves keeps the frequency of its first QSO: a move within the tolerance stays one
-// run; a move beyond it (1 kHz on CW or digital, more than 1 kHz on phone) starts a new stretch,
-// which becomes a second run after kMinRunQsos QSOs there, so every QSO of both is a run QSO.
+// So a run survives an operator who tunes away for a QSO or two and comes back to the run's
+// frequency (the QSOs in between are S&P), and one who answers stations on a second VFO of the
+// same band between his CQs (its QSOs are S&P, or a run of their own where they hold one
+// frequency). Two stretches may overlap in this way, and at most kMaxDetourQsos + 1 are open on a
+// band at once: after more QSOs away than that, a stretch has ended, and a later QSO on its
+// frequency begins a new one.
 constexpr int kMinRunQsos = 3;          // QSOs of a stretch that make it a run
-constexpr int kMaxDetourQsos = 2;       // QSOs away from an open run that it survives
-constexpr int kStretchGapMinutes = 30;  // a gap this long ends every stretch of the band
+constexpr int kMaxDetourQsos = 2;       // the band's QSOs between two QSOs of a stretch
+constexpr int kStretchGapMinutes = 30;  // a gap this long between two QSOs ends a stretch
 // Tolerances around a stretch's frequency. A run's logged frequency is its transmit VFO, which
 // stays put unless the operator touches it, so they absorb small touches of the dial and no
 // more, and they follow the spacing of stations: on CW and digital, stations work a few tenths of
@@ -133,7 +131,8 @@ bool frequencyTellsSpot(std::int32_t freqTenths);
 
 // The inference over one log. Construct once (it reserves the kept runs), feed every counted QSO
 // in log order with add(), call finish() after the last. Its state is fixed: per radio and band
-// at most kMinRunQsos - 1 QSOs wait for their decision, so memory does not grow with the log.
+// at most (kMaxDetourQsos + 1) × (kMinRunQsos - 1) QSOs wait for their decision, so memory does not
+// grow with the log.
 //
 //   RunSplit split;
 //   for (each counted QSO q) {
@@ -175,37 +174,44 @@ class RunSplit {
 
  private:
   static constexpr int kWaiting = kMinRunQsos - 1;  // QSOs a stretch holds before it is a run
+  // Stretches open on a band at once: each has had a different number of the band's QSOs since
+  // its last QSO, 0..kMaxDetourQsos.
+  static constexpr int kTracks = kMaxDetourQsos + 1;
   static constexpr int kLanes = kSplitRadios * kSplitBands;
-  static constexpr int kQueueSize = kLanes * kWaiting + kMinRunQsos;  // one add()'s decisions
+  static constexpr int kQueueSize = kLanes * kTracks * kWaiting + 1;  // one add()'s decisions
 
   struct Waiting {
     std::uint64_t sequence;
     int minute;
     std::uint16_t minutes;
   };
+  // One open stretch.
+  struct Track {
+    bool open = false;
+    bool run = false;     // it has reached kMinRunQsos
+    bool tenths = false;  // its first QSO was written with tenths
+    SplitMode mode = SplitMode::kUnknown;
+    std::int32_t freq = 0;  // its frequency: its first QSO's, tenths of kHz
+    int lastMinute = 0;     // the minute of its last QSO
+    int away = 0;           // the band's QSOs since its last QSO, 0..kMaxDetourQsos
+    int runIndex = -1;      // a run's entry in runs_, -1 when not kept
+    int waiting = 0;        // QSOs waiting for the decision, 0..kWaiting (none in a run)
+    Waiting wait[kWaiting] = {};
+  };
   // One radio on one band.
   struct Lane {
-    bool seen = false;         // a QSO was placed here
-    int lastMinute = 0;        // the minute of its last QSO
-    bool runOpen = false;      // a run that a QSO may still continue or resume
-    std::int32_t runFreq = 0;  // the open run's frequency, tenths of kHz
-    bool runTenths = false;    // the run's first QSO was written with tenths
-    SplitMode runMode = SplitMode::kUnknown;
-    int runLastMinute = 0;         // the minute of the run's last QSO
-    int detour = 0;                // QSOs since the run's last QSO that did not fit it
-    int runIndex = -1;             // its entry in runs_, -1 when not kept
-    std::int32_t stretchFreq = 0;  // the waiting stretch's frequency
-    bool stretchTenths = false;
-    SplitMode stretchMode = SplitMode::kUnknown;
-    int waiting = 0;      // QSOs of the stretch waiting, 0..kWaiting
+    bool seen = false;    // a QSO was placed here
+    int lastMinute = 0;   // the minute of its last QSO
     bool listed = false;  // in listed_, the lanes that may hold waiting QSOs
-    Waiting wait[kWaiting] = {};
+    Track tracks[kTracks];
   };
 
   void decide(std::uint64_t sequence, int minute, int minutes, int band, int radio, QsoClass c);
-  void endStretch(int lane);  // its waiting QSOs are S&P
+  void endTrack(int lane, Track& t);  // its waiting QSOs are S&P
+  void endLane(int lane);             // every track of the lane ends
   void endStaleStretches(int minute);
-  void placeInLane(int lane, const SplitQso& q, int band, int radio, int minutes);
+  void placeInLane(int lane, const SplitQso& q, int minute, int band, int radio, int minutes);
+  void becomeRun(Track& t, int band, int radio, int minute);
 
   Lane lanes_[kLanes];  // [radio * kSplitBands + band]
   bool radioSeen_[kSplitRadios] = {};
