@@ -126,6 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
             oneAMinute({"28563", "28563", "28330", "28562", "28562", "28420", "28510", "28562"},
                        kPhone),
             "RRSRRSSR", 1},
+        // A QSO that fits both a run and a stretch begun beside it continues the run.
+        Sequence{"overlapping_stretches_prefer_the_run",
+                 oneAMinute({"14250", "14250", "14250", "14252", "14251", "14252"}, kPhone),
+                 "RRRSRS", 1},
         // Three QSOs away close the run: back on its frequency a new stretch begins, a run
         // again after three QSOs there, S&P after two.
         Sequence{"three_qsos_away_new_run",
