@@ -235,6 +235,15 @@ TEST(RunSplit, BandEdgesAndBandNamesOnlyCannotBeSplit) {
   EXPECT_EQ(split.totals().overall[0].qsos, 11);
   EXPECT_EQ(split.totals().overall[1].qsos + split.totals().overall[2].qsos, 0);
   EXPECT_EQ(split.totals().byBand[4][0].qsos, 5);  // the name 14 and four 14000
+  EXPECT_FALSE(split.writesTenths());
+
+  RunSplit names;
+  EXPECT_EQ(classify(names, oneAMinute({"1.8", "3.5", "1.8"})), "UUU");
+  EXPECT_TRUE(names.cannotSplit());
+  EXPECT_FALSE(names.writesTenths());
+  RunSplit tenths;
+  classify(tenths, oneAMinute({"14025.3"}));
+  EXPECT_TRUE(tenths.writesTenths());
 
   RunSplit some;
   classify(some, oneAMinute({"14000", "14000", "14025"}));

@@ -211,13 +211,13 @@ void RunSplit::add(const SplitQso& given) {
   radioLastMinute_[radio] = minute;
 
   ++fed_;
-  if (given.tenthsWritten) writesTenths_ = true;
   endStaleStretches(minute);
   if (band == 0 || !frequencyTellsSpot(given.freqTenths)) {
     decide(fed_ - 1, minute, minutes, band, radio, QsoClass::kUnknown);
     return;
   }
   ++usable_;
+  if (given.tenthsWritten) writesTenths_ = true;
   placeInLane(radio * kSplitBands + band, given, minute, band, radio, minutes);
 }
 

@@ -13,18 +13,19 @@ namespace qvn {
 // other bands in between do not count), in one mode class, each within the tolerance of the
 // stretch's frequency, which is the frequency of its first QSO, each less than
 // kStretchGapMinutes after the stretch's previous QSO, and with at most kMaxDetourQsos QSOs of
-// the band between two of them. A stretch of kMinRunQsos QSOs or more is a run: its QSOs are run
-// QSOs. Every other QSO with a usable frequency is S&P.
+// that radio and band between two of them. A QSO joins the open stretch it fits (a run before
+// any other), else begins a new one. A stretch of kMinRunQsos QSOs or more is a run: its QSOs
+// are run QSOs. Every other QSO with a usable frequency is S&P.
 //
 // So a run survives an operator who tunes away for a QSO or two and comes back to the run's
 // frequency (the QSOs in between are S&P), and one who answers stations on a second VFO of the
 // same band between his CQs (its QSOs are S&P, or a run of their own where they hold one
-// frequency). Two stretches may overlap in this way, and at most kMaxDetourQsos + 1 are open on a
-// band at once: after more QSOs away than that, a stretch has ended, and a later QSO on its
-// frequency begins a new one.
+// frequency). Stretches overlap in this way, and at most kMaxDetourQsos + 1 are open on a band
+// at once: after more QSOs away than that, a stretch has ended, and a later QSO on its
+// frequency begins a new one. A gap of kStretchGapMinutes with no QSO on the band ends all.
 constexpr int kMinRunQsos = 3;          // QSOs of a stretch that make it a run
-constexpr int kMaxDetourQsos = 2;       // the band's QSOs between two QSOs of a stretch
-constexpr int kStretchGapMinutes = 30;  // a gap this long between two QSOs ends a stretch
+constexpr int kMaxDetourQsos = 2;       // at most this many QSOs of the band between two
+constexpr int kStretchGapMinutes = 30;  // a gap this long ends a stretch
 // Tolerances around a stretch's frequency. A run's logged frequency is its transmit VFO, which
 // stays put unless the operator touches it, so they absorb small touches of the dial and no
 // more, and they follow the spacing of stations: on CW and digital, stations work a few tenths of
@@ -38,12 +39,14 @@ constexpr int kPhoneTenthsTolerance = 10;  // tenths of kHz (1 kHz): phone
 constexpr int kCwWholeTolerance = 0;       // whole kHz (the same kHz): CW, digital, unknown mode
 constexpr int kPhoneWholeTolerance = 1;    // whole kHz: phone
 
-// Minutes. Each QSO takes the minutes since the previous QSO of its radio (on any band): a
-// QSO's minutes are the time it took to make it, and they belong to its class and its band. A
-// gap of kOffTimeMinutes or more is off time and gives the QSO 0 minutes, as does the radio's
-// first QSO. A radio's minutes of all classes add up to its operating time on the timeline, so
-// a log of two radios counts radio-minutes (up to twice the clock time): a rate is QSOs per hour
-// of the radios that made them.
+// Minutes. Each QSO takes the minutes since the previous QSO of its radio, on any band: a QSO's
+// minutes are the time it took to make it, and they count for its class and its band (after a
+// band change, the new band's). A gap of kOffTimeMinutes or more is off time and gives the QSO
+// 0 minutes, as does the radio's first QSO. So a radio's minutes of all classes add up to its
+// operating time with off periods of 30 minutes or more left out, and a log of two radios counts
+// radio-minutes (up to twice the clock time): a rate is QSOs per hour of the radio that made
+// them. A log whose stations all write one transmitter id counts clock minutes, shared out
+// between the classes by the QSO that ends each one.
 constexpr int kOffTimeMinutes = 30;
 
 // The runs kept in the list (the first ones found); later runs are counted in runsFound and in
@@ -67,7 +70,7 @@ enum class SplitMode : std::uint8_t { kUnknown = 0, kCw = 1, kPhone = 2, kDigita
 
 // One counted QSO, as fed in log order.
 struct SplitQso {
-  int minute = 0;               // minute index on the run's timeline, 0..4400
+  int minute = 0;               // minute index on the run's timeline, 0..4400 (kMaxMinute)
   int band = 0;                 // band code, see kSplitBands
   std::int32_t freqTenths = 0;  // the logged frequency in tenths of kHz (readLogFrequency)
   bool tenthsWritten = false;   // the log wrote this frequency with a tenths digit
@@ -78,7 +81,7 @@ struct SplitQso {
 // A decision on one QSO.
 struct SplitDecision {
   std::uint64_t sequence = 0;  // the QSO's place among the QSOs fed, from 0
-  int minute = 0;              // the QSO's minute, as fed
+  int minute = 0;              // the QSO's minute, as add() took it
   std::uint16_t minutes = 0;   // the minutes the QSO took (see kOffTimeMinutes)
   std::uint8_t band = 0;       // band code (0 for a band outside the codes)
   std::uint8_t radio = 0;      // radio id, 0..kSplitRadios - 1
@@ -169,7 +172,8 @@ class RunSplit {
   // True when QSOs were fed and none had a usable frequency and band (a log of band edges or
   // band names only): nothing was classified, every QSO is unknown.
   bool cannotSplit() const { return fed_ > 0 && usable_ == 0; }
-  // True when some QSO's frequency was written with a tenths digit.
+  // True when some QSO with a usable frequency had it written with a tenths digit (a band
+  // name such as 1.8 does not count).
   bool writesTenths() const { return writesTenths_; }
 
  private:
