@@ -268,7 +268,8 @@ std::string_view usState(std::string_view received) {
 }
 
 std::string_view canadianArea(std::string_view received, NewfoundlandLabrador nl) {
-  std::string_view code = today(Received(received).text(), kCanadianSpellings);
+  const Received text(received);
+  std::string_view code = today(text.text(), kCanadianSpellings);
   if (nl == NewfoundlandLabrador::OneArea) {
     if (code == "NF" || code == "LB") code = "NL";
   } else if (code == "NL") {
@@ -278,7 +279,8 @@ std::string_view canadianArea(std::string_view received, NewfoundlandLabrador nl
 }
 
 std::string_view mexicanState(std::string_view received) {
-  return codeOn(kMexicanStates, today(Received(received).text(), kMexicanSpellings));
+  const Received text(received);
+  return codeOn(kMexicanStates, today(text.text(), kMexicanSpellings));
 }
 
 std::string_view californiaCounty(std::string_view received) {
@@ -286,7 +288,8 @@ std::string_view californiaCounty(std::string_view received) {
 }
 
 const Section* arrlSection(std::string_view received) {
-  const std::string_view code = today(Received(received).text(), kSectionSpellings);
+  const Received text(received);
+  const std::string_view code = today(text.text(), kSectionSpellings);
   if (code.empty()) return nullptr;
   for (const Section& s : kSections)
     if (s.code == code) return &s;

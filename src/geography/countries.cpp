@@ -147,9 +147,10 @@ bool readCallParts(std::string_view call, CallParts& parts) {
     const std::size_t slash = std::min(rest.find('/'), rest.size());
     const std::string_view part = rest.substr(0, slash);
     rest.remove_prefix(std::min(slash + 1, rest.size()));
-    if (part.empty()) continue;
-    const CallPartKind kind = firstPart ? CallPartKind::Call : callPartKind(part);
+    const bool first = firstPart;
     firstPart = false;
+    if (part.empty()) continue;
+    const CallPartKind kind = first ? CallPartKind::Call : callPartKind(part);
     if (kind == CallPartKind::Portable || kind == CallPartKind::LicenceMarker) continue;
     if (keptLength > 0) parts.keptText[keptLength++] = '/';
     std::copy(part.begin(), part.end(), parts.keptText + keptLength);
@@ -346,7 +347,7 @@ class CountryFileReader {
       alias.entity = entity_;
       if (p < end && classOf(text_[p]) == kOpener) {
         const std::size_t closed = readOverrides(text_.substr(p), alias);
-        p = closed == std::string_view::npos ? end : p + closed;
+        if (closed != std::string_view::npos) p += closed;  // else read again, copied
       }
       if (p < end && classOf(text_[p]) == kSeparator) {
         add(text_.substr(start, textEnd - start), alias, start);

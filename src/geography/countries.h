@@ -34,8 +34,8 @@ enum class CallPartKind : std::uint8_t {
   Maritime,       // MM, AM: maritime or aeronautical mobile, in no country
 };
 
-// The kind of one part after the first, already in upper case. The first part of a call is
-// always a Call: M/K1ABC is in England, K1ABC/M is mobile.
+// The kind of one part after the first, already in upper case. The first part of a call (the
+// text before its first '/') is always a Call: M/K1ABC is in England, K1ABC/M is mobile.
 CallPartKind callPartKind(std::string_view part);
 
 // A call read into its parts: the upper-cased text and the parts that matter for a lookup. The
