@@ -20,7 +20,8 @@ enum class NewfoundlandLabrador : unsigned char {
   OneArea,  // NL as one (NAQP, Sprint): 13 areas; NF and LB are taken as NL
 };
 
-// ---- The lists, in a fixed order (alphabetical by code within each country)
+// ---- The lists, each in a fixed order: alphabetical by code, but for the Canadian areas
+// (NF and LB, or NL, last) and the sections (arrlSections)
 
 std::span<const Area> usStates();                              // 50 states and DC
 std::span<const Area> canadianAreas(NewfoundlandLabrador nl);  // 14, or 13 with NL as one
@@ -59,7 +60,8 @@ struct Section {
   std::string_view area;
 };
 
-std::span<const Section> arrlSections();  // 85: 71 of the ARRL, 14 of RAC
+// 85: the ARRL's 71 by call area (1 to 0) as it lists them, then RAC's 14 alphabetically.
+std::span<const Section> arrlSections();
 // The section a received text stands for (as above; GTA -> GH, NT -> TER), or nullptr.
 const Section* arrlSection(std::string_view received);
 
