@@ -1,0 +1,588 @@
+// The country file read in full and the lookup of a call on the CQ/WAE or DXCC list: the reader
+// of records and aliases, the two alias maps, and the portable rules of a call.
+#include "geography/countries.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace qvn {
+
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// Blanks, tabs, line ends and every other control byte: ignored inside an alias list.
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool sameUpper(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+// Puts the letters a-z of eight bytes in upper case at once; true when one of them is a '/'.
+bool upperWordHasSlash(std::uint64_t& w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const std::uint64_t x = w;
+  const std::uint64_t low7 = x & ~kHigh;
+  const std::uint64_t fromA = low7 + kOnes * (0x80 - 'a');      // high bit: at least 'a'
+  const std::uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);  // high bit: past 'z'
+  w = x ^ ((fromA & ~pastZ & ~x & kHigh) >> 2);                 // 0x80 >> 2: the 0x20 of case
+  const std::uint64_t t = x ^ (kOnes * '/');
+  return ((t - kOnes) & ~t & kHigh) != 0;  // a byte of t is 0
+}
+
+// Puts a key's text in upper case; true when it holds a '/'. A byte of a key is a character
+// of the text, a 0 after it, or its length (below 16): none is taken for a letter or a '/'.
+bool upperKeyHasSlash(TextKey& key) {
+  const bool low = upperWordHasSlash(key.lo);
+  const bool high = upperWordHasSlash(key.hi);
+  return low || high;
+}
+
+// A whole number from lo to hi written as digits only (a leading zero allowed: "05"); 0 else.
+int zoneNumber(std::string_view s, int lo, int hi) {
+  if (s.empty() || s.size() > 3) return 0;
+  int v = 0;
+  for (char c : s) {
+    if (!isDigit(c)) return 0;
+    v = v * 10 + (c - '0');
+  }
+  return v >= lo && v <= hi ? v : 0;
+}
+
+bool readNumber(std::string_view s, double& v) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
+}
+
+// The DXCC parent of each '*' entity, by main prefix, as the contest rules give them.
+struct StarParent {
+  std::string_view prefix, parent;
+};
+constexpr StarParent kStarParents[] = {
+    {"4U1V", "OE"}, {"GM/s", "GM"}, {"IG9", "I"}, {"IT9", "I"}, {"JW/b", "JW"}, {"TA1", "TA"},
+};
+
+}  // namespace
+
+// ---- Continents
+
+std::string_view continentCode(Continent c) {
+  switch (c) {
+    case Continent::NA:
+      return "NA";
+    case Continent::SA:
+      return "SA";
+    case Continent::EU:
+      return "EU";
+    case Continent::AF:
+      return "AF";
+    case Continent::AS:
+      return "AS";
+    case Continent::OC:
+      return "OC";
+    case Continent::Unknown:
+      break;
+  }
+  return "";
+}
+
+Continent continentOfCode(std::string_view code) {
+  if (code.size() != 2) return Continent::Unknown;
+  const char a = upper(code[0]), b = upper(code[1]);
+  for (Continent c :
+       {Continent::NA, Continent::SA, Continent::EU, Continent::AF, Continent::AS, Continent::OC}) {
+    const std::string_view t = continentCode(c);
+    if (t[0] == a && t[1] == b) return c;
+  }
+  return Continent::Unknown;
+}
+
+// ---- The parts of a call
+
+CallPartKind callPartKind(std::string_view part) {
+  if (part.size() == 1 && isDigit(part[0])) return CallPartKind::AreaDigit;
+  static constexpr std::string_view kPortable[] = {"P", "M", "QRP", "A", "J", "E", "LH"};
+  static constexpr std::string_view kLicence[] = {"AG", "AE", "KT", "N", "T"};
+  for (std::string_view p : kPortable)
+    if (part == p) return CallPartKind::Portable;
+  for (std::string_view p : kLicence)
+    if (part == p) return CallPartKind::LicenceMarker;
+  if (part == "MM" || part == "AM") return CallPartKind::Maritime;
+  return CallPartKind::Call;
+}
+
+bool readCallParts(std::string_view call, CallParts& parts) {
+  parts.whole = parts.kept = parts.home = parts.location = {};
+  parts.areaDigit = 0;
+  parts.maritime = false;
+  if (call.empty() || call.size() > CallParts::kMaxCall) return false;
+  bool parted = false;
+  for (std::size_t i = 0; i < call.size(); ++i) {
+    parts.text[i] = upper(call[i]);
+    parted = parted || call[i] == '/';
+  }
+  parts.whole = std::string_view(parts.text, call.size());
+  if (!parted) {  // most calls: one part, the home call
+    parts.kept = parts.home = parts.whole;
+    return true;
+  }
+  // The Call parts in order: at most half the call's characters, and mostly one or two.
+  std::string_view calls[CallParts::kMaxCall / 2 + 1];
+  std::size_t callCount = 0, keptLength = 0;
+  bool firstPart = true;
+  for (std::string_view rest = parts.whole; !rest.empty();) {
+    const std::size_t slash = std::min(rest.find('/'), rest.size());
+    const std::string_view part = rest.substr(0, slash);
+    rest.remove_prefix(std::min(slash + 1, rest.size()));
+    const bool first = firstPart;
+    firstPart = false;
+    if (part.empty()) continue;
+    const CallPartKind kind = first ? CallPartKind::Call : callPartKind(part);
+    if (kind == CallPartKind::Portable || kind == CallPartKind::LicenceMarker) continue;
+    if (keptLength > 0) parts.keptText[keptLength++] = '/';
+    std::copy(part.begin(), part.end(), parts.keptText + keptLength);
+    keptLength += part.size();
+    if (kind == CallPartKind::AreaDigit) parts.areaDigit = part[0];
+    if (kind == CallPartKind::Maritime) parts.maritime = true;
+    if (kind == CallPartKind::Call) calls[callCount++] = part;
+  }
+  parts.kept = std::string_view(parts.keptText, keptLength);
+  std::size_t location = callCount;
+  if (callCount >= 2) {
+    location = 0;
+    for (std::size_t i = 1; i < callCount; ++i)
+      if (calls[i].size() < calls[location].size()) location = i;
+    parts.location = calls[location];
+  }
+  for (std::size_t i = 0; i < callCount; ++i) {
+    if (i != location && calls[i].size() > parts.home.size()) parts.home = calls[i];
+  }
+  return true;
+}
+
+std::size_t replaceAreaDigit(std::string_view text, char digit, char* out) {
+  std::size_t i = 0;
+  while (i < text.size() && !isLetter(text[i])) ++i;
+  while (i < text.size() && !isDigit(text[i])) ++i;
+  if (i == text.size()) {
+    std::copy(text.begin(), text.end(), out);
+    return text.size();
+  }
+  std::size_t end = i;
+  while (end < text.size() && isDigit(text[end])) ++end;
+  std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(i), out);
+  out[i] = digit;
+  std::copy(text.begin() + static_cast<std::ptrdiff_t>(end), text.end(), out + i + 1);
+  return text.size() - (end - i) + 1;
+}
+
+// ---- Problems
+
+std::string countryFileProblemText(const CountryFileProblem& problem) {
+  std::string where = problem.line > 0 ? "line " + std::to_string(problem.line) + ": " : "";
+  switch (problem.kind) {
+    case CountryFileProblem::Kind::NoRecord:
+      return "holds no country record";
+    case CountryFileProblem::Kind::CutAtEnd:
+      return where + "the end of the file cuts the last country record short";
+    case CountryFileProblem::Kind::ShortRecord:
+      return where + "a country record with fewer than eight fields, skipped";
+    case CountryFileProblem::Kind::BadField:
+      return where + "a zone, continent, position or main prefix that does not read";
+    case CountryFileProblem::Kind::BadOverride:
+      return where + "an alias's zone, continent, position or time override that does not read";
+    case CountryFileProblem::Kind::TooManyAliases:
+      return where + "more aliases than are kept; the rest are left out";
+  }
+  return where;
+}
+
+// ---- The reader
+
+// What a byte is to an alias list.
+enum CharClass : std::uint8_t {
+  kPlain,      // held by an alias as it is
+  kBlank,      // a blank, a line end or any other control byte: dropped
+  kSeparator,  // ',' or ';'
+  kOpener,     // ( [ { < ~: the start of an override
+  kLower,      // a lower-case letter: held in upper case
+};
+constexpr std::array<std::uint8_t, 256> kCharClasses = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    if (c <= ' ') {
+      t[c] = kBlank;
+    } else if (c == ',' || c == ';') {
+      t[c] = kSeparator;
+    } else if (c == '(' || c == '[' || c == '{' || c == '<' || c == '~') {
+      t[c] = kOpener;
+    } else if (c >= 'a' && c <= 'z') {
+      t[c] = kLower;
+    }
+  }
+  return t;
+}();
+std::uint8_t classOf(char c) { return kCharClasses[static_cast<unsigned char>(c)]; }
+
+char closerOf(char open) {
+  switch (open) {
+    case '(':
+      return ')';
+    case '[':
+      return ']';
+    case '{':
+      return '}';
+    case '<':
+      return '>';
+    case '~':
+      return '~';
+    default:
+      return '\0';
+  }
+}
+
+// Reads the records of a country file's text into a Countries. An alias of plain characters
+// and well-formed overrides ended by its comma or ';' (every one of the published file) is read
+// in one pass where it lies; any other goes through a copy with its blanks dropped. A line
+// number is counted only for a problem that is kept.
+class CountryFileReader {
+ public:
+  CountryFileReader(std::string_view text, Countries& out) : text_(text), out_(out) {}
+
+  void readAll() {
+    // About one whole call per 17 bytes and one prefix per 43 in the published file: room for a
+    // few more, so that the maps mostly do not grow on the way.
+    out_.wholeCalls_.reserve(std::min(text_.size() / 16, Countries::kMaxAliases));
+    out_.prefixes_.reserve(std::min(text_.size() / 40, Countries::kMaxAliases));
+    while (true) {
+      while (pos_ < text_.size() && (classOf(text_[pos_]) == kBlank || text_[pos_] == ';')) ++pos_;
+      if (pos_ == text_.size()) break;
+      if (!readRecord()) break;
+    }
+    if (out_.entities_.empty()) out_.note(CountryFileProblem::Kind::NoRecord, 0);
+  }
+
+ private:
+  // The 1-based line of the character at pos; pos never goes back from one call to the next.
+  int lineAt(std::size_t pos) {
+    for (; linePos_ < pos; ++linePos_) line_ += text_[linePos_] == '\n';
+    return line_;
+  }
+  // A problem at pos, its line counted only when it is kept.
+  void note(CountryFileProblem::Kind kind, std::size_t pos) {
+    out_.note(kind, out_.problems_.size() < Countries::kMaxProblems ? lineAt(pos) : 0);
+  }
+
+  // One record from its first field to its ';'. False at the end of the text.
+  bool readRecord() {
+    const std::size_t recordPos = pos_;
+    std::string_view fields[8];
+    for (std::string_view& field : fields) {
+      const std::size_t begin = pos_;
+      while (pos_ < text_.size() && text_[pos_] != ':' && text_[pos_] != ';') ++pos_;
+      if (pos_ == text_.size()) {
+        note(CountryFileProblem::Kind::CutAtEnd, recordPos);
+        return false;
+      }
+      if (text_[pos_] == ';') {
+        note(CountryFileProblem::Kind::ShortRecord, recordPos);
+        ++pos_;
+        return true;
+      }
+      field = trimmed(text_.substr(begin, pos_ - begin));
+      ++pos_;  // the ':'
+    }
+    addEntity(fields, recordPos);
+    return readAliases();
+  }
+
+  void addEntity(const std::string_view (&fields)[8], std::size_t recordPos) {
+    Entity e;
+    e.name = std::string(fields[0]);
+    e.cqZone = zoneNumber(fields[1], 1, 40);
+    e.ituZone = zoneNumber(fields[2], 1, 90);
+    e.continent = continentOfCode(fields[3]);
+    bool readable = e.cqZone != 0 && e.ituZone != 0 && e.continent != Continent::Unknown;
+    readable = readNumber(fields[4], e.latitude) && readable;
+    readable = readNumber(fields[5], e.longitude) && readable;
+    readable = readNumber(fields[6], e.utcOffset) && readable;
+    std::string_view prefix = fields[7];
+    if (!prefix.empty() && prefix.front() == '*') {
+      e.cqWaeOnly = true;
+      prefix.remove_prefix(1);
+    }
+    if (prefix.empty()) readable = false;
+    e.prefix = std::string(prefix);
+    e.dxccParent = static_cast<int>(out_.entities_.size());
+    if (!readable) note(CountryFileProblem::Kind::BadField, recordPos);
+    entity_ = static_cast<std::int32_t>(out_.entities_.size());
+    star_ = e.cqWaeOnly;
+    out_.entities_.push_back(std::move(e));
+  }
+
+  // The aliases up to the record's ';'. False when the end of the text comes first: the alias
+  // it cuts is dropped, those ended by a comma are kept.
+  bool readAliases() {
+    const std::size_t end = text_.size();
+    std::size_t p = pos_;
+    while (true) {
+      while (p < end && classOf(text_[p]) == kBlank) ++p;
+      const std::size_t start = p;
+      while (p < end && classOf(text_[p]) == kPlain) ++p;
+      const std::size_t textEnd = p;
+      Countries::Alias alias;
+      alias.entity = entity_;
+      if (p < end && classOf(text_[p]) == kOpener) {
+        const std::size_t closed = readOverrides(text_.substr(p), alias);
+        if (closed != std::string_view::npos) p += closed;  // else read again, copied
+      }
+      if (p < end && classOf(text_[p]) == kSeparator) {
+        add(text_.substr(start, textEnd - start), alias, start);
+      } else {  // blanks inside, lower case, or an override that does not read
+        while (p < end && classOf(text_[p]) != kSeparator) ++p;
+        if (p == end) break;
+        addCopied(text_.substr(start, p - start), start);
+      }
+      pos_ = p + 1;
+      if (text_[p] == ';') return true;
+      p = pos_;
+    }
+    note(CountryFileProblem::Kind::CutAtEnd, pos_);
+    pos_ = end;
+    return false;
+  }
+
+  // An alias as written, "=" and a whole call or a prefix, with its overrides read.
+  void add(std::string_view t, const Countries::Alias& alias, std::size_t tokenPos) {
+    const bool whole = !t.empty() && t.front() == '=';
+    if (whole) t.remove_prefix(1);
+    if (t.empty()) return;
+    if (!out_.addAlias(whole, t, alias, star_))
+      note(CountryFileProblem::Kind::TooManyAliases, tokenPos);
+  }
+
+  // An alias that needs its blanks dropped or its case changed, or whose overrides do not all
+  // read (those before the first that does not are kept).
+  void addCopied(std::string_view t, std::size_t tokenPos) {
+    token_.clear();
+    for (char c : t)
+      if (classOf(c) != kBlank) token_.push_back(upper(c));
+    t = token_;
+    std::size_t textEnd = 0;
+    while (textEnd < t.size() && classOf(t[textEnd]) != kOpener) ++textEnd;
+    Countries::Alias alias;
+    alias.entity = entity_;
+    const std::string_view overrides = t.substr(textEnd);
+    if (readOverrides(overrides, alias) != overrides.size())
+      note(CountryFileProblem::Kind::BadOverride, tokenPos);
+    add(t.substr(0, textEnd), alias, tokenPos);
+  }
+
+  // Reads the overrides at the start of s into alias: how many characters they take, up to the
+  // first character that opens none; npos when one does not read (the ones before it are set).
+  // An override ends within its alias: a closer missing is not looked for past a separator.
+  static std::size_t readOverrides(std::string_view s, Countries::Alias& alias) {
+    std::size_t at = 0;
+    while (at < s.size() && classOf(s[at]) == kOpener) {
+      const char open = s[at], close = closerOf(open);
+      std::size_t end = at + 1;
+      while (end < s.size() && s[end] != close && classOf(s[end]) != kSeparator) ++end;
+      if (end == s.size() || s[end] != close) return std::string_view::npos;
+      const std::string_view inside = s.substr(at + 1, end - at - 1);
+      at = end + 1;
+      if (open == '(') {
+        const int zone = zoneNumber(inside, 1, 40);
+        if (zone == 0) return std::string_view::npos;
+        alias.cqZone = static_cast<std::int8_t>(zone);
+      } else if (open == '[') {
+        const int zone = zoneNumber(inside, 1, 90);
+        if (zone == 0) return std::string_view::npos;
+        alias.ituZone = static_cast<std::int8_t>(zone);
+      } else if (open == '{') {
+        const Continent c = continentOfCode(inside);
+        if (c == Continent::Unknown) return std::string_view::npos;
+        alias.continent = c;
+      }
+      // <lat/lon> and ~offset~: the station's place and time, which no score uses
+    }
+    return at;
+  }
+
+  std::string_view text_;
+  Countries& out_;
+  std::size_t pos_ = 0;
+  std::size_t linePos_ = 0;  // line_ is the line of the character at linePos_
+  int line_ = 1;
+  std::int32_t entity_ = -1;  // the record being read
+  bool star_ = false;         // its main prefix began with '*'
+  std::string token_;         // an alias that needed its blanks dropped or its case changed
+};
+
+// ---- Countries
+
+Countries Countries::read(std::string_view text) {
+  Countries c;
+  CountryFileReader(text, c).readAll();
+  c.findParents();
+  return c;
+}
+
+void Countries::note(CountryFileProblem::Kind kind, int line) {
+  ++problemCount_;
+  if (problems_.size() < kMaxProblems) problems_.push_back({line, kind});
+}
+
+// The first listing of an alias stays, unless a '*' entity's listing comes to one that is not.
+bool Countries::addAlias(bool wholeCall, std::string_view text, const Alias& alias, bool star) {
+  FlatTextMap<Alias>& map = wholeCall ? wholeCalls_ : prefixes_;
+  LongMap& longMap = wholeCall ? longWholeCalls_ : longPrefixes_;
+  if (map.size() + longMap.size() >= kMaxAliases) return false;
+  Alias& held =
+      text.size() <= TextKey::kMaxText ? map.at(TextKey::of(text)) : longMap[std::string(text)];
+  if (held.entity < 0 || (star && !entities_[static_cast<std::size_t>(held.entity)].cqWaeOnly)) {
+    held = alias;
+  }
+  if (!wholeCall) {
+    if (text.size() == 1) {
+      singlePrefix_[static_cast<unsigned char>(text[0])] = true;
+    } else {
+      std::uint8_t& longest = longestAfterTwo_[pairIndex(text)];
+      longest = static_cast<std::uint8_t>(
+          std::max<std::size_t>(longest, std::min<std::size_t>(text.size(), 255)));
+    }
+  }
+  return true;
+}
+
+void Countries::findParents() {
+  auto firstPlain = [&](std::string_view prefix) {
+    for (std::size_t i = 0; i < entities_.size(); ++i)
+      if (!entities_[i].cqWaeOnly && sameUpper(entities_[i].prefix, prefix))
+        return static_cast<int>(i);
+    return -1;
+  };
+  for (std::size_t i = 0; i < entities_.size(); ++i) {
+    Entity& e = entities_[i];
+    if (!e.cqWaeOnly) continue;
+    int parent = -1;
+    for (const StarParent& sp : kStarParents)
+      if (sameUpper(e.prefix, sp.prefix)) parent = firstPlain(sp.parent);
+    if (parent < 0) {
+      const std::size_t slash = e.prefix.find('/');
+      if (slash != std::string::npos)
+        parent = firstPlain(std::string_view(e.prefix).substr(0, slash));
+    }
+    e.dxccParent = parent >= 0 ? parent : static_cast<int>(i);
+  }
+}
+
+int Countries::findEntity(std::string_view prefix) const {
+  for (std::size_t i = 0; i < entities_.size(); ++i)
+    if (sameUpper(entities_[i].prefix, prefix)) return static_cast<int>(i);
+  return -1;
+}
+
+const Countries::Alias* Countries::findWhole(std::string_view call) const {
+  if (call.size() <= TextKey::kMaxText) return wholeCalls_.find(TextKey::of(call));
+  if (longWholeCalls_.empty()) return nullptr;
+  const auto it = longWholeCalls_.find(std::string(call));
+  return it == longWholeCalls_.end() ? nullptr : &it->second;
+}
+
+const Countries::Alias* Countries::findPrefix(std::string_view text) const {
+  if (text.size() > TextKey::kMaxText) {
+    if (text.size() >= 2 && longestAfterTwo_[pairIndex(text)] > TextKey::kMaxText) {
+      const std::size_t longest =
+          std::min<std::size_t>(text.size(), longestAfterTwo_[pairIndex(text)]);
+      for (std::size_t n = longest; n > TextKey::kMaxText; --n) {
+        const auto it = longPrefixes_.find(std::string(text.substr(0, n)));
+        if (it != longPrefixes_.end()) return &it->second;
+      }
+    }
+    text = text.substr(0, TextKey::kMaxText);
+  }
+  if (text.empty()) return nullptr;
+  return findPrefix(TextKey::of(text), text.size());
+}
+
+// One probe per length, from the longest prefix that begins with the text's first two
+// characters. The prefix KG4 counts only for KG4 itself (a location, as in K1ABC/KG4) and for KG4
+// with a two-letter suffix: every other KG4 call is of the USA, which a shorter prefix gives.
+const Countries::Alias* Countries::findPrefix(const TextKey& key, std::size_t length) const {
+  const auto at = [&](std::size_t i) { return static_cast<char>(key.lo >> (8 * i)); };  // i < 8
+  if (length >= 2) {
+    const char pair[2] = {at(0), at(1)};
+    std::size_t n = std::min<std::size_t>(length, longestAfterTwo_[pairIndex({pair, 2})]);
+    if (n >= 2) {
+      constexpr std::uint64_t kKG4 = 'K' | 'G' << 8 | '4' << 16;
+      const bool kg4Other = length > 3 && (key.lo & 0xFFFFFF) == kKG4 &&
+                            !(length == 5 && isLetter(at(3)) && isLetter(at(4)));
+      for (; n >= 2; --n) {
+        if (kg4Other && n == 3) continue;
+        if (const Alias* a = prefixes_.find(key.cut(n))) return a;
+      }
+    }
+  }
+  if (!singlePrefix_[static_cast<unsigned char>(at(0))]) return nullptr;
+  return prefixes_.find(key.cut(1));
+}
+
+CallLocation Countries::answer(const Alias& alias, CountryList list) const {
+  const Entity& matched = entities_[static_cast<std::size_t>(alias.entity)];
+  CallLocation where;
+  where.entity = list == CountryList::Dxcc ? matched.dxccParent : alias.entity;
+  where.cqZone = alias.cqZone != 0 ? alias.cqZone : matched.cqZone;
+  where.ituZone = alias.ituZone != 0 ? alias.ituZone : matched.ituZone;
+  where.continent = alias.continent != Continent::Unknown ? alias.continent : matched.continent;
+  return where;
+}
+
+CallLocation Countries::lookup(std::string_view call, CountryList list) const {
+  // Most calls: at most 15 characters and no '/', so one key serves the whole call and each of
+  // its prefixes.
+  if (!call.empty() && call.size() <= TextKey::kMaxText) {
+    TextKey key = TextKey::of(call);
+    if (!upperKeyHasSlash(key)) {
+      if (const Alias* a = wholeCalls_.find(key)) return answer(*a, list);
+      if (const Alias* a = findPrefix(key, call.size())) return answer(*a, list);
+      return {};
+    }
+  }
+  return lookupParts(call, list);
+}
+
+// A call with parts, or a long one: read into its parts first.
+CallLocation Countries::lookupParts(std::string_view call, CountryList list) const {
+  CallParts parts;
+  if (!readCallParts(call, parts)) return {};
+  if (parts.maritime) {
+    CallLocation mm;
+    mm.maritimeMobile = true;
+    return mm;
+  }
+  if (parts.home.empty()) return {};
+  if (const Alias* a = findWhole(parts.whole)) return answer(*a, list);
+  if (parts.kept.size() != parts.whole.size()) {
+    if (const Alias* a = findWhole(parts.kept)) return answer(*a, list);
+  }
+  std::string_view where = parts.location.empty() ? parts.home : parts.location;
+  char moved[CallParts::kMaxCall + 1];
+  if (parts.areaDigit != 0) where = {moved, replaceAreaDigit(where, parts.areaDigit, moved)};
+  if (const Alias* a = findPrefix(where)) return answer(*a, list);
+  return {};
+}
+
+}  // namespace qvn
