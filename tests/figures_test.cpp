@@ -11,7 +11,7 @@
 #include "base/memory_files.h"
 #include "base/text_file.h"
 #include "contest/contest.h"
-#include "report/document.h"
+#include "export/document.h"
 #include "run/driver.h"
 #include "run/reading_loop.h"
 #include "test_support.h"

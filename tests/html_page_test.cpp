@@ -1,6 +1,6 @@
 // The HTML report's one escaping of text, byte by byte: markup, quotes, control characters,
 // characters a page may not hold, and bytes that are not UTF-8.
-#include "report/html_page.h"
+#include "export/html_page.h"
 
 #include <gtest/gtest.h>
 

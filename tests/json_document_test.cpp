@@ -15,7 +15,7 @@
 
 #include "base/memory_files.h"
 #include "qvn_version.h"
-#include "report/html_page.h"
+#include "export/html_page.h"
 #include "run/driver.h"
 #include "test_support.h"
 

@@ -3,7 +3,7 @@
 # the layers below it. Prints each include that goes up and fails when there is one.
 set -u
 src=$(cd "${1:-$(dirname "$0")/../src}" && pwd)
-order=(base contest geography accounting reader report run)
+order=(base contest geography accounting reader report export run)
 rank() {
   local i
   for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }; done
@@ -30,5 +30,8 @@ done < <(find "$src" \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 # The wide reads (SSE intrinsics and their headers) live in base/ only, behind named operations.
 wide=$(grep -rlE '_mm_|_mm256_|mmintrin|__SSE2__|__AVX|gnu::target|__builtin_cpu' "$src" --include='*.h' --include='*.cpp' | grep -v "^$src/base/")
 for f in $wide; do echo "${f#"$src"/}: wide reads outside base/"; bad=$((bad + 1)); done
-echo "layers: $files files, $bad includes that go up or wide reads outside base/"
+# The text report is report/'s alone: the document, the page and the formats to come are export/'s.
+exports=$(grep -rlE 'nlohmann|<svg|<html' "$src/report" --include='*.h' --include='*.cpp')
+for f in $exports; do echo "${f#"$src"/}: an export in report/"; bad=$((bad + 1)); done
+echo "layers: $files files, $bad includes that go up, wide reads outside base/ or exports in report/"
 [ "$bad" -eq 0 ]

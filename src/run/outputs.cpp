@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "reader/header.h"
-#include "report/document.h"
-#include "report/html_report.h"
+#include "export/document.h"
+#include "export/html_report.h"
 #include "run/driver.h"
 #include "run/file_names.h"
 

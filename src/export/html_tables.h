@@ -2,7 +2,7 @@
 // section of the text report as a table with the same figures.
 #pragma once
 
-#include "report/html_page.h"
+#include "export/html_page.h"
 
 namespace qvn::html {
 

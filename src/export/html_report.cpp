@@ -1,10 +1,10 @@
 // The HTML report: the page's frame around the key figures, the charts and the tables, with
 // the notice of a stopped run in its first lines and the text report at its end.
-#include "report/html_report.h"
+#include "export/html_report.h"
 
-#include "report/html_charts.h"
-#include "report/html_page.h"
-#include "report/html_tables.h"
+#include "export/html_charts.h"
+#include "export/html_page.h"
+#include "export/html_tables.h"
 
 namespace qvn {
 

@@ -2,8 +2,8 @@
 // labelled axes and a text alternative that states its main figure.
 #pragma once
 
-#include "report/document.h"
-#include "report/html_page.h"
+#include "export/document.h"
+#include "export/html_page.h"
 
 namespace qvn::html {
 

@@ -1,6 +1,6 @@
 // The HTML report's shared pieces: escaping, numbers, reading the document, UTC times and the
 // style sheet (light, dark under the reader's dark scheme, and for print).
-#include "report/html_page.h"
+#include "export/html_page.h"
 
 #include <algorithm>
 #include <charconv>

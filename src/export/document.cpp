@@ -1,7 +1,7 @@
 // Building the run's document from the store. Percentages are the report's, to its one
 // decimal; times are UTC, worked out from the first counted QSO's date; text from the log is
 // made valid UTF-8.
-#include "report/document.h"
+#include "export/document.h"
 
 #include <charconv>
 #include <string>

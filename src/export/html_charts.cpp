@@ -1,6 +1,6 @@
 // The HTML report's charts. Every figure is the document's; each bar, band map lane and line
 // carries its figures in data- attributes, so that what a chart shows can be held against it.
-#include "report/html_charts.h"
+#include "export/html_charts.h"
 
 #include <algorithm>
 #include <climits>

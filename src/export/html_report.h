@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/console.h"
-#include "report/document.h"
-#include "report/html_page.h"
+#include "export/document.h"
+#include "export/html_page.h"
 
 namespace qvn {
 

@@ -1,6 +1,6 @@
 // The HTML report's tables, one per section of the text report, with the report's figures and
 // its column heads; the band columns go 160 m to 10 m as in the report.
-#include "report/html_tables.h"
+#include "export/html_tables.h"
 
 #include <string>
 
