@@ -44,6 +44,7 @@
 # status is 1 only for a difference on a log without TAG or a run of a TAG-sure log that does
 # not differ. For example, the check of a change to the reading of two-transmitter logs:
 #   QVN_EXPECT_DIFF=two-tx-dupe-then-no-tx tools/compare-runs.sh OLD NEW
+# shellcheck disable=SC2317  # cleanup and one run from a trap and from xargs
 set -u
 export LC_ALL=C
 usage() {
@@ -67,7 +68,9 @@ done
 [ $# -ge 2 ] || usage
 old=$(readlink -f "$1") new=$(readlink -f "$2")
 shift 2
-for b in "$old" "$new"; do [ -x "$b" ] && [ -f "$b" ] || { echo "not a program: $b" >&2; exit 2; }; done
+for b in "$old" "$new"; do
+  if ! [ -f "$b" ] || ! [ -x "$b" ]; then echo "not a program: $b" >&2; exit 2; fi
+done
 newonly=0
 if [ $# -gt 0 ]; then
   [ "$given_sets" = 0 ] || { echo "-o and EXTRA_ARGS do not go together" >&2; usage; }
@@ -324,7 +327,7 @@ one() {
     cp -l "${inputs[@]}" "$run/$side/" 2>/dev/null || cp "${inputs[@]}" "$run/$side/"
     mapfile -d '' args <"$tmp/sets/$set.$side"
     local bin=$old
-    [ $side = new ] && bin=$new
+    [ "$side" = new ] && bin=$new
     (cd "$run/$side" && exec timeout --foreground -k 5 "$limit" "$bin" "${args[@]}" "$name" report.txt \
       </dev/null >@console 2>@stderr)
     code=$?
@@ -387,8 +390,11 @@ cat "$tmp"/results/diffs.* 2>/dev/null >"$tmp/diffs"
 i=0
 for entry in "${logs[@]}"; do
   i=$((i + 1))
-  printf '%s\0%s\0' "${entry#*$'\t'}" "$tmp/in/$i/$(basename "${entry#*$'\t'}")"
-done | xargs -0 -n 2 -P "$jobs" sh -c 'cmp -s "$1" "$2" || echo "DIFF $1: a run changed the log"' _ >>"$tmp/diffs"
+  printf '%s\0%s\0%s\0' "${entry%%$'\t'*}" "${entry#*$'\t'}" "$tmp/in/$i/$(basename "${entry#*$'\t'}")"
+done >"$tmp/copies"
+# shellcheck disable=SC2016  # the inner sh expands them
+xargs -0 -n 3 -P "$jobs" sh -c 'cmp -s "$2" "$3" || echo "DIFF $1: a run changed the log"' _ \
+  <"$tmp/copies" >>"$tmp/diffs"
 for f in "$tmp"/cty/*.orig; do
   w=${f##*/}
   w=${w%.orig}

@@ -58,7 +58,6 @@ import argparse
 import datetime
 import os
 import random
-import sys
 
 # ---------------------------------------------------------------------------------------------
 # The contests: the name written in CONTEST:, its family (the exchange), its bands and modes,
@@ -121,8 +120,6 @@ REFUSED = ["ARRL-10-M", "IARU-HF-CW"]
 SIGNAL_REPORT_BEGINS = ("ARRL-DX", "CA-QSO-PARTY", "CQ-WW", "CQ-160", "CQ-WPX", "NCCC-CQP",
                         "CALIFORNIA QSO PARTY", "CALIFORNIA QSOPARTY")
 SIGNAL_REPORT_EXACT = ("ARRL-RTTY", "ARRL-10", "ARRL-160", "IARU-HF", "STEW-PERRY")
-SIGNAL_FAMILIES = ("arrldx", "arrlrtty", "arrl10", "arrl160", "cqp", "cqww", "cq160", "wpx",
-                   "iaru", "stew")
 TWO_TX_SURE_CONTESTS = ["ARRL-DX-CW", "ARRL-DX-SSB", "ARRL-RTTY", "ARRL-10", "ARRL-160",
                         "CA-QSO-PARTY", "CQ-WW-CW", "CQ-WW-SSB", "CQ-WW-RTTY", "CQ-160-CW",
                         "CQ-WPX-CW", "IARU-HF", "STEW-PERRY"]
@@ -369,7 +366,7 @@ class Log:
         self.date_style = "iso"
         self.time_style = "hhmm"
         self.crlf = False
-        self.sep = " "  # between fields
+        self.tabs = 0.0  # the share of QSO lines with a tab among their blanks
         self.aligned = rng.random() < 0.4  # fields padded to columns, as loggers write them
         self.end_of_log = True
         self.final_eol = True
@@ -490,8 +487,17 @@ class Log:
         fields += q["rcvd"]
         if q.get("tx") is not None:
             fields.append(q["tx"])
+        if self.tabs and self.rng.random() < self.tabs:
+            # a tab in place of a blank, beside one, or after the last field: the tab is part
+            # of a field to the reading
+            at = int(self.rng.random() * (len(fields) + 1))
+            tab = pick(self.rng, ["\t", " \t", "\t "])
+            if at == len(fields):
+                fields[-1] += "\t"
+            elif at > 0:
+                fields[at] = tab + fields[at]
         if not self.aligned:
-            return "QSO: " + self.sep.join(fields)
+            return "QSO: " + " ".join(fields)
         # in columns: the frequency to the right, the others to the left
         out = [fields[0].rjust(6), fields[1].ljust(2), fields[2], fields[3], me.call.ljust(13)]
         out += [f.ljust(4) for f in q["sent"]]
@@ -619,14 +625,19 @@ class Sequence:
 # ---------------------------------------------------------------------------------------------
 # Header lines.
 
+# Every category shape; the valid ones (that the reading without --modern accepts) first.
+VALID_CATEGORY_SHAPES = ["c2-single", "c2-assisted", "c2-single-band", "c2-multi-one",
+                         "c2-multi-two", "c2-multi-multi", "c2-mixed", "c2-multi-op", "c2-one",
+                         "c2-lower", "c3-single", "c3-multi-one", "c3-multi-two", "c3-mode-mixed",
+                         "c3-unlimited", "c2-then-c3", "c3-then-c2", "c2-multi-two-mixed"]
+CATEGORY_SHAPES = VALID_CATEGORY_SHAPES + ["checklog", "c3-checklog", "missing", "empty",
+                                           "c3-empty", "invalid", "c3-transmitter-only"]
+
+
 def category_lines(rng, log, shape=None):
     """The category lines of one of the shapes; sets the log's multi2 and mixed flags the way
     the reading will."""
-    shapes = ["c2-single", "c2-assisted", "c2-single-band", "c2-multi-one", "c2-multi-two",
-              "c2-multi-multi", "c2-mixed", "c2-multi-op", "c2-one", "c2-lower", "c3-single",
-              "c3-multi-one", "c3-multi-two", "c3-mode-mixed", "c3-unlimited", "c2-then-c3",
-              "c3-then-c2", "checklog", "c3-checklog", "missing", "empty", "c3-empty",
-              "invalid", "c3-transmitter-only", "c2-multi-two-mixed"]
+    shapes = CATEGORY_SHAPES
     if shape is None:
         shape = rng.choice(shapes)
     lines = []
@@ -786,8 +797,11 @@ def render(log):
 # The themes. Each fills a log; the features add to any log.
 
 def plain_log(rng, contest, theme, n, shape=None):
+    """A log of n QSOs of the contest; of the category shape, or mostly of a valid one."""
     log = Log(rng, contest, theme)
     log.grids = log.family == "stew" and rng.random() < 0.4
+    if shape is None:
+        shape = rng.choice(VALID_CATEGORY_SHAPES if rng.random() < 0.92 else CATEGORY_SHAPES)
     standard_header(rng, log, shape)
     log.pool(max(4, n))
     seq = Sequence(log)
@@ -826,11 +840,7 @@ def theme_contest(rng, i):
 
 
 def theme_category(rng, i):
-    shapes = ["c2-single", "c2-assisted", "c2-single-band", "c2-multi-one", "c2-multi-two",
-              "c2-multi-multi", "c2-mixed", "c2-multi-op", "c2-one", "c2-lower", "c3-single",
-              "c3-multi-one", "c3-multi-two", "c3-mode-mixed", "c3-unlimited", "c2-then-c3",
-              "c3-then-c2", "checklog", "c3-checklog", "missing", "empty", "c3-empty",
-              "invalid", "c3-transmitter-only", "c2-multi-two-mixed"]
+    shapes = CATEGORY_SHAPES
     shape = shapes[i % len(shapes)]
     contest = rng.choice(ACCEPTED + PRESENT_DAY + OUTSIDE[:2])
     log, seq = plain_log(rng, contest, "category", qso_count(rng), shape)
@@ -1027,8 +1037,7 @@ def theme_times(rng, i):
         log.keep_order = False
         log.tags.add("times:sorted-by-band")
     elif kind == 5:
-        log.sep = rng.choice(["\t", " \t", "\t "])
-        log.aligned = False
+        log.tabs = rng.choice([0.02, 0.1, 0.5, 1.0])
         log.tags.add("times:tabs")
     elif kind == 6:
         seq.minute -= rng.randint(0, 600)  # QSOs before the contest's hours
@@ -1216,10 +1225,12 @@ def theme_stops(rng, i):
 
 
 def theme_freqs(rng, i):
+    kind = i % 6
     contest = rng.choice(ACCEPTED + ["ARRL-VHF-JAN", "ARRL-FD", "WAE-CW", "NTC-QSO-PARTY"])
+    if kind in (2, 4) and rng.random() < 0.6:
+        contest = rng.choice(["ARRL-VHF-JAN", "ARRL-FD", "FIELD-DAY"])
     log, seq = plain_log(rng, contest, "freqs", 0)
     n = qso_count(rng)
-    kind = i % 6
     tokens = ["50", "144", "222", "432", "902", "1.2G", "2.3G", "3.4G", "5.7G", "10G", "24G",
               "47G", "76G", "119G", "142G", "241G", "LIGHT", "70", "300G"]
     for j in range(n):
@@ -1231,7 +1242,7 @@ def theme_freqs(rng, i):
                                    136, 472, 7301, 99999999, 1234567890123]))
         elif kind == 1 and r < 0.4:  # a decimal point
             freq = log.frequency(seq.band, seq.mode) + rng.choice([".5", ".50", ".0", ".125"])
-        elif kind == 2 and r < 0.5:  # VHF band tokens
+        elif kind == 2 and r < (0.5 if log.family in ("vhf", "fd") else 0.05):  # VHF tokens
             freq = rng.choice(tokens)
         elif kind == 3 and r < 0.3:  # in MHz, or padded
             f = int(log.frequency(seq.band, seq.mode))
