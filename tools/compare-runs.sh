@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Runs two qvn binaries on the same logs, each run in a fresh folder, and compares every file the
-# runs write, their console text and their exit status byte for byte: the check that a change
-# keeps the default reading, the text report and, with options, the document and the page.
+# The before/after comparison of a change: two qvn binaries run on the same logs, each run in a
+# fresh folder; every file the runs write, their console and their exit status compared exactly.
+#
+# It checks that a change keeps the default reading, the text report and, with options, the JSON
+# document and the page exactly as they were.
 #
 #   tools/compare-runs.sh [-o OPTIONS]... OLD_QVN NEW_QVN
 #       Both binaries get the same options: each -o OPTIONS (words split at blanks; -o '' is a
 #       run without options) is one set, and without -o the standard three:
-#         no options;  --json j.json --html p.html;  --modern --keep-going --json j.json --html p.html
+#         no options;
+#         --json j.json --html p.html;
+#         --modern --keep-going --json j.json --html p.html.
 #       Compared: every file either run leaves in its folder (report.txt, j.json, p.html, and
 #       any other), the standard output, the standard error and the exit status.
 #   tools/compare-runs.sh OLD_QVN NEW_QVN EXTRA_ARGS...
@@ -119,7 +123,9 @@ else
     : >"$tmp/sets/$nsets.old"
     [ ${#words[@]} = 0 ] || printf '%s\0' "${words[@]}" >"$tmp/sets/$nsets.old"
     cp "$tmp/sets/$nsets.old" "$tmp/sets/$nsets.new"
-    if [ ${#words[@]} = 0 ]; then echo "no options"; else echo "${words[*]}"; fi >"$tmp/sets/$nsets.label"
+    label="no options"
+    [ ${#words[@]} = 0 ] || label="${words[*]}"
+    echo "$label" >"$tmp/sets/$nsets.label"
     nsets=$((nsets + 1))
   done
 fi
@@ -135,7 +141,8 @@ if [ -f "$ctydat" ]; then
     calls=()
     [ -f "$(dirname "$ctydat")/MASTER.SCP" ] && calls=("$(dirname "$ctydat")/MASTER.SCP")
     mkdir "$tmp/cty/fitted"
-    if "$ctytool" "$ctydat" "$tmp/cty/fitted/CTY.DAT" "${calls[@]}" >"$tmp/cty/fitted.txt" 2>&1; then
+    if "$ctytool" "$ctydat" "$tmp/cty/fitted/CTY.DAT" "${calls[@]}" \
+      >"$tmp/cty/fitted.txt" 2>&1; then
       ways+=(fitted)
       cp "$tmp/cty/fitted/CTY.DAT" "$tmp/cty/fitted.orig"
     else
@@ -220,9 +227,10 @@ done | sort -t $'\t' -k1,1nr -s | cut -f 2- >"$list"
 runs=$(wc -l <"$list")
 
 # ---- the sections and messages that the coverage table counts: "where TAB match TAB text
-# [TAB note]", where report or console, match start (a line begins with the text), within (a
-# line holds it) or re (a line matches the extended regular expression); the note stands in the
-# table for one that no log of a comparison can show
+# [TAB shown [TAB note]]", where report or console, match start (a line begins with the text),
+# within (a line holds it) or re (a line matches the extended regular expression); shown is the
+# text of the table's line when it is not the text, and the note stands in the table for one that
+# no log of a comparison can show
 cat >"$tmp/patterns" <<'EOF'
 report	within	  ****** Q S O   R a t e   S u m m a r y
 report	start	-------------- Q S O   R a t e   S u m m a r y
@@ -253,7 +261,7 @@ report	start	--> The log names no contest; it is read with the general layout.
 report	within	is a check log; the log is read as a single operator.
 report	within	is not recognised; the log is read as a single operator.
 report	within	The log names no category; it is read as a single operator.
-console	re	^--> WARNING, CTY.DAT contains [0-9]+ prefixes
+console	re	^--> WARNING, CTY.DAT contains [0-9]+ prefixes	--> WARNING, CTY.DAT contains N prefixes (max = 5500).
 console	within	countries; the rest are ignored.
 console	start	--> WARNING, more than 399 multipliers; the rest are not counted.
 console	start	--> WARNING, more than 500 names; the rest are not counted.
@@ -265,9 +273,9 @@ console	start	QVN does not support this contest:
 console	start	This Cabrillo File does not contain a valid CATEGORY: statement.
 console	start	Sorry, QSO capacity for this PC has been exceeded.
 console	start	This QSO TIME is out of sequence by > 2 minutes.
-console	start	The QSO records are out of time order, and the log is larger than	(--modern, a log over 256 MB out of time order: none here)
+console	start	The QSO records are out of time order, and the log is larger than		(--modern, a log over 256 MB out of time order: none here)
 console	start	Probable Cabrillo File format error ...
-console	re	^Probable .+ Cabrillo File format error \.\.\.
+console	re	^Probable .+ Cabrillo File format error \.\.\.	Probable CONTEST Cabrillo File format error ...
 console	start	Transmit frequency was expected in position
 console	start	Transmitted RST number was expected in position
 console	start	Received RST number was expected in position
@@ -302,8 +310,8 @@ FNR == 1 { side = (FILENAME ~ /@console$/) ? "console" : "report" }
 {
   for (k = 1; k <= n; k++) {
     if (seen[k] || where[k] != side) continue
-    if ((how[k] == "start" && index($0, text[k]) == 1) || (how[k] == "within" && index($0, text[k]) > 0) ||
-        (how[k] == "re" && $0 ~ text[k]))
+    if ((how[k] == "start" && index($0, text[k]) == 1) ||
+        (how[k] == "within" && index($0, text[k]) > 0) || (how[k] == "re" && $0 ~ text[k]))
       seen[k] = 1
   }
 }
@@ -328,8 +336,9 @@ one() {
     mapfile -d '' args <"$tmp/sets/$set.$side"
     local bin=$old
     [ "$side" = new ] && bin=$new
-    (cd "$run/$side" && exec timeout --foreground -k 5 "$limit" "$bin" "${args[@]}" "$name" report.txt \
-      </dev/null >@console 2>@stderr)
+    (cd "$run/$side" &&
+      exec timeout --foreground -k 5 "$limit" "$bin" "${args[@]}" "$name" report.txt \
+        </dev/null >@console 2>@stderr)
     code=$?
     echo "$code" >"$run/$side/@status"
     case $code in 124 | 137) diffs+=" timeout($side)" ;; esac
@@ -337,8 +346,11 @@ one() {
   # What differs: every file of the two folders, or (NEW only) the report and the console.
   while IFS= read -r line; do
     case $line in
-      "Only in $run/old"*) f=${line#"Only in $run/old"}; f=${f#/}; f=${f#: }; f="${f/: //} (only OLD)" ;;
-      "Only in $run/new"*) f=${line#"Only in $run/new"}; f=${f#/}; f=${f#: }; f="${f/: //} (only NEW)" ;;
+      "Only in $run/"*) # "Only in DIR/old: NAME", or "Only in DIR/old/SUB: NAME"
+        f=${line#"Only in $run/"}
+        local from=${f:0:3}
+        f=${f:3}; f=${f#/}; f=${f#: }
+        f="${f/: //} (only ${from^^})" ;;
       Files*) f=${line#"Files $run/old/"}; f=${f%% and *} ;;
       *) f=$line ;;
     esac
@@ -353,7 +365,8 @@ one() {
     diffs+=" $f"
   done < <(diff -rq "$run/old" "$run/new" 2>&1)
   if [ -n "$diffs" ]; then
-    echo "DIFF $label ($way CTY; $(cat "$tmp/sets/$set.label")):$diffs" >>"$tmp/results/diffs.$BASHPID"
+    echo "DIFF $label ($way CTY; $(cat "$tmp/sets/$set.label")):$diffs" \
+      >>"$tmp/results/diffs.$BASHPID"
     printf '%s\t%s\t%s\n' "$id" "$way" "$set" >>"$tmp/results/differing.$BASHPID"
     local k=0
     # The first differing runs of different logs are kept for their diffs.
@@ -390,7 +403,8 @@ cat "$tmp"/results/diffs.* 2>/dev/null >"$tmp/diffs"
 i=0
 for entry in "${logs[@]}"; do
   i=$((i + 1))
-  printf '%s\0%s\0%s\0' "${entry%%$'\t'*}" "${entry#*$'\t'}" "$tmp/in/$i/$(basename "${entry#*$'\t'}")"
+  path=${entry#*$'\t'}
+  printf '%s\0%s\0%s\0' "${entry%%$'\t'*}" "$path" "$tmp/in/$i/${path##*/}"
 done >"$tmp/copies"
 # shellcheck disable=SC2016  # the inner sh expands them
 xargs -0 -n 3 -P "$jobs" sh -c 'cmp -s "$2" "$3" || echo "DIFF $1: a run changed the log"' _ \
@@ -421,11 +435,17 @@ fi
 
 # ---- the report
 sort "$tmp/diffs" -o "$tmp/diffs"
+# tagged TAG: the labels of the logs that carry the tag TAG, one a line.
+tagged() {
+  awk -F '\t' -v tag="$1" '
+    { n = split($2, t, ","); for (k = 1; k <= n; k++) if (t[k] == tag) print $1 }' "$tmp/tags"
+}
 if [ -n "$expect" ]; then
-  awk -F '\t' -v tag="$expect" '
-    FILENAME == ARGV[1] { n = split($2, t, ","); for (k = 1; k <= n; k++) if (t[k] == tag) ok[$1] = 1; next }
+  tagged "$expect" >"$tmp/expected-logs"
+  awk 'FILENAME == ARGV[1] { ok[$0] = 1; next }
     { label = $0; sub(/^DIFF /, "", label); sub(/ \(.*$/, "", label)
-      print ((label in ok) ? "DIFF (expected)" substr($0, 5) : $0) }' "$tmp/tags" "$tmp/diffs" >"$tmp/diffs.shown"
+      print ((label in ok) ? "DIFF (expected)" substr($0, 5) : $0) }' \
+    "$tmp/expected-logs" "$tmp/diffs" >"$tmp/diffs.shown"
 else
   cp "$tmp/diffs" "$tmp/diffs.shown"
 fi
@@ -435,10 +455,11 @@ for ((k = 1; k <= showdiffs; k++)); do
   echo
   echo "== $(cat "$tmp/kept/$k/what")"
   r=$tmp/kept/$k/run
-  for f in $(cd "$r/old" && ls -A; cd "$r/new" && ls -A); do echo "$f"; done | sort -u | while IFS= read -r f; do
+  { ls -A "$r/old"; ls -A "$r/new"; } | sort -u | while IFS= read -r f; do
     [ -f "$r/old/$f" ] && [ -f "$r/new/$f" ] && cmp -s "$r/old/$f" "$r/new/$f" && continue
     echo "-- $f"
-    diff -u --label "OLD/$f" --label "NEW/$f" "$r/old/$f" "$r/new/$f" 2>&1 | head -n "${QVN_DIFF_LINES:-20}" | cut -c 1-200
+    diff -u --label "OLD/$f" --label "NEW/$f" "$r/old/$f" "$r/new/$f" 2>&1 |
+      head -n "${QVN_DIFF_LINES:-20}" | cut -c 1-200
   done
 done
 
@@ -448,19 +469,27 @@ echo "Coverage (NEW's report and console): runs that show it, and of how many lo
 cat "$tmp"/results/cover.* 2>/dev/null | awk -v patterns="$tmp/patterns" '
   BEGIN {
     FS = "\t"
-    while ((getline line < patterns) > 0) { split(line, f, "\t"); n++; text[n] = f[3]; where[n] = f[1]; note[n] = f[4] }
+    while ((getline line < patterns) > 0) {
+      split(line, f, "\t")
+      n++; where[n] = f[1]; text[n] = f[4] != "" ? f[4] : f[3]; note[n] = f[5]
+    }
     FS = " "
   }
-  { for (k = 2; k <= NF; k++) { runs[$k]++; if (!(($k, $1) in seen)) { seen[$k, $1] = 1; logs[$k]++ } } }
+  {
+    for (k = 2; k <= NF; k++) {
+      runs[$k]++
+      if (!(($k, $1) in seen)) { seen[$k, $1] = 1; logs[$k]++ }
+    }
+  }
   END {
     for (k = 1; k <= n; k++) {
-      shown = text[k]; gsub(/\\\./, ".", shown); sub(/^\^/, "", shown)
-      printf "  %7d %6d  %-7s %s%s\n", runs[k], logs[k], where[k], shown,
+      printf "  %7d %6d  %-7s %s%s\n", runs[k], logs[k], where[k], text[k],
         runs[k] ? "" : note[k] != "" ? "   " note[k] : "   <-- NOT SEEN"
       if (!runs[k] && note[k] == "") missing++
       if (note[k] != "") noted++
     }
-    printf "  %d of %d sections and messages seen (%d left out as noted)\n", n - noted - missing, n - noted, noted
+    printf "  %d of %d sections and messages seen (%d left out as noted)\n",
+      n - noted - missing, n - noted, noted
   }'
 
 differ=$(grep -c '^DIFF' "$tmp/diffs")
@@ -468,29 +497,29 @@ status=0
 if [ -n "$expect" ]; then
   expected=$(grep -c '^DIFF (expected)' "$tmp/diffs.shown")
   unexpected=$((differ - expected))
-  tagged=$(awk -F '\t' -v tag="$expect" '{ n = split($2, t, ","); for (k = 1; k <= n; k++) if (t[k] == tag) c++ } END { print c + 0 }' "$tmp/tags")
-  difflogs=$(grep '^DIFF (expected)' "$tmp/diffs.shown" | sed 's/^DIFF (expected) //; s/ (.*$//' | sort -u | wc -l)
+  difflogs=$(grep '^DIFF (expected)' "$tmp/diffs.shown" | sed 's/^DIFF (expected) //; s/ (.*$//' |
+    sort -u | wc -l)
   echo
-  echo "QVN_EXPECT_DIFF=$expect: $expected differing runs on $difflogs of the $tagged logs tagged $expect; $unexpected differing runs on other logs"
-  # Every run of a log tagged TAG-sure must differ.
+  echo "QVN_EXPECT_DIFF=$expect: $expected differing runs on $difflogs of the" \
+    "$(wc -l <"$tmp/expected-logs") logs tagged $expect; $unexpected differing runs on other logs"
+  # Every run of a log tagged TAG-sure must differ: its runs in the list, against those that did.
+  tagged "$expect-sure" >"$tmp/sure-logs"
   cat "$tmp"/results/differing.* 2>/dev/null | sort -u >"$tmp/differing"
-  awk -F '\t' -v tag="$expect-sure" -v labels="$tmp/labels" -v differing="$tmp/differing" -v list="$list" '
-    BEGIN {
-      while ((getline l < labels) > 0) { split(l, f, "\t"); id[f[2]] = f[1] }
-      while ((getline l < differing) > 0) { split(l, f, "\t"); d[f[1], f[2], f[3]] = 1 }
-    }
-    { n = split($2, t, ","); for (k = 1; k <= n; k++) if (t[k] == tag && ($1 in id)) sure[id[$1]] = $1 }
+  awk -F '\t' -v tag="$expect-sure" '
+    FILENAME == ARGV[1] { id[$2] = $1; next }
+    FILENAME == ARGV[2] { if ($1 in id) sure[id[$1]] = $1; next }
+    FILENAME == ARGV[3] { d[$1, $2, $3] = 1; next }
+    $1 in sure { total[$1]++; if (($1, $3, $4) in d) hit[$1]++ }
     END {
-      while ((getline l < list) > 0) {
-        split(l, f, "\t")
-        if (!(f[1] in sure)) continue
-        total[f[1]]++
-        if ((f[1], f[3], f[4]) in d) hit[f[1]]++
+      for (s in sure) {
+        logs++
+        if (hit[s] == total[s]) { all++; continue }
+        bad++
+        print "  NOT EVERY RUN DIFFERS: " sure[s] " (" hit[s] + 0 " of " total[s] ")"
       }
-      for (s in sure) { logs++; if (hit[s] == total[s]) all++; else { bad++; print "  NOT EVERY RUN DIFFERS: " sure[s] " (" hit[s] + 0 " of " total[s] ")" } }
       printf "logs tagged %s: %d, every run differing: %d\n", tag, logs, all
       exit (bad > 0)
-    }' "$tmp/tags" || status=1
+    }' "$tmp/labels" "$tmp/sure-logs" "$tmp/differing" "$list" || status=1
   [ "$unexpected" = 0 ] || status=1
 else
   [ "$differ" = 0 ] || status=1

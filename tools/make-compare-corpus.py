@@ -8,8 +8,8 @@
 #       are replaced), the same bytes for the same seed (default 1) and count, and DIR/MANIFEST.tsv:
 #       a line per log, "file TAB contest TAB theme TAB QSO lines TAB tags", the tags being what
 #       the log exercises (a comma-separated list). Prints a summary line on standard output.
-#       --no-large leaves out the few logs of more unique calls than the dupe sheet holds (about
-#       2 MB each).
+#       4,000 logs take about four seconds. --no-large leaves out the few logs of more unique
+#       calls than the dupe sheet holds (about 2 MB each).
 #   tools/make-compare-corpus.py --classify FILE...
 #       Prints "FILE TAB tags" for each file: the tags worked out from the log's text alone (the
 #       ones below), for logs that the generator did not write (real logs, golden cases).
@@ -48,7 +48,8 @@
 #                            before on the same band and in the same mode (any, for a contest
 #                            that counts a call once; a frequency outside the bands and an
 #                            unknown mode may be any band and mode).
-# Tags that the generator adds from what it built:
+# Tags that the generator adds from what it built: category:SHAPE, contest:NAME, stop:KIND (the
+# bad line or header meant to stop the run), THEME:FEATURE (the features of the themes above), and
 #   two-tx-dupe-then-no-tx-sure   such a log built so that the field matters in every run: an
 #                            accepted contest, a valid category, no stop, in time order, each a
 #                            true dupe whose field (0 or 1) differs from the last counted
@@ -1308,7 +1309,8 @@ def theme_lines(rng, i):
             log.inserts.append((rng.randint(0, n), rng.choice(
                 ["X-QSO: 14025 CW 2024-01-01 0000 K1ZZ 599 5 W1AW 599 5",
                  "QTC: 14025 CW 2024-08-10 0100 K1ZZ 001/10 DL1ABC 0001 OK1AA 123",
-                 "X-QSO:", "QSO:", "QSO: ", "qso: 14025 CW 2024-01-01 0000 K1ZZ 599 5 W1AW 599 5"])))
+                 "X-QSO:", "qso: 14025 CW 2024-01-01 0000 K1ZZ 599 5 W1AW 599 5",
+                 " QSO: 14025 CW 2024-01-01 0000 K1ZZ 599 5 W1AW 599 5"])))
         log.tags.add("lines:x-qso-qtc")
     elif kind == 7:
         for _ in range(rng.randint(1, 8)):
