@@ -82,8 +82,8 @@ TEST_P(FiguresOnce, TheDocumentOfAModelReadWithoutTheReportIsTheRunsDocument) {
   ASSERT_EQ(readLog(*m, text, place, report), LoopEnd::kLogRead);
   workOutFigures(m->figures, m->header, m->sheet, m->hours, m->tallies, m->prefixes,
                  contestRow(m->header).minBreak);
-  const DocumentRun about{status, [](const Problem&) { return std::string(); }};
-  EXPECT_EQ(documentText(*m, runDocument(*m, about)), *expected);
+  const RunEnd end{status, [](const Problem&) { return std::string(); }};
+  EXPECT_EQ(documentText(runDocument(*m, end)), *expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FiguresOnce, testing::ValuesIn(plainCases()),

@@ -10,6 +10,8 @@
 #include "base/utc_time.h"
 #include "base/utf8.h"
 #include "contest/contest.h"
+#include "export/log_view.h"
+#include "export/minute_timeline.h"
 #include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
 #include "report/report.h"
 
@@ -88,15 +90,8 @@ struct Clock {
 
 Json headerLines(const RunModel& s) {
   Json lines = Json::array();
-  const LogFacts& f = s.facts;
-  const int kept = f.headerlinecount < kKeptHeaderLines ? f.headerlinecount : kKeptHeaderLines;
-  for (int i = 0; i < kept; ++i) {
-    std::string_view line = f.headerlines[i].view();
-    const std::size_t colon = line.find(':');
-    std::string_view value = line.substr(colon + 1);
-    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-    lines.push_back(object({{"keyword", text(line.substr(0, colon + 1))}, {"value", text(value)}}));
-  }
+  for (const HeaderLine& l : headerLinesOf(s.facts))
+    lines.push_back(object({{"keyword", text(l.keyword)}, {"value", text(l.value)}}));
   return lines;
 }
 
@@ -131,8 +126,7 @@ Json logPart(const RunModel& s) {
   log["arrlSection"] = headerValue(lines, "ARRL-SECTION:", s.header.modern ? "LOCATION:" : "");
   log["dxStation"] = s.header.arrlsectionisdx != 0;
   log["headerLines"] = std::move(lines);
-  log["headerLinesLeftOut"] =
-      s.facts.headerlinecount > kKeptHeaderLines ? s.facts.headerlinecount - kKeptHeaderLines : 0;
+  log["headerLinesLeftOut"] = headerLinesLeftOut(s.facts);
   return log;
 }
 
@@ -145,10 +139,8 @@ Json runPart(const RunModel& s, const DocumentRun& about) {
   if (complete || !f.stop) {
     run["stop"] = nullptr;
   } else {
-    // The stop's message as the console showed it, to its first kStopMessageBytes - 1 bytes.
-    std::string message = about.message(*f.stop);
-    if (message.size() >= kStopMessageBytes) message.resize(kStopMessageBytes - 1);
-    run["stop"] = object({{"message", text(message)},
+    // The stop's message as the console showed it, as kept.
+    run["stop"] = object({{"message", text(keptStopMessage(about.message(*f.stop)))},
                           {"line", f.stop->line != 0 ? Json(f.stop->line) : Json(nullptr)},
                           {"column", f.stop->column != 0 ? Json(f.stop->column) : Json(nullptr)}});
   }
@@ -168,14 +160,7 @@ Json runPart(const RunModel& s, const DocumentRun& about) {
 Json countryFilePart(const RunModel& s) {
   const PrefixTable& f = s.prefixes;
   Json notices = Json::array();
-  std::string_view all = f.ctynotices.view();
-  while (!all.empty()) {
-    const std::size_t end = all.find('\n');
-    std::string_view line = all.substr(0, end);
-    if (!line.empty()) notices.push_back(text(line));
-    if (end == std::string_view::npos) break;
-    all.remove_prefix(end + 1);
-  }
+  for (const std::string_view line : linesOf(f.ctynotices.view())) notices.push_back(text(line));
   Json cty = objectWithRoom(5);
   cty["name"] = f.ctyname.empty() ? Json(nullptr) : Json(std::string(f.ctyname.view()));
   cty["loaded"] = s.prefixes.ctydatfound != 0;
@@ -440,26 +425,6 @@ Json operating(const RunModel& s, const Clock& clock) {
   return o;
 }
 
-// The timeline's three arrays stand in the document as these texts, and are written straight
-// into its text (documentText): one per minute, they are most of its values.
-constexpr const char* kTimelineArrays[3] = {
-    "\x01"
-    "qsos\x01",
-    "\x01"
-    "bands\x01",
-    "\x01"
-    "newMultipliers\x01"};
-
-Json timeline(const RunModel& s, const Clock& clock) {
-  const Figures& f = s.figures;
-  const bool any = f.firstminute >= 0;
-  return object({{"first", any ? clock.at(f.firstminute) : Json(nullptr)},
-                 {"minutes", any ? f.lastminute - f.firstminute + 1 : 0},
-                 {"qsos", kTimelineArrays[0]},
-                 {"bands", kTimelineArrays[1]},
-                 {"newMultipliers", f.multipliersummary ? Json(kTimelineArrays[2]) : Json()}});
-}
-
 // Appends the compact JSON text of array k of the timeline, as the library writes it.
 void appendTimelineArray(std::string& text, const MinuteTimeline& t, int k) {
   text.push_back('[');
@@ -517,71 +482,47 @@ Json buildDocument(const RunModel& s, const DocumentRun& about) {
   figure("callAreas", complete ? callAreas(s) : Json());
   figure("bandSummaries", complete ? bandSummaries(s) : Json());
   figure("operating", complete ? operating(s, clock) : Json());
-  figure("timeline", complete ? timeline(s, clock) : Json());
   return d;
 }
 
 }  // namespace
 
-MinuteTimeline::MinuteTimeline(const RunModel& s)
-    : s_(s), first_(s.figures.firstminute), last_(s.figures.lastminute) {}
-
-int MinuteTimeline::qsos(int i) const { return s_.hours.minuterates[first_ + i]; }
-
-int MinuteTimeline::bandCode(int i) const {
-  const int m = first_ + i;
-  const int code = s_.hours.minuterates[m] != 0 ? s_.hours.minuteband[m] : 0;
-  return code >= 1 && code < kBandCodes ? code : 0;
+Document runDocument(const RunModel& s, const DocumentRun& about) {
+  return {buildDocument(s, about), s, about.status == 0 || about.status == 3};
 }
 
-const char* MinuteTimeline::bandName(int code) {
-  return code >= 1 && code <= 6          ? kBandNames[code]
-         : code > 6 && code < kBandCodes ? kVhfBandNames[code - 6]
-                                         : nullptr;
-}
-
-int MinuteTimeline::newMultipliers(int i) const { return s_.tallies.minutenewmults[first_ + i]; }
-
-nlohmann::ordered_json runDocument(const RunModel& s, const DocumentRun& about) {
-  return buildDocument(s, about);
-}
-
-std::string documentText(const RunModel& s, const nlohmann::ordered_json& d) {
-  const std::string dumped = d.dump(-1, ' ', false, Json::error_handler_t::replace);
-  // The timeline is the document's last member, so its stand-ins are the last of their texts
-  // (a log's text that spells one stands before it): each is found from the end, before the
-  // one after it.
-  struct StandIn {
-    std::size_t at, size;
-    int array;
-  };
-  StandIn found[3];
-  int count = 0;
-  const auto timeline = d.find("timeline");
-  if (timeline != d.end() && timeline->is_object()) {
-    std::size_t before = dumped.size();
-    for (int k = 2; k >= 0; --k) {
-      if (k == 2 && (*timeline)["newMultipliers"].is_null()) continue;
-      const std::string standIn = Json(kTimelineArrays[k]).dump();
-      const std::size_t at = before < standIn.size()
-                                 ? std::string::npos
-                                 : dumped.rfind(standIn, before - standIn.size());
-      if (at == std::string::npos) continue;
-      found[count++] = {at, standIn.size(), k};
-      before = at;
-    }
+std::string documentText(const Document& d) {
+  // The body ends with its closing brace: the timeline, its last member, goes before it. Its
+  // arrays are written straight from the model, as the library writes arrays; its other members
+  // by the library.
+  std::string text = d.body.dump(-1, ' ', false, Json::error_handler_t::replace);
+  text.pop_back();
+  text += ",\"timeline\":";
+  if (!d.complete) {
+    text += "null}\n";
+    return text;
   }
+  const RunModel& s = d.model;
+  const Figures& f = s.figures;
+  const Clock clock{f.firstday};
   const MinuteTimeline cells(s);
-  std::string text;
-  text.reserve(dumped.size() + static_cast<std::size_t>(count) * cells.minutes() * 6 + 1);
-  std::size_t from = 0;
-  for (int c = count - 1; c >= 0; --c) {
-    text.append(dumped, from, found[c].at - from);
-    appendTimelineArray(text, cells, found[c].array);
-    from = found[c].at + found[c].size;
+  const bool any = f.firstminute >= 0;
+  text.reserve(text.size() + static_cast<std::size_t>(cells.minutes()) * 12 + 128);
+  text += "{\"first\":";
+  text += (any ? clock.at(f.firstminute) : Json(nullptr)).dump();
+  text += ",\"minutes\":";
+  text += std::to_string(any ? f.lastminute - f.firstminute + 1 : 0);
+  text += ",\"qsos\":";
+  appendTimelineArray(text, cells, 0);
+  text += ",\"bands\":";
+  appendTimelineArray(text, cells, 1);
+  text += ",\"newMultipliers\":";
+  if (f.multipliersummary) {
+    appendTimelineArray(text, cells, 2);
+  } else {
+    text += "null";
   }
-  text.append(dumped, from);
-  text.push_back('\n');
+  text += "}}\n";
   return text;
 }
 

@@ -7,186 +7,39 @@
 #include <string>
 #include <vector>
 
+#include "export/minute_timeline.h"
+#include "export/svg.h"
+
 namespace qvn::html {
 
 namespace {
 
-// The charts share one width, and the time charts one plot area, so that the hourly rates,
-// the band map and the operating time line up above each other.
-constexpr double kLeft = 58, kRight = 786;
-
-void openChart(Page& p, const char* kind, const char* title, double height, Page& alt) {
-  const std::string text = alt.take();
-  p.raw("<figure class=\"chart\" id=\"chart-").raw(kind).raw("\"><figcaption><h3>").raw(title);
-  p.raw("</h3></figcaption><div class=\"scroll\"><svg class=\"qchart\" data-chart=\"").raw(kind);
-  p.raw("\" viewBox=\"0 0 800 ").coord(height).raw("\" role=\"img\" aria-label=\"").text(text);
-  p.raw("\"><title>").text(text).raw("</title>");
-}
-
-void closeChart(Page& p) { p.raw("</svg></div></figure>\n"); }
-
-// An SVG text; `anchor` is "start", "middle" or "end".
-void label(Page& p, double x, double y, std::string_view text, const char* anchor = "start",
-           const char* cls = nullptr) {
-  p.raw("<text x=\"").coord(x).raw("\" y=\"").coord(y).raw("\" text-anchor=\"").raw(anchor);
-  if (cls) p.raw("\" class=\"").raw(cls);
-  p.raw("\">").text(text).raw("</text>");
-}
-
-void line(Page& p, const char* cls, double x1, double y1, double x2, double y2) {
-  p.raw("<line class=\"").raw(cls).raw("\" x1=\"").coord(x1).raw("\" y1=\"").coord(y1);
-  p.raw("\" x2=\"").coord(x2).raw("\" y2=\"").coord(y2).raw("\"/>");
-}
-
-// The start of a rectangle element, its geometry written; the caller adds attributes and ends
-// it with "/>" or with a <title> and "</rect>".
-void rectStart(Page& p, const char* cls, double x, double y, double w, double h) {
-  p.raw("<rect class=\"").raw(cls).raw("\" x=\"").coord(x).raw("\" y=\"").coord(y);
-  p.raw("\" width=\"").coord(w).raw("\" height=\"").coord(h).raw("\"");
-}
-
-// The classes of a band's marks: its colour on a legend key, a bar or a band map segment; the
-// grey of the bands above 10 m after the six.
-enum class Mark { kKey, kBar, kSeg };
-constexpr const char* kMarkClasses[3][kBands + 1] = {
-    {"key b160", "key b80", "key b40", "key b20", "key b15", "key b10", "key bx"},
-    {"bar b160", "bar b80", "bar b40", "bar b20", "bar b15", "bar b10", "bar bx"},
-    {"seg b160", "seg b80", "seg b40", "seg b20", "seg b15", "seg b10", "seg bx"}};
-
-// The class of band b's mark (its index in kBandNames, or any other for the grey).
-const char* markClass(Mark mark, int b) {
-  return kMarkClasses[static_cast<int>(mark)][b >= 0 && b < kBands ? b : kBands];
-}
-
-// ---- scales
-
-long long niceStep(long long max, int ticks) {
-  long long step = 1;
-  for (;;) {
-    for (const long long m : {1, 2, 5}) {
-      if (max <= step * m * ticks) return step * m;
-    }
-    step *= 10;
-  }
-}
-
-// A value scale from 0 up to a round number at least `max`.
-struct Scale {
-  double low, high;  // the screen positions of 0 and of `top`
-  long long top, step;
-  Scale(double lowAt, double highAt, long long max, int ticks = 5) : low(lowAt), high(highAt) {
-    step = niceStep(max < 1 ? 1 : max, ticks);
-    top = (max < 1 ? 1 : (max + step - 1) / step) * step;
-  }
-  double at(double v) const { return low + (high - low) * v / static_cast<double>(top); }
+// Calls f(band, count) for each band of a band-table row (bands 1..6, 160 m to 10 m) with QSOs,
+// then for the bands above 10 m of the log (vhf: the hour table and the row's slot, when the
+// row has them), then f("other", n) for what `total` holds beyond them, when it holds more;
+// returns whether a band other than the six had QSOs.
+struct VhfRow {
+  const HourTotals* hours = nullptr;
+  int slot = 0;
 };
-
-// The vertical value axis of a chart, with its grid and title.
-void valueAxis(Page& p, const Scale& s, const char* title) {
-  for (long long v = 0; v <= s.top; v += s.step) {
-    line(p, "grid", kLeft, s.at(v), kRight, s.at(v));
-    label(p, kLeft - 6, s.at(v) + 4, std::to_string(v), "end", "small");
-  }
-  line(p, "axis", kLeft, s.low, kLeft, s.high);
-  p.raw("<text class=\"small\" text-anchor=\"middle\" transform=\"translate(14 ");
-  p.raw("").coord((s.low + s.high) / 2).raw(") rotate(-90)\">").text(title).raw("</text>");
-}
-
-// The contest's time line: whole UTC hours from the first hour of the rate table (or the first
-// counted QSO, when earlier) to the end of its last hour (or of the last counted minute).
-struct TimeAxis {
-  long start = 0, end = 0;  // minutes since 1970
-  double x(long minute) const {
-    return kLeft + (kRight - kLeft) * static_cast<double>(minute - start) /
-                       static_cast<double>(end - start);
-  }
-};
-
-long floorHour(long m) { return m / 60 * 60 - (m % 60 < 0 ? 60 : 0); }
-
-std::optional<TimeAxis> timeAxisOf(const Json& doc) {
-  long lo = LONG_MAX, hi = LONG_MIN;
-  const Json* rates = member(doc, "rates");
-  if (const Json* rows = rates ? rowsOf(member(*rates, "rows")) : nullptr) {
-    for (const Json& row : *rows) {
-      if (const auto m = minuteOf(member(row, "hour"))) {
-        lo = std::min(lo, *m);
-        hi = std::max(hi, *m + 60);
-      }
-    }
-  }
-  if (const Json* t = member(doc, "timeline")) {
-    const auto first = minuteOf(member(*t, "first"));
-    const long minutes = static_cast<long>(integerAt(*t, "minutes"));
-    if (first && minutes > 0) {
-      lo = std::min(lo, *first);
-      hi = std::max(hi, *first + minutes);
-    }
-  }
-  if (lo > hi) return std::nullopt;
-  TimeAxis a;
-  a.start = floorHour(lo);
-  a.end = floorHour(hi + 59);
-  if (a.end <= a.start) a.end = a.start + 60;
-  return a;
-}
-
-// The time axis below a chart: hour ticks, the date under each midnight, the axis title.
-void timeAxis(Page& p, const TimeAxis& a, double y, double gridTop) {
-  line(p, "axis", kLeft, y, kRight, y);
-  const long hours = (a.end - a.start) / 60;
-  long step = 1;
-  for (const long s : {1L, 2L, 3L, 6L, 12L, 24L, 48L, 96L}) {
-    step = s;
-    if (hours / s <= 16) break;
-  }
-  double lastDate = -1000;
-  for (long m = a.start; m <= a.end; m += 60) {
-    const long hourOfDay = (m / 60) % 24;
-    const bool tick =
-        step < 24 ? hourOfDay % step == 0 : hourOfDay == 0 && (m / 1440) % (step / 24) == 0;
-    if (!tick) continue;
-    const double x = a.x(m);
-    if (gridTop < y) line(p, "grid", x, gridTop, x, y);
-    line(p, "axis", x, y, x, y + 4);
-    Page t(8);
-    t.raw(hourOfDay < 10 ? "0" : "").num(hourOfDay);
-    label(p, x, y + 16, t.take(), "middle", "small");
-    if ((hourOfDay == 0 || lastDate < -999) && x - lastDate > 70 && x < kRight - 20) {
-      Page d(16);
-      appendDate(d, m);
-      label(p, x, y + 30, d.take(), hourOfDay == 0 ? "middle" : "start", "small muted");
-      lastDate = x;
-    }
-  }
-  label(p, kRight, y + 44, "Hour (UTC), date below", "end", "small muted");
-}
-
-// The band palette's legend; `others` adds the grey of the bands above 10 m.
-void bandLegend(Page& p, double x, double y, bool others) {
-  for (int b = 0; b <= kBands; ++b) {
-    if (b == kBands && !others) break;
-    rectStart(p, markClass(Mark::kKey, b), x + b * 66, y - 10, 11, 11);
-    p.raw("/>");
-    label(p, x + b * 66 + 15, y, b < kBands ? std::string(kBandNames[b]) + " m" : "others", "start",
-          "small");
-  }
-}
-
-// Calls f(band, count) for each band of a "bands" object with QSOs, in the document's order
-// (160 m to 10 m, then any band above), then f("other", n) for what `total` holds beyond
-// them, when it holds more; returns whether a band other than the six had QSOs.
 template <typename F>
-bool forEachBand(const Json* bands, long long total, F f) {
+bool forEachBand(const int* row, long long total, F f, VhfRow vhf = {}) {
   long long counted = 0;
   bool others = false;
-  if (bands && bands->is_object()) {
-    for (auto it = bands->begin(); it != bands->end(); ++it) {
-      const long long n = integerOf(&it.value());
+  for (int b = 1; b <= kBands; ++b) {
+    const long long n = row[b];
+    if (n <= 0) continue;
+    counted += n;
+    f(std::string_view(kBandNames[b - 1]), n);
+  }
+  if (vhf.hours) {
+    for (int b = 1; b <= kVhfBands; ++b) {
+      if (vhf.hours->VhfHourTotals[0][b] == 0) continue;  // a band the log does not use
+      const long long n = vhf.hours->VhfHourTotals[vhf.slot][b];
       if (n <= 0) continue;
       counted += n;
-      others |= bandIndex(it.key()) < 0;
-      f(std::string_view(it.key()), n);
+      others = true;
+      f(std::string_view(kVhfBandNames[b]), n);
     }
   }
   if (total > counted) {
@@ -197,15 +50,6 @@ bool forEachBand(const Json* bands, long long total, F f) {
 }
 
 std::string bandLabel(std::string_view band);
-
-// Appends "2024-11-23 14:05 UTC".
-void utc(Page& p, long minute) {
-  appendTime(p, minute);
-  p.raw(" UTC");
-}
-
-// Appends "1 QSO" or "n QSOs".
-void qsos(Page& p, long long n) { p.num(n).raw(n == 1 ? " QSO" : " QSOs"); }
 
 // ---- the timeline of the document
 
@@ -254,11 +98,11 @@ std::string bandLabel(std::string_view band) {
   return laneName(b >= 0 ? b : kBands, band);
 }
 
-// The minute timeline: its first minute from the document, its cells from the store.
+// The minute timeline: its first minute and its cells.
 struct Timeline {
   long first = 0;  // minutes since 1970 of the timeline's first minute
   const MinuteTimeline* cells = nullptr;
-  bool multipliers = false;  // whether the document lists new multipliers per minute
+  bool multipliers = false;  // whether the run counts its new multipliers per minute
   Lanes lanes;
   int laneOfCode[MinuteTimeline::kBandCodes] = {};  // the lane of each band code, -1 for none
   long size() const { return cells->minutes(); }
@@ -268,17 +112,14 @@ struct Timeline {
   int bandAt(long i) const { return laneOfCode[cells->bandCode(static_cast<int>(i))]; }
 };
 
-std::optional<Timeline> timelineOf(const Json& doc, const MinuteTimeline& cells) {
-  const Json* t = member(doc, "timeline");
-  if (!t) return std::nullopt;
-  const auto first = minuteOf(member(*t, "first"));
-  if (!first || cells.minutes() <= 0 || integerAt(*t, "minutes") != cells.minutes()) {
-    return std::nullopt;
-  }
+std::optional<Timeline> timelineOf(const Figures& f, const MinuteTimeline& cells) {
+  if (f.firstminute < 0) return std::nullopt;
+  const auto first = timelineTime(f, f.firstminute);
+  if (!first || cells.minutes() <= 0) return std::nullopt;
   Timeline tl;
   tl.first = *first;
   tl.cells = &cells;
-  tl.multipliers = member(*t, "newMultipliers") != nullptr;
+  tl.multipliers = f.multipliersummary;
   // The bands above the six that the timeline holds, lowest first, each a lane of its own.
   bool used[MinuteTimeline::kBandCodes] = {};
   for (int i = 0; i < cells.minutes(); ++i) used[cells.bandCode(i)] = true;
@@ -296,6 +137,33 @@ std::optional<Timeline> timelineOf(const Json& doc, const MinuteTimeline& cells)
     tl.laneOfCode[code] = tl.lanes.indexOf(MinuteTimeline::bandName(code));
   }
   return tl;
+}
+
+// The contest's time line: whole UTC hours from the first hour of the rate table (or the first
+// counted QSO, when earlier) to the end of its last hour (or of the last counted minute).
+std::optional<TimeAxis> timeAxisOf(const RunModel& m) {
+  const Figures& f = m.figures;
+  long lo = LONG_MAX, hi = LONG_MIN;
+  for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
+    if (const auto h = hourTime(m, slot)) {
+      lo = std::min(lo, *h);
+      hi = std::max(hi, *h + 60);
+    }
+  }
+  if (f.firstminute >= 0) {
+    const auto first = timelineTime(f, f.firstminute);
+    const long minutes = f.lastminute - f.firstminute + 1;
+    if (first) {
+      lo = std::min(lo, *first);
+      hi = std::max(hi, *first + minutes);
+    }
+  }
+  if (lo > hi) return std::nullopt;
+  TimeAxis a;
+  a.start = floorHour(lo);
+  a.end = floorHour(hi + 59);
+  if (a.end <= a.start) a.end = a.start + 60;
+  return a;
 }
 
 // The minutes of a running total's step: the least of the hour's divisors that gives no more
@@ -355,39 +223,40 @@ void stepLine(Page& p, const char* cls, const TimeAxis& a, const Scale& s, const
 
 // ---- 1. QSOs per hour, stacked by band
 
-void hourlyChart(Page& p, const Json& doc, const TimeAxis& a) {
-  const Json* rates = member(doc, "rates");
-  const Json* rows = rates ? rowsOf(member(*rates, "rows")) : nullptr;
-  if (!rows) return;
+void hourlyChart(Page& p, const RunModel& m, const TimeAxis& a) {
+  const Figures& f = m.figures;
+  const HourTotals& hours = m.hours;
+  if (f.hourstart > f.hourend) return;
+  auto bandsOf = [&](int slot) { return VhfRow{&hours, slot}; };
   long long most = 0, sum = 0;
   long bestHour = LONG_MIN;
-  const Json* bestRow = nullptr;
+  int bestSlot = 0;
   bool others = false;
-  for (const Json& row : *rows) {
-    const long long total = integerAt(row, "total");
+  for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
+    const long long total = hours.HourBandTotals[slot][kTotalColumn];
     sum += total;
-    others |= forEachBand(member(row, "bands"), total, [](std::string_view, long long) {});
-    const auto m = minuteOf(member(row, "hour"));
-    if (m && total > most) {
+    others |= forEachBand(
+        hours.HourBandTotals[slot], total, [](std::string_view, long long) {}, bandsOf(slot));
+    const auto h = hourTime(m, slot);
+    if (h && total > most) {
       most = total;
-      bestHour = *m;
-      bestRow = &row;
+      bestHour = *h;
+      bestSlot = slot;
     }
   }
-  const Json* best = member(doc, "bestRates");
-  const Json* best60 = best ? member(*best, "60") : nullptr;
   // The best 60 minutes, when they were found: their first minute and their QSOs.
   long bestStart = 0;
   long long bestQsos = 0;
-  if (const auto m = best60 ? minuteOf(member(*best60, "start")) : std::nullopt) {
-    bestStart = *m;
-    bestQsos = integerAt(*best60, "qsos");
+  const BestWindow& best60 = f.best[0];
+  if (const auto t = best60.found ? timelineTime(f, best60.start) : std::nullopt) {
+    bestStart = *t;
+    bestQsos = best60.qsos;
   }
 
   Page alt(512);
   alt.raw("QSOs per hour, by band: ");
   qsos(alt, sum);
-  alt.raw(" in the ").num(rows->size());
+  alt.raw(" in the ").num(f.hourend - f.hourstart + 1);
   alt.raw(" hours from ");
   utc(alt, a.start);
   if (bestHour != LONG_MIN) {
@@ -397,10 +266,13 @@ void hourlyChart(Page& p, const Json& doc, const TimeAxis& a) {
     qsos(alt, most);
     alt.raw(" (");
     bool firstBand = true;
-    forEachBand(member(*bestRow, "bands"), most, [&](std::string_view band, long long n) {
-      alt.raw(firstBand ? "" : ", ").raw(bandLabel(band)).raw(" ").num(n);
-      firstBand = false;
-    });
+    forEachBand(
+        hours.HourBandTotals[bestSlot], most,
+        [&](std::string_view band, long long n) {
+          alt.raw(firstBand ? "" : ", ").raw(bandLabel(band)).raw(" ").num(n);
+          firstBand = false;
+        },
+        bandsOf(bestSlot));
     alt.raw(")");
   }
   if (bestQsos > 0) {
@@ -417,25 +289,28 @@ void hourlyChart(Page& p, const Json& doc, const TimeAxis& a) {
   Scale s(bottom, top, most);
   valueAxis(p, s, "QSOs per hour");
   timeAxis(p, a, bottom, bottom);
-  for (const Json& row : *rows) {
-    const auto m = minuteOf(member(row, "hour"));
-    if (!m) continue;
-    const double x0 = a.x(*m) + 0.6, w = std::max(a.x(*m + 60) - a.x(*m) - 1.2, 0.6);
+  for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
+    const auto h = hourTime(m, slot);
+    if (!h) continue;
+    const std::string hour = utcText(*h);
+    const double x0 = a.x(*h) + 0.6, w = std::max(a.x(*h + 60) - a.x(*h) - 1.2, 0.6);
     long long below = 0;
     // Stacked from 160 m at the bottom up; what the hour's total holds beyond its bands goes
     // on top as "other".
     forEachBand(
-        member(row, "bands"), integerAt(row, "total"), [&](std::string_view band, long long n) {
+        hours.HourBandTotals[slot], hours.HourBandTotals[slot][kTotalColumn],
+        [&](std::string_view band, long long n) {
           const double y1 = s.at(below), y0 = s.at(below + n);
           below += n;
           rectStart(p, markClass(Mark::kBar, bandIndex(band)), x0, y0, w, y1 - y0);
-          p.raw(" data-hour=\"").text(textAt(row, "hour")).raw("\" data-band=\"").text(band);
+          p.raw(" data-hour=\"").text(hour).raw("\" data-band=\"").text(band);
           p.raw("\" data-count=\"").num(n).raw("\"><title>");
-          utc(p, *m);
+          utc(p, *h);
           p.raw(", ").text(bandLabel(band)).raw(": ");
           qsos(p, n);
           p.raw("</title></rect>");
-        });
+        },
+        bandsOf(slot));
   }
   if (bestQsos > 0) {
     const double x0 = a.x(bestStart), x1 = std::max(a.x(bestStart + 60), x0 + 2);
@@ -482,13 +357,8 @@ std::vector<Segment> bandSegments(const Timeline& t, long minBreak) {
   return segments;
 }
 
-long minBreakOf(const Json& doc) {
-  const Json* o = member(doc, "operating");
-  return o ? static_cast<long>(integerAt(*o, "minBreak")) : 0;
-}
-
-void bandMapChart(Page& p, const Json& doc, const TimeAxis& a, const Timeline& t) {
-  const long minBreak = minBreakOf(doc);
+void bandMapChart(Page& p, const RunModel& m, const TimeAxis& a, const Timeline& t) {
+  const long minBreak = m.figures.minbreak;
   const std::vector<Segment> segments = bandSegments(t, minBreak);
   if (segments.empty()) return;
   const int count = static_cast<int>(t.lanes.names.size());
@@ -502,7 +372,7 @@ void bandMapChart(Page& p, const Json& doc, const TimeAxis& a, const Timeline& t
   long long changes = 0;
   for (std::size_t k = 1; k < segments.size(); ++k)
     changes += segments[k].band != segments[k - 1].band;
-  if (const Json* bc = member(doc, "bandChanges")) changes = integerAt(*bc, "bandChanges");
+  if (m.figures.bandchangeline) changes = m.hours.bandchanges;
 
   Page alt(512);
   alt.raw("Band map: ").num(segments.size()).raw(" runs on ").num(used);
@@ -576,31 +446,29 @@ void bandMapChart(Page& p, const Json& doc, const TimeAxis& a, const Timeline& t
 
 // ---- 7. the operating time
 
-void operatingChart(Page& p, const Json& doc, const TimeAxis& a) {
-  const Json* o = member(doc, "operating");
-  if (!o) return;
-  const auto first = minuteOf(member(*o, "firstQso"));
-  const auto last = minuteOf(member(*o, "lastQso"));
+void operatingChart(Page& p, const RunModel& m, const TimeAxis& a) {
+  const Figures& f = m.figures;
+  if (f.firstminute < 0) return;
+  const auto first = timelineTime(f, f.firstminute);
+  const auto last = timelineTime(f, f.lastminute);
   if (!first || !last) return;
   struct Period {
     long start, end;
   };
   std::vector<Period> on, off;
   long at = *first;
-  if (const Json* offs = rowsOf(member(*o, "offPeriods"))) {
-    for (const Json& period : *offs) {
-      const auto s = minuteOf(member(period, "start"));
-      const auto e = minuteOf(member(period, "end"));
-      if (!s || !e) continue;
-      on.push_back({at, *s});
-      off.push_back({*s, *e});
-      at = *e;
-    }
+  for (const OffPeriod& period : f.offperiods) {
+    const auto s = timelineTime(f, period.start);
+    const auto e = timelineTime(f, period.end);
+    if (!s || !e) continue;
+    on.push_back({at, *s});
+    off.push_back({*s, *e});
+    at = *e;
   }
   on.push_back({at, *last});
   long long offMinutes = 0;
   for (const Period& q : off) offMinutes += q.end - q.start;
-  const long long onMinutes = integerAt(*o, "onMinutes");
+  const long long onMinutes = f.onminutes;
 
   Page alt(512);
   alt.raw("Operating time: on for ");
@@ -611,10 +479,10 @@ void operatingChart(Page& p, const Json& doc, const TimeAxis& a) {
   utc(alt, *last);
   alt.raw(", in ").num(on.size()).raw(on.size() == 1 ? " period" : " periods");
   if (off.empty()) {
-    alt.raw(", with no break of ").num(integerAt(*o, "minBreak")).raw(" minutes or more.");
+    alt.raw(", with no break of ").num(f.minbreak).raw(" minutes or more.");
   } else {
     alt.raw("; ").num(off.size()).raw(off.size() == 1 ? " break" : " breaks").raw(" of ");
-    alt.num(integerAt(*o, "minBreak")).raw(" minutes or more, ");
+    alt.num(f.minbreak).raw(" minutes or more, ");
     appendDuration(alt, offMinutes);
     alt.raw(" in all.");
   }
@@ -650,7 +518,7 @@ void operatingChart(Page& p, const Json& doc, const TimeAxis& a) {
 
 // ---- 2. the running total, with the best windows
 
-void cumulativeChart(Page& p, const Json& doc, const TimeAxis& a, const Timeline& t) {
+void cumulativeChart(Page& p, const Figures& f, const TimeAxis& a, const Timeline& t) {
   long long total = 0;
   for (long i = 0; i < t.size(); ++i) total += t.qsosAt(i);
   if (total <= 0) return;
@@ -660,15 +528,9 @@ void cumulativeChart(Page& p, const Json& doc, const TimeAxis& a, const Timeline
     long start;
   };
   std::vector<Window> windows;
-  if (const Json* best = member(doc, "bestRates")) {
-    for (const char* key : {"60", "30", "10"}) {
-      const Json* w = member(*best, key);
-      const auto s = w ? minuteOf(member(*w, "start")) : std::nullopt;
-      if (s && integerAt(*w, "rate") > 0) {
-        windows.push_back({static_cast<int>(integerAt(*w, "minutes")), integerAt(*w, "rate"),
-                           integerAt(*w, "qsos"), *s});
-      }
-    }
+  for (const BestWindow& w : f.best) {
+    const auto s = w.found ? timelineTime(f, w.start) : std::nullopt;
+    if (s && w.rate > 0) windows.push_back({w.minutes, w.rate, w.qsos, *s});
   }
   Page alt(512);
   alt.raw("Running total of QSOs: ");
@@ -741,12 +603,21 @@ void multiplierChart(Page& p, const TimeAxis& a, const Timeline& t) {
 
 // ---- 3. the per-minute rate histogram
 
-void histogramChart(Page& p, const Json& doc) {
-  const Json* rows = rowsOf(member(doc, "minuteHistogram"));
-  if (!rows) return;
+void histogramChart(Page& p, const Figures& f) {
+  // The rows: from the most QSOs that any minute had down to one.
+  struct Row {
+    long long k, n;
+  };
+  std::vector<Row> rows;
+  bool met = false;
+  for (int k = 99; k >= 1; --k) {
+    if (f.bestminutes[k] > 0) met = true;
+    if (met) rows.push_back({k, f.bestminutes[k]});
+  }
+  if (rows.empty()) return;
   long long kmax = 0, most = 0, minutes = 0, commonRate = 0, common = 0, topTimes = 0;
-  for (const Json& row : *rows) {
-    const long long k = integerAt(row, "qsosPerMinute"), n = integerAt(row, "minutes");
+  for (const Row& row : rows) {
+    const long long k = row.k, n = row.n;
     kmax = std::max(kmax, k);
     most = std::max(most, n);
     minutes += n;
@@ -774,8 +645,8 @@ void histogramChart(Page& p, const Json& doc) {
       label(p, kLeft + slot * (k - 0.5), bottom + 16, std::to_string(k), "middle", "small");
     }
   }
-  for (const Json& row : *rows) {
-    const long long k = integerAt(row, "qsosPerMinute"), n = integerAt(row, "minutes");
+  for (const Row& row : rows) {
+    const long long k = row.k, n = row.n;
     if (n <= 0 || k <= 0) continue;
     const double x0 = kLeft + slot * (k - 1) + std::min(slot * 0.15, 4.0);
     const double w = slot - 2 * std::min(slot * 0.15, 4.0);
@@ -793,16 +664,23 @@ void histogramChart(Page& p, const Json& doc) {
 
 constexpr double kNamesRight = 150;  // the right edge of the row names of these charts
 
-// One chart of horizontal bars; `name` writes a row's name, `tag` its data- attribute.
-template <typename Name>
-void stackedRows(Page& p, const char* kind, const char* title, const std::vector<const Json*>& rows,
-                 const char* tag, const char* key, Name name, Page& alt) {
+// A row of a chart of horizontal bars: its name, what its data- attribute holds, its band-table
+// row and its share.
+struct BarRow {
+  std::string name;
+  std::string_view key;
+  const int* row;
+  double percent;
+};
+
+// One chart of horizontal bars; `tag` names the rows' data- attribute.
+void stackedRows(Page& p, const char* kind, const char* title, const std::vector<BarRow>& rows,
+                 const char* tag, Page& alt) {
   long long most = 0;
   bool others = false;
-  for (const Json* r : rows) {
-    most = std::max(most, integerAt(*r, "total"));
-    others |= forEachBand(member(*r, "bands"), integerAt(*r, "total"),
-                          [](std::string_view, long long) {});
+  for (const BarRow& r : rows) {
+    most = std::max(most, static_cast<long long>(r.row[kTotalColumn]));
+    others |= forEachBand(r.row, r.row[kTotalColumn], [](std::string_view, long long) {});
   }
   const double rowHeight = 22, top = 30,
                bottom = top + rowHeight * static_cast<double>(rows.size());
@@ -820,107 +698,103 @@ void stackedRows(Page& p, const char* kind, const char* title, const std::vector
   }
   label(p, x(scaleTop), bottom + 30, "QSOs", "end", "small muted");
   double y = top;
-  for (const Json* r : rows) {
-    label(p, kNamesRight - 6, y + 15, name(*r), "end", "small");
+  for (const BarRow& r : rows) {
+    label(p, kNamesRight - 6, y + 15, r.name, "end", "small");
     long long before = 0;
-    forEachBand(
-        member(*r, "bands"), integerAt(*r, "total"), [&](std::string_view band, long long n) {
-          const double x0 = x(before), x1 = x(before + n);
-          before += n;
-          rectStart(p, markClass(Mark::kBar, bandIndex(band)), x0, y + 3, x1 - x0, rowHeight - 6);
-          p.raw(" data-").raw(tag).raw("=\"").text(textAt(*r, key)).raw("\" data-band=\"");
-          p.text(band).raw("\" data-count=\"").num(n).raw("\"><title>");
-          p.text(name(*r)).raw(", ").text(bandLabel(band)).raw(": ");
-          qsos(p, n);
-          p.raw("</title></rect>");
-        });
+    forEachBand(r.row, r.row[kTotalColumn], [&](std::string_view band, long long n) {
+      const double x0 = x(before), x1 = x(before + n);
+      before += n;
+      rectStart(p, markClass(Mark::kBar, bandIndex(band)), x0, y + 3, x1 - x0, rowHeight - 6);
+      p.raw(" data-").raw(tag).raw("=\"").text(r.key).raw("\" data-band=\"");
+      p.text(band).raw("\" data-count=\"").num(n).raw("\"><title>");
+      p.text(r.name).raw(", ").text(bandLabel(band)).raw(": ");
+      qsos(p, n);
+      p.raw("</title></rect>");
+    });
     Page v(32);
-    v.num(integerAt(*r, "total")).raw(" (");
-    if (const Json* pct = member(*r, "percent"); pct && pct->is_number())
-      v.decimal1(pct->get<double>());
-    v.raw(" %)");
+    v.num(r.row[kTotalColumn]).raw(" (").decimal1(r.percent).raw(" %)");
     label(p, x(before) + 5, y + 15, v.take(), "start", "small");
     y += rowHeight;
   }
   closeChart(p);
 }
 
-void continentChart(Page& p, const Json& doc) {
-  const Json* c = member(doc, "continents");
-  const Json* rows = c ? rowsOf(member(*c, "rows")) : nullptr;
-  if (!rows) return;
-  std::vector<const Json*> list;
-  const Json* most = nullptr;
-  for (const Json& r : *rows) {
-    list.push_back(&r);
-    if (!most || integerAt(r, "total") > integerAt(*most, "total")) most = &r;
+void continentChart(Page& p, const RunModel& m) {
+  const Figures& f = m.figures;
+  if (!f.continentsummary) return;
+  const Tallies& t = m.tallies;
+  std::vector<BarRow> list;
+  const BarRow* most = nullptr;
+  for (int c = 1; c <= 7; ++c) {
+    if (c == 7 && t.ContTotals[7][kTotalColumn] == 0) continue;
+    list.push_back({CONTNAMES[c], CONTINENTS[c], t.ContTotals[c], f.Contpct[c]});
   }
-  if (integerAt(*most, "total") <= 0) return;
+  for (const BarRow& r : list) {
+    if (!most || r.row[kTotalColumn] > most->row[kTotalColumn]) most = &r;
+  }
+  if (most->row[kTotalColumn] <= 0) return;
   Page alt(256);
-  alt.raw("QSOs by continent and band: most with ").raw(textAt(*most, "name")).raw(" (");
-  qsos(alt, integerAt(*most, "total"));
-  if (const Json* pct = member(*most, "percent"); pct && pct->is_number()) {
-    alt.raw(", ").decimal1(pct->get<double>()).raw(" %");
-  }
+  alt.raw("QSOs by continent and band: most with ").raw(most->name).raw(" (");
+  qsos(alt, most->row[kTotalColumn]);
+  alt.raw(", ").decimal1(most->percent).raw(" %");
   alt.raw(").");
-  stackedRows(
-      p, "continents", "Continents, by band", list, "continent", "continent",
-      [](const Json& r) { return std::string(textAt(r, "name")); }, alt);
+  stackedRows(p, "continents", "Continents, by band", list, "continent", alt);
 }
 
-void countryChart(Page& p, const Json& doc) {
-  const Json* c = member(doc, "countries");
-  const Json* rows = c ? rowsOf(member(*c, "rows")) : nullptr;
-  if (!rows) return;
-  struct Row {
-    long long total;
-    const Json* row;
-  };
-  std::vector<Row> byTotal;
-  for (const Json& r : *rows) byTotal.push_back({integerAt(r, "total"), &r});
+void countryChart(Page& p, const RunModel& m) {
+  const Figures& f = m.figures;
+  if (!f.countrysummary) return;
+  const Tallies& t = m.tallies;
+  std::vector<BarRow> rows;
+  for (int i = 1; i < f.countryend; ++i) {
+    if (t.Nametotals[i][kTotalColumn] <= 0) continue;
+    const std::string_view name = t.Names[i].view();
+    const bool marked = !name.empty() && name[0] == '*';
+    rows.push_back(
+        {std::string(name), marked ? name.substr(1) : name, t.Nametotals[i], f.Namepct[i]});
+  }
+  if (rows.empty()) return;
   // The most-worked first; of equal counts the report's order stays.
-  std::stable_sort(byTotal.begin(), byTotal.end(),
-                   [](const Row& x, const Row& y) { return x.total > y.total; });
-  if (byTotal.size() > 20) byTotal.resize(20);
-  std::vector<const Json*> list;
-  for (const Row& r : byTotal) list.push_back(r.row);
-  if (integerAt(*list.front(), "total") <= 0) return;
+  std::vector<BarRow> list = rows;
+  std::stable_sort(list.begin(), list.end(), [](const BarRow& x, const BarRow& y) {
+    return x.row[kTotalColumn] > y.row[kTotalColumn];
+  });
+  if (list.size() > 20) list.resize(20);
+  if (list.front().row[kTotalColumn] <= 0) return;
   Page alt(256);
   alt.raw("The ")
       .num(list.size())
       .raw(list.size() == 1 ? " most-worked country" : " most-worked countries");
-  alt.raw(" of ").num(rows->size()).raw(": first ").raw(countryName(*list.front())).raw(" with ");
-  qsos(alt, integerAt(*list.front(), "total"));
+  alt.raw(" of ").num(rows.size()).raw(": first ").raw(list.front().name).raw(" with ");
+  qsos(alt, list.front().row[kTotalColumn]);
   alt.raw(".");
-  stackedRows(p, "countries", "The most-worked countries (up to 20), by band", list, "prefix",
-              "prefix", countryName, alt);
+  stackedRows(p, "countries", "The most-worked countries (up to 20), by band", list, "prefix", alt);
 }
 
 }  // namespace
 
-void appendCharts(Page& p, const Json& doc, const MinuteTimeline& cells) {
+void appendCharts(Page& p, const RunModel& m, const PageRun& about) {
   p.raw("<section id=\"charts\"><h2>Charts</h2>\n");
-  const auto axis = timeAxisOf(doc);
-  const auto timeline = timelineOf(doc, cells);
+  const MinuteTimeline cells(m);
+  const auto axis = about.complete() ? timeAxisOf(m) : std::nullopt;
+  const auto timeline = about.complete() ? timelineOf(m.figures, cells) : std::nullopt;
   long long counted = 0;
   if (timeline) {
     for (long i = 0; i < timeline->size(); ++i) counted += timeline->qsosAt(i);
   }
-  const Json* run = member(doc, "run");
-  const Json* complete = run ? member(*run, "complete") : nullptr;
-  if (complete && complete->is_boolean() && !complete->get<bool>()) {
+  if (!about.complete()) {
     p.raw("<p class=\"note\">The log stopped the run, so it has no figures to chart.</p>");
   } else if (!axis || !timeline || counted <= 0) {
     p.raw("<p class=\"note\">No QSO with a date was counted, so there is nothing to chart.</p>");
   } else {
-    hourlyChart(p, doc, *axis);
-    bandMapChart(p, doc, *axis, *timeline);
-    operatingChart(p, doc, *axis);
-    cumulativeChart(p, doc, *axis, *timeline);
-    histogramChart(p, doc);
+    hourlyChart(p, m, *axis);
+    bandMapChart(p, m, *axis, *timeline);
+    operatingChart(p, m, *axis);
+    cumulativeChart(p, m.figures, *axis, *timeline);
+    histogramChart(p, m.figures);
     multiplierChart(p, *axis, *timeline);
-    continentChart(p, doc);
-    countryChart(p, doc);
+    continentChart(p, m);
+    countryChart(p, m);
   }
   p.raw("</section>\n");
 }

@@ -198,38 +198,6 @@ Page& Page::riser(double x, double from, double to) {
   return *this;
 }
 
-const Json* member(const Json& object, const char* key) {
-  if (!object.is_object()) return nullptr;
-  // The first member of the name, as find gives it, with the sizes held against each other
-  // before the bytes: the page reads thousands of members.
-  const std::string_view name(key);
-  for (const auto& [k, value] : object.get_ref<const Json::object_t&>()) {
-    if (k.size() == name.size() && std::memcmp(k.data(), name.data(), name.size()) == 0)
-      return value.is_null() ? nullptr : &value;
-  }
-  return nullptr;
-}
-
-long long integerOf(const Json* value, long long otherwise) {
-  if (value == nullptr || !value->is_number()) return otherwise;
-  return value->is_number_float() ? std::llround(value->get<double>()) : value->get<long long>();
-}
-
-std::string_view textOf(const Json* value) {
-  if (value == nullptr || !value->is_string()) return {};
-  return value->get_ref<const std::string&>();
-}
-
-const Json* rowsOf(const Json* value) {
-  return value != nullptr && value->is_array() && !value->empty() ? value : nullptr;
-}
-
-std::string countryName(const Json& row) {
-  const Json* marked = member(row, "marked");
-  std::string name = marked && marked->is_boolean() && marked->get<bool>() ? "*" : "";
-  return name.append(textAt(row, "prefix"));
-}
-
 int bandIndex(std::string_view band) {
   // By the name's length and first digit, since every row of a table asks for each band.
   if (band.size() == 3) return band == "160" ? 0 : -1;
@@ -249,32 +217,9 @@ int bandIndex(std::string_view band) {
   }
 }
 
-void bandCounts(const Json* bands, long long (&counts)[kBands]) {
-  // One pass over the object's members; the first member of a band's name counts, as member
-  // finds it.
-  bool seen[kBands] = {};
-  for (long long& n : counts) n = 0;
-  if (bands == nullptr || !bands->is_object()) return;
-  for (const auto& [name, value] : bands->get_ref<const Json::object_t&>()) {
-    const int b = bandIndex(name);
-    if (b < 0 || seen[b]) continue;
-    seen[b] = true;
-    counts[b] = integerOf(value.is_null() ? nullptr : &value);
-  }
-}
-
 namespace {
 
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
-long daysFromCivil(long y, long m, long d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
+// The proleptic Gregorian date of a day since 1970-01-01.
 void civilFromDays(long z, long& y, long& m, long& d) {
   z += 719468;
   const long era = (z >= 0 ? z : z - 146096) / 146097;
@@ -296,27 +241,42 @@ void appendTwo(Page& page, long n) {
 
 }  // namespace
 
-std::optional<long> minuteOf(const Json* time) {
-  const std::string_view t = textOf(time);
-  if (t.size() != 17 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' ||
-      t[16] != 'Z') {
-    return std::nullopt;
-  }
-  auto number = [&](std::size_t at, std::size_t n) {
-    long v = 0;
-    for (std::size_t k = at; k < at + n; ++k) {
-      if (t[k] < '0' || t[k] > '9') return -1L;
-      v = v * 10 + (t[k] - '0');
-    }
-    return v;
-  };
-  const long y = number(0, 4), mo = number(5, 2), d = number(8, 2), h = number(11, 2),
-             mi = number(14, 2);
-  if (y < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59) {
-    return std::nullopt;
-  }
-  return daysFromCivil(y, mo, d) * 1440 + h * 60 + mi;
+std::optional<long> utcMinute(std::optional<long> day, long minute) {
+  if (!day) return std::nullopt;
+  const long d = *day + floorDiv(minute, 1440);
+  long y, m, dd;
+  civilFromDays(d, y, m, dd);
+  if (y < 0 || y > 9999) return std::nullopt;
+  return d * 1440 + (minute - floorDiv(minute, 1440) * 1440);
 }
+
+std::optional<long> hourTime(const RunModel& m, int slot) {
+  if (!m.figures.firstday || m.hours.firsthourslot == 0) return std::nullopt;
+  auto dayOfSlot = [](int k) { return (k + 21) / 24; };  // slots 1-2: day 0; 3-26: day 1 ...
+  const long d = *m.figures.firstday + dayOfSlot(slot) - dayOfSlot(m.hours.firsthourslot);
+  return utcMinute(d, static_cast<long>(Hourprefixes[slot]) * 60);
+}
+
+std::string utcText(long minute) {
+  Page p(24);
+  long y, m, d;
+  civilFromDays(floorDiv(minute, 1440), y, m, d);
+  appendTwo(p, y / 100);  // a four-digit year: the page's times have one
+  appendTwo(p, y % 100);
+  p.raw("-");
+  appendTwo(p, m);
+  p.raw("-");
+  appendTwo(p, d);
+  const long inDay = minute - floorDiv(minute, 1440) * 1440;
+  p.raw("T");
+  appendTwo(p, inDay / 60);
+  p.raw(":");
+  appendTwo(p, inDay % 60);
+  p.raw("Z");
+  return p.take();
+}
+
+std::string_view countryName(const FixedText<12>& name) { return name.view(); }
 
 void appendDate(Page& page, long minute) {
   long y, m, d;

@@ -1,20 +1,19 @@
 // What the HTML report's files share: the page text as it is built with its one escaping of
-// text, reading the run's document, the band palette and the UTC times of the document.
+// text, the run as the page reads it, the band palette and the UTC times of the page.
 #pragma once
 
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/console.h"
+#include "export/log_view.h"
+#include "reader/run_model.h"
 
 namespace qvn::html {
-
-using Json = nlohmann::ordered_json;
 
 // Appends text to markup: & < " ' and ] as references (> as it is, which text and quoted
 // attributes take; no text then holds "]]>"), and each character that a page may not
@@ -85,22 +84,25 @@ class Page {
   Sink* to_ = nullptr;
 };
 
-// ---- reading the document: a missing member reads as null
+// ---- the run as the page reads it
 
-// The member, or nullptr when it is missing or null.
-const Json* member(const Json& object, const char* key);
-long long integerOf(const Json* value, long long otherwise = 0);
-std::string_view textOf(const Json* value);
-inline long long integerAt(const Json& object, const char* key) {
-  return integerOf(member(object, key));
+// What the page shows of the run beyond its model.
+using PageRun = RunEnd;
+
+// The UTC minute (since 1970-01-01 00:00) of minute `minute` of day `day`, when the day is
+// known and its year has four digits: the times the page shows. nullopt otherwise.
+std::optional<long> utcMinute(std::optional<long> day, long minute);
+// The same for minute m of the run's timeline.
+inline std::optional<long> timelineTime(const Figures& f, long m) {
+  return utcMinute(f.firstday, m);
 }
-inline std::string_view textAt(const Json& object, const char* key) {
-  return textOf(member(object, key));
-}
-// A member that is an array with at least one element, else nullptr.
-const Json* rowsOf(const Json* value);
-// The name of a country row as the report shows it: a marked prefix keeps its star.
-std::string countryName(const Json& row);
+// The first minute of an hour slot of the rate tables: the slot's day counted from the first
+// counted QSO's slot. nullopt when no QSO was placed in a slot.
+std::optional<long> hourTime(const RunModel& m, int slot);
+// "2024-11-23T00:00Z" for a UTC minute.
+std::string utcText(long minute);
+// The name of a country as the report shows it: a marked prefix keeps its star.
+std::string_view countryName(const FixedText<12>& name);
 
 // ---- bands: the six bands of the report, 160 m first, and the one palette of the page
 
@@ -108,13 +110,9 @@ constexpr int kBands = 6;
 constexpr const char* kBandNames[kBands] = {"160", "80", "40", "20", "15", "10"};
 // The band's index in kBandNames, or -1.
 int bandIndex(std::string_view band);
-// The count of each band of a "bands" object.
-void bandCounts(const Json* bands, long long (&counts)[kBands]);
 
-// ---- UTC times as the document writes them: "2024-11-23T00:00Z"
+// ---- UTC times as the page writes them
 
-// Minutes since 1970-01-01 00:00 UTC, or nullopt for null or another text.
-std::optional<long> minuteOf(const Json* time);
 // "2024-11-23 14:05"
 void appendTime(Page& page, long minute);
 // "2024-11-23"

@@ -3,18 +3,15 @@
 #include "export/html_tables.h"
 
 #include <string>
+#include <vector>
+
+#include "export/log_view.h"
 
 namespace qvn::html {
 
 namespace {
 
-bool truth(const Json* v) { return v && v->is_boolean() && v->get<bool>(); }
-
-void percentCell(Page& p, const Json& row, const char* key = "percent") {
-  p.raw("<td>");
-  if (const Json* v = member(row, key); v && v->is_number()) p.decimal1(v->get<double>());
-  p.raw("</td>");
-}
+void percentCell(Page& p, double percent) { p.raw("<td>").decimal1(percent).raw("</td>"); }
 
 void numberCell(Page& p, long long n) { p.raw("<td>").num(n).raw("</td>"); }
 
@@ -45,88 +42,84 @@ void heads(Page& p, std::string_view first, std::initializer_list<const char*> r
   p.raw("</tr></thead>");
 }
 
-void bandCells(Page& p, const Json& row) {
-  long long counts[kBands];
-  bandCounts(member(row, "bands"), counts);
-  for (const long long c : counts) numberCell(p, c);
+// The cells of bands 1..6 (160 to 10 m) of a band-table row.
+void bandCells(Page& p, const int* row) {
+  for (int b = 1; b <= kBands; ++b) numberCell(p, row[b]);
 }
 
 // The totals row under a band table: the bands and the total.
-void totalsRow(Page& p, const Json* totals, int before, int after) {
-  if (!totals) return;
+void totalsRow(Page& p, const int* row0, long long total, int before, int after) {
   p.raw("<tfoot><tr><th scope=\"row\">Total</th>");
   for (int k = 0; k < before; ++k) p.raw("<td></td>");
-  bandCells(p, *totals);
-  numberCell(p, integerAt(*totals, "total"));
+  bandCells(p, row0);
+  numberCell(p, total);
   for (int k = 0; k < after; ++k) p.raw("<td></td>");
   p.raw("</tr></tfoot>");
 }
 
 // ---- the log and the run
 
-void headerTable(Page& p, const Json& log) {
-  const Json* lines = rowsOf(member(log, "headerLines"));
-  if (!lines) return;
+void headerTable(Page& p, const LogFacts& facts) {
+  const std::vector<HeaderLine> lines = headerLinesOf(facts);
+  if (lines.empty()) return;
   openTable(p, "header", "The log's header", "words");
   heads(p, "Keyword", {"Value"});
   p.raw("<tbody>");
-  for (const Json& l : *lines) {
+  for (const HeaderLine& l : lines) {
     p.raw("<tr>");
-    rowHead(p, textAt(l, "keyword"));
-    textCell(p, textAt(l, "value"));
+    rowHead(p, l.keyword);
+    textCell(p, l.value);
     p.raw("</tr>");
   }
   p.raw("</tbody>");
   closeTable(p);
-  if (const long long left = integerAt(log, "headerLinesLeftOut"); left > 0) {
+  if (const int left = headerLinesLeftOut(facts); left > 0) {
     p.raw("<p class=\"note\">").num(left).raw(" more header lines are not kept.</p>\n");
   }
 }
 
-void countryFile(Page& p, const Json& doc) {
-  const Json* cty = member(doc, "countryFile");
-  if (!cty) return;
+void countryFile(Page& p, const RunModel& m) {
+  const PrefixTable& cty = m.prefixes;
   p.raw("<h3>Country file</h3>");
-  if (truth(member(*cty, "loaded"))) {
-    p.raw("<p>").text(textAt(*cty, "name")).raw(": ").num(integerAt(*cty, "records"));
-    p.raw(" country records, ").num(integerAt(*cty, "aliases")).raw(" prefixes and calls.</p>");
+  if (cty.ctydatfound != 0) {
+    p.raw("<p>").text(cty.ctyname.view()).raw(": ").num(cty.numberofctyprefixes);
+    p.raw(" country records, ").num(cty.numberofctydatcalls).raw(" prefixes and calls.</p>");
   } else {
     p.raw("<p>No country file was loaded.</p>");
   }
-  if (const Json* notices = rowsOf(member(*cty, "notices"))) {
+  if (const std::vector<std::string_view> notices = linesOf(cty.ctynotices.view());
+      !notices.empty()) {
     p.raw("<ul>");
-    for (const Json& n : *notices) p.raw("<li>").text(textOf(&n)).raw("</li>");
+    for (const std::string_view n : notices) p.raw("<li>").text(n).raw("</li>");
     p.raw("</ul>");
   }
   p.raw("\n");
-  const Json* unknown = member(doc, "unknownPrefixes");
-  const Json* first = unknown ? rowsOf(member(*unknown, "first")) : nullptr;
-  if (!first) return;
-  openTable(p, "unknown",
-            "Calls of no known country (" + std::to_string(integerAt(*unknown, "count")) + ")");
+  const Tallies& t = m.tallies;
+  const int kept = t.unknowncount < kKeptUnknownCalls ? t.unknowncount : kKeptUnknownCalls;
+  if (kept == 0) return;
+  openTable(p, "unknown", "Calls of no known country (" + std::to_string(t.unknowncount) + ")");
   heads(p, "Call", {"Line"});
   p.raw("<tbody>");
-  for (const Json& u : *first) {
+  for (int i = 0; i < kept; ++i) {
     p.raw("<tr>");
-    rowHead(p, textAt(u, "call"));
-    numberCell(p, integerAt(u, "line"));
+    rowHead(p, t.unknowncalls[i].call.view());
+    numberCell(p, t.unknowncalls[i].line);
     p.raw("</tr>");
   }
   p.raw("</tbody>");
   closeTable(p);
 }
 
-void leftOutTable(Page& p, const Json& run) {
-  const Json* lines = rowsOf(member(run, "leftOut"));
-  if (!lines) return;
+void leftOutTable(Page& p, const Problems& problems) {
+  if (problems.leftout.empty()) return;
   openTable(p, "left-out", "QSO lines left out", "words");
   heads(p, "Line", {"Column", "Problem"});
   p.raw("<tbody>");
-  for (const Json& l : *lines) {
-    p.raw("<tr><th scope=\"row\">").num(integerAt(l, "line")).raw("</th><td>");
-    if (const Json* c = member(l, "column")) p.num(integerOf(c));
+  for (const Problem& l : problems.leftout) {
+    p.raw("<tr><th scope=\"row\">").num(l.line).raw("</th><td>");
+    if (l.column != 0) p.num(l.column);
     p.raw("</td>");
-    textCell(p, textAt(l, "problem"));
+    textCell(p, problemSummary(l, {}));
     p.raw("</tr>");
   }
   p.raw("</tbody>");
@@ -135,84 +128,90 @@ void leftOutTable(Page& p, const Json& run) {
 
 // ---- the rate tables
 
-void rateTable(Page& p, const char* id, std::string_view caption, const Json& table) {
-  const Json* rows = rowsOf(member(table, "rows"));
-  if (!rows) return;
+// A rate table: the rows of the hour window from a band table, its running totals and shares.
+template <typename Percent>
+void rateTable(Page& p, const char* id, std::string_view caption, const RunModel& m,
+               const int (*table)[kBandColumns], const unsigned* running, Percent percent,
+               long long total) {
+  const Figures& f = m.figures;
+  if (f.hourstart > f.hourend) return;
   openTable(p, id, caption);
   p.raw("<thead><tr><th scope=\"col\">Hour</th><th scope=\"col\">Date</th>");
   for (const char* b : kBandNames) p.raw("<th scope=\"col\">").raw(b).raw("</th>");
   p.raw("<th scope=\"col\">Rate</th><th scope=\"col\">Total</th><th scope=\"col\">Pct</th>");
   p.raw("</tr></thead><tbody>");
   long lastDay = -1;
-  for (const Json& row : *rows) {
+  for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
     p.raw("<tr><th scope=\"row\">");
-    const long long clock = integerAt(row, "clock");
+    const long long clock = Hourprefixes[slot] * 100;
     p.raw(clock < 1000 ? (clock < 100 ? (clock < 10 ? "000" : "00") : "0") : "").num(clock);
     p.raw("</th><td>");
     // The date where the day changes, so that the second day's 0000 reads as such.
-    if (const auto m = minuteOf(member(row, "hour")); m && *m / 1440 != lastDay) {
-      appendDate(p, *m);
-      lastDay = *m / 1440;
+    if (const auto h = hourTime(m, slot); h && *h / 1440 != lastDay) {
+      appendDate(p, *h);
+      lastDay = *h / 1440;
     }
     p.raw("</td>");
-    bandCells(p, row);
-    numberCell(p, integerAt(row, "total"));
-    numberCell(p, integerAt(row, "running"));
-    percentCell(p, row);
+    bandCells(p, table[slot]);
+    numberCell(p, table[slot][kTotalColumn]);
+    numberCell(p, running[slot]);
+    percentCell(p, percent(slot));
     p.raw("</tr>");
   }
   p.raw("</tbody>");
-  totalsRow(p, member(table, "totals"), 1, 2);
+  totalsRow(p, table[0], total, 1, 2);
   closeTable(p);
 }
 
-void rateTables(Page& p, const Json& doc) {
-  if (const Json* rates = member(doc, "rates")) rateTable(p, "rates", "QSO rate summary", *rates);
-  const Json* split = member(doc, "splitRates");
-  const Json* tables = split ? rowsOf(member(*split, "tables")) : nullptr;
-  if (!tables) return;
-  const bool byMode = textAt(*split, "by") == "mode";
-  int k = 0;
-  for (const Json& t : *tables) {
-    std::string caption = std::string("QSO rate summary, ") + (byMode ? "mode " : "transmitter ");
-    caption += textAt(t, "label");
-    rateTable(p, k++ == 0 ? "rates-0" : "rates-1", caption, t);
-  }
+void rateTables(Page& p, const RunModel& m) {
+  const Figures& f = m.figures;
+  rateTable(
+      p, "rates", "QSO rate summary", m, m.hours.HourBandTotals, f.running,
+      [&f](int slot) { return f.runningpct[slot]; }, m.sheet.totalnetq);
+  if (!f.splittables) return;
+  const Tallies& t = m.tallies;
+  const std::string by = m.header.multi2 != 0 ? "transmitter " : "mode ";
+  rateTable(
+      p, "rates-0", "QSO rate summary, " + by + std::string(t.tx0.view()), m, t.tx0HourBandTotals,
+      f.cumtx0qsos, [&f](int slot) { return static_cast<double>(f.tx0Hourpct[slot]); },
+      t.tx0totalnetq);
+  rateTable(
+      p, "rates-1", "QSO rate summary, " + by + std::string(t.tx1.view()), m, t.tx1HourBandTotals,
+      f.cumtx1qsos, [&f](int slot) { return static_cast<double>(f.tx1Hourpct[slot]); },
+      t.tx1totalnetq);
 }
 
 // ---- the rate analysis
 
-void totalsTable(Page& p, const Json& totals) {
+void totalsTable(Page& p, const DupeSheet& sheet) {
   openTable(p, "totals", "QSOs");
   heads(p, "", {"QSOs"});
   p.raw("<tbody>");
-  const std::pair<const char*, const char*> items[] = {{"Gross QSOs", "gross"},
-                                                       {"Dupes", "dupes"},
-                                                       {"Net QSOs", "net"},
-                                                       {"Unique callsigns", "uniqueCalls"}};
-  for (const auto& [name, key] : items) {
+  const std::pair<const char*, int> items[] = {{"Gross QSOs", sheet.totalgrossq},
+                                               {"Dupes", sheet.totaldupes},
+                                               {"Net QSOs", sheet.totalnetq},
+                                               {"Unique callsigns", sheet.totaldscalls}};
+  for (const auto& [name, count] : items) {
     p.raw("<tr>");
     rowHead(p, name);
-    numberCell(p, integerAt(totals, key));
+    numberCell(p, count);
     p.raw("</tr>");
   }
   p.raw("</tbody>");
   closeTable(p);
 }
 
-void bestRatesTable(Page& p, const Json& best) {
+void bestRatesTable(Page& p, const Figures& f) {
   openTable(p, "best-rates", "Best rates");
   heads(p, "Window", {"Rate per hour", "QSOs", "From (UTC)", "To (UTC)"});
   p.raw("<tbody>");
-  for (const char* key : {"60", "30", "10"}) {
-    const Json* w = member(best, key);
-    if (!w) continue;
-    p.raw("<tr><th scope=\"row\">").raw(key).raw(" minutes</th>");
-    numberCell(p, integerAt(*w, "rate"));
-    numberCell(p, integerAt(*w, "qsos"));
-    for (const char* end : {"start", "end"}) {
+  for (const BestWindow& w : f.best) {
+    p.raw("<tr><th scope=\"row\">").num(w.minutes).raw(" minutes</th>");
+    numberCell(p, w.rate);
+    numberCell(p, w.qsos);
+    for (const int at : {w.start, w.start + w.minutes - 1}) {
       p.raw("<td>");
-      if (const auto m = minuteOf(member(*w, end))) appendTime(p, *m);
+      if (const auto t = w.found ? timelineTime(f, at) : std::nullopt) appendTime(p, *t);
       p.raw("</td>");
     }
     p.raw("</tr>");
@@ -221,253 +220,289 @@ void bestRatesTable(Page& p, const Json& best) {
   closeTable(p);
 }
 
-void histogramTable(Page& p, const Json* rows) {
-  if (!(rows = rowsOf(rows))) return;
+// The histogram's rows: from the most QSOs in a minute that any minute had down to one.
+int histogramTop(const Figures& f) {
+  for (int k = 99; k >= 1; --k) {
+    if (f.bestminutes[k] > 0) return k;
+  }
+  return 0;
+}
+
+void histogramTable(Page& p, const Figures& f) {
+  const int top = histogramTop(f);
+  if (top == 0) return;
   openTable(p, "minute-rates", "The best 1 minute rates");
   heads(p, "QSOs per minute", {"Minutes"});
   p.raw("<tbody>");
-  for (const Json& r : *rows) {
-    p.raw("<tr><th scope=\"row\">").num(integerAt(r, "qsosPerMinute")).raw("</th>");
-    numberCell(p, integerAt(r, "minutes"));
+  for (int k = top; k >= 1; --k) {
+    p.raw("<tr><th scope=\"row\">").num(k).raw("</th>");
+    numberCell(p, f.bestminutes[k]);
     p.raw("</tr>");
   }
   p.raw("</tbody>");
   closeTable(p);
 }
 
-void bandChangeTable(Page& p, const Json& bc) {
+void bandChangeTable(Page& p, const HourTotals& hours, const Figures& f) {
   openTable(p, "band-changes", "Band changes");
   heads(p, "", {"Count", "Pct"});
   p.raw("<tbody><tr><th scope=\"row\">Band changes</th>");
-  numberCell(p, integerAt(bc, "bandChanges"));
+  numberCell(p, hours.bandchanges);
   p.raw("<td></td></tr><tr><th scope=\"row\">Probable 2nd radio QSOs</th>");
-  numberCell(p, integerAt(bc, "secondRadioQsos"));
-  percentCell(p, bc);
+  numberCell(p, hours.secondradioqsos);
+  percentCell(p, f.pct2r);
   p.raw("</tr></tbody>");
   closeTable(p);
 }
 
 // ---- the breakdowns: a row per key, a column per band
 
-template <typename Name>
+// A row of a breakdown: its name, its band-table row and its share.
+struct BandTableRow {
+  std::string_view name;
+  const int* row;
+  double percent;
+};
+
 void bandTable(Page& p, const char* id, std::string_view caption, std::string_view head,
-               const Json& section, Name name, bool percent = true) {
-  const Json* rows = rowsOf(member(section, "rows"));
-  if (!rows) return;
+               const std::vector<BandTableRow>& rows, const int* totals, long long total) {
+  if (rows.empty()) return;
   openTable(p, id, caption);
-  if (percent) {
-    heads(p, head, {"Total", "Pct"}, true);
-  } else {
-    heads(p, head, {"Total"}, true);
-  }
+  heads(p, head, {"Total", "Pct"}, true);
   p.raw("<tbody>");
-  for (const Json& r : *rows) {
+  for (const BandTableRow& r : rows) {
     p.raw("<tr>");
-    rowHead(p, name(r));
-    bandCells(p, r);
-    numberCell(p, integerAt(r, "total"));
-    if (percent) percentCell(p, r);
+    rowHead(p, r.name);
+    bandCells(p, r.row);
+    numberCell(p, r.row[kTotalColumn]);
+    percentCell(p, r.percent);
     p.raw("</tr>");
   }
   p.raw("</tbody>");
-  totalsRow(p, member(section, "totals"), 0, percent ? 1 : 0);
+  if (totals) totalsRow(p, totals, total, 0, 1);
   closeTable(p);
 }
 
-void callLengthTable(Page& p, const Json* rows) {
-  if (!(rows = rowsOf(rows))) return;
+void callLengthTable(Page& p, const DupeSheet& sheet) {
+  bool any = false;
+  for (int n = 1; n <= 11; ++n) any |= sheet.lettercount[n] != 0;
+  if (!any) return;
   openTable(p, "call-lengths", "Number of letters in callsigns");
   heads(p, "Letters", {"Calls worked"});
   p.raw("<tbody>");
-  for (const Json& r : *rows) {
-    p.raw("<tr><th scope=\"row\">").num(integerAt(r, "letters")).raw("</th>");
-    numberCell(p, integerAt(r, "calls"));
+  for (int n = 1; n <= 11; ++n) {
+    if (sheet.lettercount[n] == 0) continue;
+    p.raw("<tr><th scope=\"row\">").num(n).raw("</th>");
+    numberCell(p, sheet.lettercount[n]);
     p.raw("</tr>");
   }
   p.raw("</tbody>");
   closeTable(p);
 }
 
-// A table of count and percentage rows: Sweepstakes checks and precedents, call areas.
+// A row of a table of counts and shares: Sweepstakes checks and precedents, call areas.
+struct CountRow {
+  std::string head;
+  long long qsos;
+  double percent;
+};
+
 void countTable(Page& p, const char* id, std::string_view caption, std::string_view head,
-                const Json* rows, const char* key, bool twoDigits, const Json* total = nullptr) {
-  if (!(rows = rowsOf(rows))) return;
+                const std::vector<CountRow>& rows, const CountRow* total = nullptr) {
   openTable(p, id, caption);
   heads(p, head, {"QSOs", "Pct"});
   p.raw("<tbody>");
-  for (const Json& r : *rows) {
-    p.raw("<tr><th scope=\"row\">");
-    const Json* k = member(r, key);
-    if (k && k->is_string()) {
-      p.text(textOf(k));
-    } else {
-      const long long n = integerOf(k);
-      p.raw(twoDigits && n < 10 ? "0" : "").num(n);
-    }
-    p.raw("</th>");
-    numberCell(p, integerAt(r, "qsos"));
-    percentCell(p, r);
+  for (const CountRow& r : rows) {
+    p.raw("<tr><th scope=\"row\">").text(r.head).raw("</th>");
+    numberCell(p, r.qsos);
+    percentCell(p, r.percent);
     p.raw("</tr>");
   }
   p.raw("</tbody>");
   if (total) {
     p.raw("<tfoot><tr><th scope=\"row\">Total</th>");
-    numberCell(p, integerAt(*total, "qsos"));
-    percentCell(p, *total);
+    numberCell(p, total->qsos);
+    percentCell(p, total->percent);
     p.raw("</tr></tfoot>");
   }
   closeTable(p);
 }
 
-void callList(Page& p, const char* id, std::string_view caption, const Json* calls) {
-  if (!(calls = rowsOf(calls))) return;
+void callList(Page& p, const char* id, std::string_view caption, const DupeSheet& sheet,
+              const std::vector<int>& entries) {
+  if (entries.empty()) return;
   openTable(p, id, caption);
   heads(p, "Call", {});
   p.raw("<tbody>");
-  for (const Json& c : *calls) {
+  for (const int k : entries) {
     p.raw("<tr>");
-    rowHead(p, textOf(&c));
+    rowHead(p, entryCall(*dupesheetEntry(sheet, k)));
     p.raw("</tr>");
   }
   p.raw("</tbody>");
   closeTable(p);
 }
 
-void bandSummaryTables(Page& p, const Json& bs) {
-  if (const Json* multi = rowsOf(member(bs, "multiBand"))) {
-    openTable(p, "multi-band", "Multi-band QSOs");
-    heads(p, "Bands", {"Calls"});
-    p.raw("<tbody>");
-    for (const Json& r : *multi) {
-      p.raw("<tr><th scope=\"row\">").num(integerAt(r, "bands")).raw("</th>");
-      numberCell(p, integerAt(r, "calls"));
-      p.raw("</tr>");
-    }
-    p.raw("</tbody>");
-    closeTable(p);
+void bandSummaryTables(Page& p, const DupeSheet& sheet, const Figures& f) {
+  openTable(p, "multi-band", "Multi-band QSOs");
+  heads(p, "Bands", {"Calls"});
+  p.raw("<tbody>");
+  for (int n = 1; n <= 6; ++n) {
+    p.raw("<tr><th scope=\"row\">").num(n).raw("</th>");
+    numberCell(p, f.bandcountqsos[n]);
+    p.raw("</tr>");
   }
-  callList(p, "three-band-calls", "Stations worked on 3 bands", member(bs, "threeBandCalls"));
-  callList(p, "six-band-calls", "Stations worked on 6 bands", member(bs, "sixBandCalls"));
-  if (const Json* single = member(bs, "singleBand")) {
-    openTable(p, "single-band", "Single band QSOs");
-    heads(p, "Band", {}, true);
-    p.raw("<tbody><tr><th scope=\"row\">QSOs</th>");
-    long long counts[kBands];
-    bandCounts(single, counts);
-    for (const long long c : counts) numberCell(p, c);
-    p.raw("</tr></tbody>");
-    closeTable(p);
+  p.raw("</tbody>");
+  closeTable(p);
+  if (f.threebandlist)
+    callList(p, "three-band-calls", "Stations worked on 3 bands", sheet, f.threebandcalls);
+  if (f.bandcountqsos[6] != 0)
+    callList(p, "six-band-calls", "Stations worked on 6 bands", sheet, f.sixbandcalls);
+  openTable(p, "single-band", "Single band QSOs");
+  heads(p, "Band", {}, true);
+  p.raw("<tbody><tr><th scope=\"row\">QSOs</th>");
+  bandCells(p, f.singleband);
+  p.raw("</tr></tbody>");
+  closeTable(p);
+}
+
+void breakdownTables(Page& p, const RunModel& m) {
+  const Figures& f = m.figures;
+  const Tallies& t = m.tallies;
+  const int net = m.sheet.totalnetq;
+  if (f.continentsummary) {
+    std::vector<BandTableRow> rows;
+    for (int c = 1; c <= 7; ++c) {
+      if (c == 7 && t.ContTotals[7][kTotalColumn] == 0) continue;
+      rows.push_back({CONTNAMES[c], t.ContTotals[c], f.Contpct[c]});
+    }
+    bandTable(p, "continents", "Continent summary", "Continent", rows, t.ContTotals[0], net);
+  }
+  callLengthTable(p, m.sheet);
+  if (f.countrysummary) {
+    std::vector<BandTableRow> rows;
+    for (int i = 1; i < f.countryend; ++i) {
+      if (t.Nametotals[i][kTotalColumn] <= 0) continue;
+      rows.push_back({countryName(t.Names[i]), t.Nametotals[i], f.Namepct[i]});
+    }
+    bandTable(p, "countries", "Country summary", "Country", rows, t.Nametotals[0], net);
+  }
+  if (f.multipliersummary) {
+    std::vector<BandTableRow> rows;
+    for (const int i : f.multiplierorder)
+      rows.push_back({t.Multprefixes[i].view(), t.Multtotals[i], f.Multpct[i]});
+    bandTable(p, "multipliers", "Multiplier summary", "Mult", rows, t.Multtotals[0], net);
+  }
+  if (f.exchangesummary) {
+    std::vector<BandTableRow> rows;
+    for (const int i : f.exchangeorder)
+      rows.push_back({t.Names[i].view(), t.Nametotals[i], f.Namepct[i]});
+    bandTable(p, "exchanges", "Exchange summary", "Exchange", rows, nullptr, 0);
   }
 }
 
-std::string keyName(const Json& r) { return std::string(textAt(r, "key")); }
+void contestTables(Page& p, const RunModel& m) {
+  const Figures& f = m.figures;
+  const Tallies& t = m.tallies;
+  if (f.sweepstakes) {
+    std::vector<CountRow> checks, precedents;
+    for (int n = 0; n <= 99; ++n)
+      checks.push_back({(n < 10 ? "0" : "") + std::to_string(n), t.sschecktot[n], f.sscheckpct[n]});
+    for (int k = 0; k < 6; ++k)
+      precedents.push_back({std::string(1, kPrecedents[k]), precedentCount(t, k), f.precpct[k]});
+    countTable(p, "checks", "Sweepstakes checks", "Check", checks);
+    countTable(p, "precedents", "Sweepstakes precedents", "Precedent", precedents);
+  }
+  if (f.callareas) {
+    std::vector<CountRow> areas;
+    for (int a = 0; a <= 9; ++a)
+      areas.push_back({std::to_string(a), t.callareatot[a], f.callareapct[a]});
+    const CountRow total{"", f.callareatotal, f.callareatotalpct};
+    countTable(p, "call-areas", "U.S. call areas worked", "Area", areas, &total);
+  }
+  if (f.bandsummaries) bandSummaryTables(p, m.sheet, f);
+}
 
 }  // namespace
 
-void appendKeyFigures(Page& p, const Json& doc) {
-  const Json* log = member(doc, "log");
+void appendKeyFigures(Page& p, const RunModel& m, const PageRun& about) {
+  const HeaderFacts& h = m.header;
   p.raw("<dl class=\"key\">");
   auto item = [&](const char* name) { p.raw("<div><dt>").raw(name).raw("</dt><dd>"); };
   auto end = [&] { p.raw("</dd></div>"); };
-  if (log) {
-    item("Call");
-    p.text(textAt(*log, "callsign"));
-    end();
-    item("Contest");
-    if (const Json* c = member(*log, "contest")) p.text(textAt(*c, "name"));
-    end();
-    item("Categories");
-    if (const Json* c = member(*log, "category")) {
-      p.text(textAt(*c, "category"));
-      if (!textAt(*c, "transmitter").empty())
-        p.raw("<small>").text(textAt(*c, "transmitter")).raw("</small>");
-    }
-    end();
-    item("Operators");
-    p.text(textAt(*log, "operators"));
+  item("Call");
+  p.text(h.callsign.view());
+  end();
+  item("Contest");
+  p.text(h.contestname.view());
+  end();
+  item("Categories");
+  p.text(h.category.view());
+  if (!h.categoryTx.empty()) p.raw("<small>").text(h.categoryTx.view()).raw("</small>");
+  end();
+  item("Operators");
+  p.text(h.operators.view());
+  end();
+  if (!about.complete()) {
+    p.raw("</dl>\n");
+    return;
+  }
+  const DupeSheet& sheet = m.sheet;
+  const std::pair<const char*, int> items[] = {{"Gross QSOs", sheet.totalgrossq},
+                                               {"Dupes", sheet.totaldupes},
+                                               {"Net QSOs", sheet.totalnetq},
+                                               {"Unique calls", sheet.totaldscalls}};
+  for (const auto& [name, count] : items) {
+    item(name);
+    p.num(count);
     end();
   }
-  if (const Json* t = member(doc, "totals")) {
-    const std::pair<const char*, const char*> items[] = {{"Gross QSOs", "gross"},
-                                                         {"Dupes", "dupes"},
-                                                         {"Net QSOs", "net"},
-                                                         {"Unique calls", "uniqueCalls"}};
-    for (const auto& [name, key] : items) {
-      item(name);
-      p.num(integerAt(*t, key));
-      end();
-    }
-  }
-  if (const Json* best = member(doc, "bestRates")) {
-    for (const char* key : {"60", "30", "10"}) {
-      const Json* w = member(*best, key);
-      if (!w) continue;
-      p.raw("<div><dt>Best ").raw(key).raw(" minutes</dt><dd>").num(integerAt(*w, "rate"));
-      p.raw("/h");
-      if (const auto m = minuteOf(member(*w, "start")); m && integerAt(*w, "rate") > 0) {
-        p.raw("<small>").num(integerAt(*w, "qsos")).raw(" QSOs from ");
-        appendTime(p, *m);
-        p.raw(" UTC</small>");
-      }
-      end();
-    }
-  }
-  if (const Json* bc = member(doc, "bandChanges")) {
-    item("Band changes");
-    p.num(integerAt(*bc, "bandChanges"));
-    end();
-  }
-  if (const Json* o = member(doc, "operating")) {
-    item("On time");
-    appendDuration(p, integerAt(*o, "onMinutes"));
-    const auto first = minuteOf(member(*o, "firstQso"));
-    const auto last = minuteOf(member(*o, "lastQso"));
-    if (first && last) {
-      p.raw("<small>");
-      appendTime(p, *first);
-      p.raw(" to ");
-      appendTime(p, *last);
+  const Figures& f = m.figures;
+  for (const BestWindow& w : f.best) {
+    p.raw("<div><dt>Best ").num(w.minutes).raw(" minutes</dt><dd>").num(w.rate);
+    p.raw("/h");
+    if (const auto t = w.found ? timelineTime(f, w.start) : std::nullopt; t && w.rate > 0) {
+      p.raw("<small>").num(w.qsos).raw(" QSOs from ");
+      appendTime(p, *t);
       p.raw(" UTC</small>");
     }
     end();
   }
+  if (f.bandchangeline) {
+    item("Band changes");
+    p.num(m.hours.bandchanges);
+    end();
+  }
+  item("On time");
+  const bool any = f.firstminute >= 0;
+  appendDuration(p, any ? f.onminutes : 0);
+  const auto first = any ? timelineTime(f, f.firstminute) : std::nullopt;
+  const auto last = any ? timelineTime(f, f.lastminute) : std::nullopt;
+  if (first && last) {
+    p.raw("<small>");
+    appendTime(p, *first);
+    p.raw(" to ");
+    appendTime(p, *last);
+    p.raw(" UTC</small>");
+  }
+  end();
   p.raw("</dl>\n");
 }
 
-void appendTables(Page& p, const Json& doc) {
+void appendTables(Page& p, const RunModel& m, const PageRun& about) {
   p.raw("<section id=\"tables\"><h2>The report's tables</h2>\n");
-  if (const Json* log = member(doc, "log")) headerTable(p, *log);
-  countryFile(p, doc);
-  if (const Json* run = member(doc, "run")) leftOutTable(p, *run);
-  rateTables(p, doc);
-  if (const Json* t = member(doc, "totals")) totalsTable(p, *t);
-  if (const Json* best = member(doc, "bestRates")) bestRatesTable(p, *best);
-  histogramTable(p, member(doc, "minuteHistogram"));
-  if (const Json* bc = member(doc, "bandChanges")) bandChangeTable(p, *bc);
-  if (const Json* c = member(doc, "continents")) {
-    bandTable(p, "continents", "Continent summary", "Continent", *c,
-              [](const Json& r) { return std::string(textAt(r, "name")); });
+  headerTable(p, m.facts);
+  countryFile(p, m);
+  leftOutTable(p, m.problems);
+  if (about.complete()) {
+    rateTables(p, m);
+    totalsTable(p, m.sheet);
+    bestRatesTable(p, m.figures);
+    histogramTable(p, m.figures);
+    if (m.figures.bandchangeline) bandChangeTable(p, m.hours, m.figures);
+    breakdownTables(p, m);
+    contestTables(p, m);
   }
-  callLengthTable(p, member(doc, "callLengths"));
-  if (const Json* c = member(doc, "countries")) {
-    bandTable(p, "countries", "Country summary", "Country", *c, countryName);
-  }
-  if (const Json* m = member(doc, "multipliers")) {
-    bandTable(p, "multipliers", "Multiplier summary", "Mult", *m, keyName);
-  }
-  if (const Json* e = member(doc, "exchanges")) {
-    bandTable(p, "exchanges", "Exchange summary", "Exchange", *e, keyName);
-  }
-  if (const Json* ss = member(doc, "sweepstakes")) {
-    countTable(p, "checks", "Sweepstakes checks", "Check", member(*ss, "checks"), "check", true);
-    countTable(p, "precedents", "Sweepstakes precedents", "Precedent", member(*ss, "precedents"),
-               "precedent", false);
-  }
-  if (const Json* ca = member(doc, "callAreas")) {
-    countTable(p, "call-areas", "U.S. call areas worked", "Area", member(*ca, "rows"), "area",
-               false, member(*ca, "total"));
-  }
-  if (const Json* bs = member(doc, "bandSummaries")) bandSummaryTables(p, *bs);
   p.raw("</section>\n");
 }
 

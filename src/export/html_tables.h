@@ -7,9 +7,9 @@
 namespace qvn::html {
 
 // The call, contest, categories and operators, and the run's main figures when it ended well.
-void appendKeyFigures(Page& page, const Json& document);
+void appendKeyFigures(Page& page, const RunModel& m, const PageRun& about);
 
 // The log's header, the country file, then the report's sections in the report's order.
-void appendTables(Page& page, const Json& document);
+void appendTables(Page& page, const RunModel& m, const PageRun& about);
 
 }  // namespace qvn::html

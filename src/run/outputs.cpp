@@ -3,11 +3,11 @@
 #include "run/outputs.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
-#include "reader/header.h"
 #include "export/document.h"
 #include "export/html_report.h"
+#include "export/log_view.h"
+#include "reader/header.h"
 #include "run/driver.h"
 #include "run/file_names.h"
 
@@ -28,14 +28,14 @@ std::string messageOf(const RunModel& m, TextFile& log, const Problem& p) {
   return problemMessage(p, {piece, contest, m.facts.cabfilename});
 }
 
-bool writeDocument(ExtraOutput& extra, const RunModel& m, const nlohmann::ordered_json& document) {
+bool writeDocument(ExtraOutput& extra, const Document& document) {
   std::FILE* f = extra.file->stream();
-  const std::string text = documentText(m, document);
+  const std::string text = documentText(document);
   return std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
 }
 
-bool writePage(ExtraOutput& extra, const RunModel& m, const nlohmann::ordered_json& document,
-               OutputFile& reportFile, const ReportText& reportText) {
+bool writePage(ExtraOutput& extra, const RunModel& m, const RunEnd& end, OutputFile& reportFile,
+               const ReportText& reportText) {
   std::FILE* f = extra.file->stream();
   bool unread = false;  // a read of the report's file failed: the page would lack it
   const ReportReader report = [&](std::size_t offset, char* into, std::size_t size) {
@@ -48,7 +48,7 @@ bool writePage(ExtraOutput& extra, const RunModel& m, const nlohmann::ordered_js
     return got;
   };
   FileSink page(f);  // the page passes on whole blocks
-  writeHtmlReport(page, document, MinuteTimeline(m), report);
+  writeHtmlReport(page, m, end, report);
   return page.finish() && !unread && std::fflush(f) == 0;
 }
 
@@ -69,13 +69,11 @@ int closingStep(const RunModel& m, const RunPlace& place, TextFile& log, RunOutp
   Sink& console = place.console.out;
   const std::string* failed = out.report.finish() ? nullptr : &m.facts.outfilename;
   if (!failed && !out.extras.empty()) {
-    // One document for every output: the JSON text and the page are drawn from it.
-    DocumentRun about{status, [&](const Problem& p) { return messageOf(m, log, p); }};
-    const nlohmann::ordered_json document = runDocument(m, about);
+    const RunEnd end{status, [&](const Problem& p) { return messageOf(m, log, p); }};
     for (ExtraOutput& extra : out.extras) {
       const bool written = extra.kind == OutputKind::kDocument
-                               ? writeDocument(extra, m, document)
-                               : writePage(extra, m, document, out.reportFile, out.reportText);
+                               ? writeDocument(extra, runDocument(m, end))
+                               : writePage(extra, m, end, out.reportFile, out.reportText);
       if (!written) {
         failed = &extra.name;
         break;
