@@ -176,6 +176,7 @@ void workOutContestSummaries(Figures& f, const HeaderFacts& h, const DupeSheet& 
     }
   });
   f.threebandlist = showsThreeBandList(h) && f.bandcountqsos[3] != 0;
+  if (!f.threebandlist && f.bandcountqsos[6] == 0) return;  // no list to fill
   int entry = 0;
   walkDupesheet(sheet, [&](const DupeEntry& e) {
     ++entry;

@@ -68,12 +68,6 @@ int searchNameTable(Tallies& t, std::string_view key, Sink& console) {
   return slot;
 }
 
-void multiplierTally(Tallies& t, std::string_view key, int band, unsigned minute, Sink& console) {
-  int slot = searchOrAppendMult(t, key, minute, console);
-  if (slot == 0) return;
-  countInBandTable(t.Multtotals, slot, band);
-}
-
 void nameTally(Tallies& t, std::string_view key, int band, Sink& console) {
   int slot = searchOrAppendName(t, key, console);
   if (slot == 0) return;
@@ -101,13 +95,13 @@ struct Counting {
   int totalgrossq;  // the records that have passed the dupe test, this one included
 };
 
-void multiplierTally(Counting& c, std::string_view key) {
+[[gnu::always_inline]] inline void multiplierTally(Counting& c, std::string_view key) {
   multiplierTally(c.t, key, c.qso.band, c.hours.qsotime, c.console);
 }
 
-void nameTally(Counting& c, std::string_view key) { nameTally(c.t, key, c.qso.band, c.console); }
+[[gnu::always_inline]] inline void nameTally(Counting& c, std::string_view key) { nameTally(c.t, key, c.qso.band, c.console); }
 
-void split(Counting& c, std::string_view value, bool counting) {
+[[gnu::always_inline]] inline void split(Counting& c, std::string_view value, bool counting) {
   Tallies& t = c.t;
   value = value.substr(0, FixedText<4>::kCapacity);
   if (t.tx0.empty()) t.tx0.set(value);
@@ -125,23 +119,23 @@ void split(Counting& c, std::string_view value, bool counting) {
 
 // The transmitter field of this record becomes the transmitter of the split, when it stored
 // one: a field that stores nothing leaves the last one in place.
-void takeTransmitter(Counting& c) {
+[[gnu::always_inline]] inline void takeTransmitter(Counting& c) {
   if (c.qso.transmitterread) c.t.txxmtr = c.qso.transmitterfield;
 }
 
-void callAreaCount(Counting& c) {
+[[gnu::always_inline]] inline void callAreaCount(Counting& c) {
   getcallarea(c.prefixes, c.qso.rxcall);
   ++c.t.callareatot[c.prefixes.callarea];
 }
 
 // The same right after the country lookup, which has set rxcallpfx from this call already.
-void callAreaCountAfterLookup(Counting& c) {
+[[gnu::always_inline]] inline void callAreaCountAfterLookup(Counting& c) {
   callAreaOfPrefix(c.prefixes);
   ++c.t.callareatot[c.prefixes.callarea];
 }
 
 // The continent of the lookup result counted on the QSO's band.
-void countContinent(Counting& c) {
+[[gnu::always_inline]] inline void countContinent(Counting& c) {
   int slot = 7;
   std::string_view code = lookupContinent(c.prefixes);
   for (int k = 1; k <= 7; ++k) {
@@ -153,31 +147,36 @@ void countContinent(Counting& c) {
   countInBandTable(c.t.ContTotals, slot, c.qso.band);
 }
 
+// A call of no known country: kept for the document (the first kKeptUnknownCalls), and noted in
+// the report.
+[[gnu::always_inline]] inline void noteUnknownCall(Tallies& t, const Contact& qso, Sink& report) {
+  const FixedText<16>& rxcall = qso.rxcall;
+  if (t.unknowncount < kKeptUnknownCalls) {
+    t.unknowncalls[t.unknowncount].call.set(rxcall.view());
+    t.unknowncalls[t.unknowncount].line = qso.line;
+  }
+  ++t.unknowncount;
+  if (t.nlswitch) {
+    report.out("\n");
+    t.nlswitch = 0;
+  }
+  // One write for the note: a log of a country file that lacks prefixes holds thousands.
+  constexpr std::string_view kBefore = "\n--> ", kAfter = " has an unknown country prefix.";
+  constexpr std::size_t kRxCallBytes = FixedText<16>::kCapacity + 1;
+  char note[kBefore.size() + kRxCallBytes + kAfter.size()];
+  const std::size_t length =
+      words::joinFixed<kRxCallBytes>(note, kBefore, rxcall.c_str(), rxcall.size(), kAfter);
+  report.text(std::string_view(note, length));
+}
+
 // The country block of a counted QSO: the prefix looked up, a report note for an unknown one,
 // the country and continent counted.
-void countryTally(Counting& c) {
+[[gnu::always_inline]] inline void countryTally(Counting& c) {
   Tallies& t = c.t;
   const FixedText<16>& rxcall = c.qso.rxcall;
   getRxCallPfx(c.prefixes, rxcall);
   lookupPrefix(c.prefixes);
-  if (c.prefixes.ctyunknown) {
-    if (t.unknowncount < kKeptUnknownCalls) {
-      t.unknowncalls[t.unknowncount].call.set(rxcall.view());
-      t.unknowncalls[t.unknowncount].line = c.qso.line;
-    }
-    ++t.unknowncount;
-    if (t.nlswitch) {
-      c.report.out("\n");
-      t.nlswitch = 0;
-    }
-    // One write for the note: a log of a country file that lacks prefixes holds thousands.
-    constexpr std::string_view kBefore = "\n--> ", kAfter = " has an unknown country prefix.";
-    constexpr std::size_t kRxCallBytes = FixedText<16>::kCapacity + 1;
-    char note[kBefore.size() + kRxCallBytes + kAfter.size()];
-    const std::size_t length =
-        words::joinFixed<kRxCallBytes>(note, kBefore, rxcall.c_str(), rxcall.size(), kAfter);
-    c.report.text(std::string_view(note, length));
-  }
+  if (c.prefixes.ctyunknown) noteUnknownCall(t, c.qso, c.report);
   t.icty = searchOrAppendName(t, lookupCountryText(c.prefixes), c.console);
   if (t.icty != 0) countInBandTable(t.Nametotals, t.icty, c.qso.band);
   countContinent(c);
@@ -191,13 +190,13 @@ bool allDigits(const FixedText<8>& text) {
 }
 
 // The tallies of a counted NAQP or NA-SPRINT QSO: call area, received name, received QTH.
-void nameAndQthTallies(Counting& c) {
+[[gnu::always_inline]] inline void nameAndQthTallies(Counting& c) {
   callAreaCount(c);
   nameTally(c, c.qso.rxname.view());
   multiplierTally(c, c.qso.rxqth.view());
 }
 
-void signalReportTallies(Counting& c) {
+[[gnu::always_inline]] inline void signalReportTallies(Counting& c) {
   const HeaderFacts& h = c.header;
   const Contact& q = c.qso;
   const bool counted = c.counted;
@@ -229,7 +228,7 @@ void signalReportTallies(Counting& c) {
   }
 }
 
-void sweepstakesTallies(Counting& c) {
+[[gnu::always_inline]] inline void sweepstakesTallies(Counting& c) {
   Tallies& t = c.t;
   if (!c.counted) return;
   char p = c.qso.rxprecedent[0];
@@ -263,7 +262,7 @@ void sweepstakesTallies(Counting& c) {
   multiplierTally(c, c.qso.rxsection.view());
 }
 
-void naqpTallies(Counting& c) {
+[[gnu::always_inline]] inline void naqpTallies(Counting& c) {
   if (c.header.multi2 != 0) {  // every record's transmitter field, dupes included
     takeTransmitter(c);
     split(c, c.t.txxmtr.view(), c.counted);
@@ -271,11 +270,11 @@ void naqpTallies(Counting& c) {
   if (c.counted) nameAndQthTallies(c);
 }
 
-void naSprintTallies(Counting& c) {
+[[gnu::always_inline]] inline void naSprintTallies(Counting& c) {
   if (c.counted) nameAndQthTallies(c);
 }
 
-void generalTallies(Counting& c) {
+[[gnu::always_inline]] inline void generalTallies(Counting& c) {
   const HeaderFacts& h = c.header;
   const bool counted = c.counted;
   takeTransmitter(c);  // read from every record, dupes included
@@ -286,7 +285,7 @@ void generalTallies(Counting& c) {
     multiplierTally(c, c.qso.rxexch.view());
 }
 
-void fieldDayTallies(Counting& c) {
+[[gnu::always_inline]] inline void fieldDayTallies(Counting& c) {
   // --modern: a mixed-mode entry (today's logs say so in CATEGORY-MODE:) gets its per-mode
   // tables filled, as the signal-report contests do.
   if (c.header.modern && isMixedCategory(c.header)) split(c, c.qso.txmode.view(), c.counted);

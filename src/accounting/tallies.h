@@ -100,7 +100,11 @@ inline int searchOrAppendName(Tallies& t, std::string_view key, Sink& console) {
 }
 
 // The multiplier tally: the key's slot (searched or appended) counted on band, row 0 too.
-void multiplierTally(Tallies& t, std::string_view key, int band, unsigned minute, Sink& console);
+inline void multiplierTally(Tallies& t, std::string_view key, int band, unsigned minute,
+                            Sink& console) {
+  const int slot = searchOrAppendMult(t, key, minute, console);
+  if (slot != 0) countInBandTable(t.Multtotals, slot, band);
+}
 // The name tally: the key's slot counted on band (the names' summary has no totals row).
 void nameTally(Tallies& t, std::string_view key, int band, Sink& console);
 

@@ -10,15 +10,18 @@ namespace {
 
 const FieldRules kWord{FirstChar::kNone, CopyRule::kWord};
 
-// The received exchange, the line word after the received call and report: a record that ends
-// where it should stand gets the note in the report, and the exchange "00".
-void readReceivedExchange(QsoRecord& r, Sink& report) {
+// A record that ends where its received exchange should stand: the note in the report, and the
+// exchange "00".
+[[gnu::noinline]] void noteMissingExchange(QsoRecord& r, Sink& report) {
+  report.out("\n-->Exchange missing from the following line:\n%s", r.cabrecord.data());
+  r.qso.rxexch.set("00");
+}
+
+// The received exchange, the line word after the received call and report.
+[[gnu::always_inline]] inline void readReceivedExchange(QsoRecord& r, Sink& report) {
   std::size_t stored = 0;
   readField(r, r.qso.rxexch, {FirstChar::kNone, CopyRule::kLineWord}, &stored);
-  if (stored == 0) {
-    report.out("\n-->Exchange missing from the following line:\n%s", r.cabrecord.data());
-    r.qso.rxexch.set("00");
-  }
+  if (stored == 0) [[unlikely]] noteMissingExchange(r, report);
 }
 
 }  // namespace

@@ -145,16 +145,24 @@ LoopEnd readLog(RunModel& m, TextFile& log, const RunPlace& place, Sink& report,
     ++m.facts.qsorecords;
     if (m.facts.qsorecords % 100 == 0)
       showProgress(console, place.console.terminal, m.facts.qsorecords);
-    const RecordStart start = m.reading.keepgoing ? recordStart(m) : RecordStart{};
     r.qso.line = m.facts.line;
-    const RecordOutcome outcome = readQsoRecord(r, m.header, m.reading, report);
+    RecordOutcome outcome;
+    if (!m.reading.keepgoing) {
+      outcome = readQsoRecord(r, m.header, m.reading, report);
+      if (outcome == RecordOutcome::kFatal) return stop(m, console, problemOfRecord(m, r.problem));
+    } else {
+      const RecordStart start = recordStart(m);
+      outcome = readQsoRecord(r, m.header, m.reading, report);
+      if (outcome == RecordOutcome::kFatal) {
+        leaveOut(m, console, start, sorted);
+        continue;
+      }
+    }
     switch (outcome) {
       case RecordOutcome::kNext:
         countContact(r.qso, m.header, m.sheet, m.hours, m.tallies, m.prefixes, console, report);
         continue;
-      case RecordOutcome::kFatal:
-        if (!m.reading.keepgoing) return stop(m, console, problemOfRecord(m, r.problem));
-        leaveOut(m, console, start, sorted);
+      case RecordOutcome::kFatal:  // taken above
         continue;
       case RecordOutcome::kOutOfOrder:
         return LoopEnd::kOutOfOrder;
