@@ -86,8 +86,7 @@ class CharacterPairs {
       leftOf[place * kCodes + right] |= bitOf(left);
       left = right;
     }
-    rightOf[n * kCodes + left] |= bitOf(kEdge);
-    leftOf[n * kCodes + kEdge] |= bitOf(left);
+    leftOf[n * kCodes + kEdge] |= bitOf(left);  // nothing stands after the edge
   }
 
  private:
