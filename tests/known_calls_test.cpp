@@ -425,12 +425,15 @@ TEST(OneEditSearches, GiveWhatAScanOfEveryCallGives) {
     if (std::find(listed.begin(), listed.end(), c) == listed.end()) listed.push_back(c);
     text += c + "\n";
   }
-  KnownCalls list;
+  KnownCalls list, inOrder;
   ASSERT_EQ(list.load(text).calls, listed.size());
   CallSet set;
   for (const std::string& c : listed) set.add(c);
   Calls sorted = listed;
   std::sort(sorted.begin(), sorted.end());
+  std::string sortedText;  // a list in order, as the real one is
+  for (const std::string& c : sorted) sortedText += c + "\n";
+  ASSERT_EQ(inOrder.load(sortedText).calls, listed.size());
 
   int withNeighbours = 0;
   std::vector<int> places;
@@ -440,6 +443,7 @@ TEST(OneEditSearches, GiveWhatAScanOfEveryCallGives) {
     SCOPED_TRACE(call);
     const Calls expected = scanNear(sorted, call);
     EXPECT_EQ(listedNear(list, call), expected);
+    EXPECT_EQ(listedNear(inOrder, call), expected);
     set.oneEditAway(call, places);
     Calls inPlaceOrder = scanNear(listed, call);
     EXPECT_EQ(setCalls(set, places), inPlaceOrder);

@@ -470,7 +470,7 @@ CallListReading KnownCalls::load(TextFile& file) {
 static_assert(KnownCalls::kMaxCalls <= PlaceTable::kPlaces);
 
 // Puts each call in the index, but a repeat of one held already (the first of each is kept),
-// and sets its bits in the filter.
+// and sets its bits in the filter and its pairs of characters.
 void KnownCalls::index(CallListReading& r) {
   index_.reset(calls_.size());
   filter_.assign(calls_.size() * kFilterBitsPerCall / 64 + 1, 0);
