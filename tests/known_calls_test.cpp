@@ -335,6 +335,7 @@ TEST(CallSet, StartsAgainWhenCleared) {
   std::vector<int> places;
   EXPECT_EQ(set.oneEditAway("W1", places), 0u);
   EXPECT_EQ(set.add("W12"), 0);
+  set.reserve(5000);  // a larger index, with W12 in it again
   EXPECT_EQ(set.add("W1"), 1);
   set.oneEditAway("W13", places);
   EXPECT_EQ(setCalls(set, places), (Calls{"W12", "W1"}));
@@ -427,8 +428,12 @@ TEST(OneEditSearches, GiveWhatAScanOfEveryCallGives) {
   }
   KnownCalls list, inOrder;
   ASSERT_EQ(list.load(text).calls, listed.size());
-  CallSet set;
-  for (const std::string& c : listed) set.add(c);
+  CallSet set, reserved;
+  reserved.reserve(listed.size());
+  for (const std::string& c : listed) {
+    set.add(c);
+    reserved.add(c);
+  }
   Calls sorted = listed;
   std::sort(sorted.begin(), sorted.end());
   std::string sortedText;  // a list in order, as the real one is
@@ -444,9 +449,11 @@ TEST(OneEditSearches, GiveWhatAScanOfEveryCallGives) {
     const Calls expected = scanNear(sorted, call);
     EXPECT_EQ(listedNear(list, call), expected);
     EXPECT_EQ(listedNear(inOrder, call), expected);
+    const Calls inPlaceOrder = scanNear(listed, call);
     set.oneEditAway(call, places);
-    Calls inPlaceOrder = scanNear(listed, call);
     EXPECT_EQ(setCalls(set, places), inPlaceOrder);
+    reserved.oneEditAway(call, places);
+    EXPECT_EQ(setCalls(reserved, places), inPlaceOrder);
     std::string upper = call;
     for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     EXPECT_EQ(list.contains(call), std::binary_search(sorted.begin(), sorted.end(), upper));

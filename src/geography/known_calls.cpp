@@ -54,7 +54,8 @@ constexpr std::uint64_t bitOf(unsigned code) { return std::uint64_t{1} << code; 
 // character on the left, the set of those on the right, and for each on the right, the set on
 // the left, as bits by number. A text one edit from a call can only be a listed call when its
 // changed or added character makes pairs with its neighbours that some listed call of its
-// length has in the same places: in the list of 85,000 calls, three texts in five fail that.
+// length has in the same places: for calls not in the list of 85,000 active calls, two texts
+// in three fail that.
 constexpr std::size_t kPairPlaces = kLongestCall + 1;  // places 0 to 15 for lengths 1 to 15
 constexpr std::size_t kPairSets = (kLongestCall + 1) * kPairPlaces * kCodes;
 constexpr std::size_t pairSet(std::size_t length, std::size_t place, unsigned code) {
@@ -564,6 +565,15 @@ void CallSet::clear() {
   calls_.clear();
   index_.clear();
   keys_ = 0;
+}
+
+void CallSet::reserve(std::size_t calls) {
+  calls = std::min(calls, kMaxCalls);
+  calls_.reserve(calls);
+  const std::size_t keys = calls * 8;  // a call of 7 characters and its 7 one-dropped texts
+  if (index_.fits(keys)) return;
+  index_.reset(keys);
+  for (std::uint32_t p = 0; p < calls_.size(); ++p) insertKeys(calls_[p], p);
 }
 
 void CallSet::insertKeys(const HeldCall& call, std::uint32_t place) {

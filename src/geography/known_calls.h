@@ -112,10 +112,10 @@ struct CallListReading {
 // call, and which of its calls are one edit from a call that it does not hold. Loading reads
 // the text in one pass with no allocation per line and puts each call in a table by its hash.
 // A search goes over the texts one edit from the call, leaving out those whose new character
-// makes a pair with its neighbours that no listed call of that length has in that place (three
-// in five); it takes each one's hash from the call's own with a word or two changed, and a
-// filter of 16 bits a call rules out nearly every one that the list does not hold before the
-// table is read. Loading the 85,000 calls of the list of active calls and asking for the 20,000
+// makes a pair with its neighbours that no listed call of that length has in that place (two
+// in three); it takes each one's hash from the call's own with a word or two changed, and a
+// filter of 16 bits a call rules out all but one in 60 of those the list does not hold before
+// the table is read. Loading the 85,000 calls of the list of active calls and asking for the 20,000
 // distinct calls of a 40,000-QSO log, a few thousand of them not listed, costs a few ms.
 class KnownCalls {
  public:
@@ -172,11 +172,14 @@ class KnownCalls {
 class CallSet {
  public:
   // Calls a set holds at most: a log's dupe sheet takes fewer than 30,000, the stations of a
-  // contest that send logs about 10,000. With it, a set stays under 20 MiB.
+  // contest that send logs about 10,000. With it, a set stays under 32 MiB.
   static constexpr std::size_t kMaxCalls = 100'000;
 
   // Empties the set, keeping its memory for the next calls.
   void clear();
+  // Makes room for `calls` calls of up to 7 characters (at most kMaxCalls), so that adding them
+  // never puts the calls held into a larger index again; the set grows by itself otherwise.
+  void reserve(std::size_t calls);
 
   // Adds a call, taken in upper case, and gives its place: the number of distinct calls added
   // before it, or the place it got when it was added before (in any case). -1, and nothing
