@@ -1,5 +1,5 @@
-// Known calls and possible busted calls: a list of known active calls (one call a line, as the
-// super-check-partial file gives them) and a small set of calls, each answering one-edit searches.
+// Known calls and possible busted calls: a list of active calls read one call a line, and a small
+// set of calls, both telling whether they hold a call and which of their calls are one edit away.
 #pragma once
 
 #include <cstddef>
@@ -43,10 +43,10 @@ struct HeldCall {
 static_assert(sizeof(HeldCall) == 16);
 
 // The places of calls by the hash of a key (a call, or a text it gives with a character
-// dropped), open-addressed in slots of 4 bytes, so that the index of a large list stays in the
-// processor's second-level cache: a slot is 0 when free, else 12 bits of the key's hash and the
-// place plus 1. A search walks the slots from the one the hash's top bits pick up to a free one,
-// and visits the places whose 12 bits match: the caller compares the calls.
+// dropped), open-addressed in slots of 4 bytes, so that the index of the list of 85,000 active
+// calls (512 KiB) stays in the processor's second-level cache: a slot is 0 when free, else 12 bits
+// of the key's hash and the place plus 1. A search walks the slots from the one the hash's top bits
+// pick up to a free one, and visits the places whose 12 bits match: the caller compares the calls.
 class PlaceTable {
  public:
   static constexpr std::uint32_t kPlaces = (1u << 20) - 1;  // places 0 to kPlaces - 1
@@ -102,10 +102,9 @@ struct CallListReading {
   std::size_t repeats = 0;   // lines holding a call held already (in any case)
   std::size_t comments = 0;  // "#" lines
   std::size_t tooLong = 0;   // one word of call characters, longer than kLongestCall
-  std::size_t notCalls =
-      0;                   // any other character (a control or 8-bit byte, "-", ","), or two words
-  bool cut = false;        // the list was full, or the text too long: the rest was not read
-  bool readError = false;  // the file could not be read to its end
+  std::size_t notCalls = 0;  // a byte no call has (a control, "-", ","), or two words
+  bool cut = false;          // the list was full, or the text too long: the rest was not read
+  bool readError = false;    // the file could not be read to its end
 };
 
 // A list of known active calls, loaded once and then asked for many calls: whether it holds a
@@ -115,8 +114,8 @@ struct CallListReading {
 // makes a pair with its neighbours that no listed call of that length has in that place (two
 // in three); it takes each one's hash from the call's own with a word or two changed, and a
 // filter of 16 bits a call rules out all but one in 60 of those the list does not hold before
-// the table is read. Loading the 85,000 calls of the list of active calls and asking for the 20,000
-// distinct calls of a 40,000-QSO log, a few thousand of them not listed, costs a few ms.
+// the table is read. Loading the list of 85,000 active calls and asking for the 20,000 distinct
+// calls of a 40,000-QSO log, a few thousand of them not listed, costs a few milliseconds.
 class KnownCalls {
  public:
   // The bounds of a list: about twelve times the 85,000 active calls, which keeps the list
