@@ -1,0 +1,644 @@
+// The cross-check's steps: partners found by call, clock offsets estimated, QSOs matched by
+// call and then as busted calls, the lines of stations worked only once found, verdicts given.
+#include "cross_check.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <thread>
+
+namespace qvn::compare {
+
+namespace {
+
+constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+// A log's texts are indexed by 32-bit offsets; one QSO adds at most this many bytes to them.
+constexpr std::size_t kMostTextOfQso = 3 + CrossCheck::kMaxCall + 2 * CrossCheck::kMaxExchange;
+constexpr std::size_t kMostText = std::numeric_limits<std::uint32_t>::max() - kMostTextOfQso;
+
+// The clock estimate: pairs further apart than a day are no evidence of a clock; the offsets
+// move half way to their partners' median at each step, which settles a log off by 15
+// minutes to a thousandth of a minute in 16 steps and never swings between two logs that
+// only worked each other.
+constexpr std::int64_t kClockSpan = 24 * 60;
+constexpr int kClockSteps = 16;
+constexpr double kClockDamping = 0.5;
+
+// A group of matching lines larger than this on each side (only where the caller's dupe rule
+// lets one station be worked many times on a band) is matched by a sweep in time instead of
+// nearest pairs first; and a busted-call search looks at this many lines of a station at most.
+constexpr std::size_t kMostPairsOfGroup = 1024;
+constexpr std::size_t kMostLinesLookedAt = 64;
+
+constexpr unsigned kSoleBuckets = 256;  // the lines of worked stations without a log, by hash
+
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isLetter(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+}
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Appends the normalised exchange (see normaliseExchange) to out, at most `room` characters.
+void appendExchange(std::string& out, std::string_view words, std::size_t room) {
+  const std::size_t start = out.size();
+  std::size_t i = 0;
+  const std::size_t n = words.size();
+  while (i < n && out.size() - start < room) {
+    const auto c = static_cast<unsigned char>(words[i]);
+    if (!isDigit(c) && !isLetter(c)) {
+      ++i;
+      continue;
+    }
+    if (out.size() > start) out.push_back(' ');
+    if (isDigit(c)) {
+      std::size_t end = i;
+      while (end < n && isDigit(static_cast<unsigned char>(words[end]))) ++end;
+      while (i + 1 < end && words[i] == '0') ++i;
+      out.append(words.substr(i, end - i));
+      i = end;
+    } else {
+      while (i < n && isLetter(static_cast<unsigned char>(words[i])))
+        out.push_back(upper(words[i++]));
+    }
+  }
+  if (out.size() - start > room) out.resize(start + room);
+}
+
+// Appends a length byte and the text made by `write` to a log's texts; returns its offset.
+template <typename Write>
+std::uint32_t appendText(std::string& text, Write write) {
+  const std::size_t at = text.size();
+  text.push_back('\0');
+  write(text);
+  text[at] = static_cast<char>(static_cast<unsigned char>(text.size() - at - 1));
+  return static_cast<std::uint32_t>(at);
+}
+
+void appendCall(std::string& out, std::string_view call) {
+  call = call.substr(0, CrossCheck::kMaxCall);
+  for (char c : call) out.push_back(upper(c));
+}
+
+// The 64-bit hash of a call, its high bits as good as its low ones (FNV-1a, then a final mix).
+std::uint64_t hashOfText(std::string_view text) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  h ^= h >> 31;
+  h *= 0x7fb5d329728ea185ull;
+  h ^= h >> 27;
+  h *= 0x81dadef4bc2dd44dull;
+  return h ^ (h >> 33);
+}
+
+// Runs work(i, worker) for every i below n on `threads` threads (worker 0 to threads - 1), each
+// thread taking the next i as it finishes one, so that large and small logs share out evenly.
+template <typename Work>
+void forEachIndex(std::size_t n, unsigned threads, Work&& work) {
+  threads = static_cast<unsigned>(
+      std::min<std::size_t>(std::max(threads, 1u), std::max<std::size_t>(n, 1)));
+  if (threads == 1) {
+    for (std::size_t i = 0; i < n; ++i) work(i, 0u);
+    return;
+  }
+  std::atomic<std::size_t> next{0};
+  auto loop = [&](unsigned worker) {
+    for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < n;) work(i, worker);
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(threads - 1);
+  for (unsigned w = 1; w < threads; ++w) pool.emplace_back(loop, w);
+  loop(0);
+  for (auto& t : pool) t.join();
+}
+
+// The median of values (reordered).
+double medianOf(std::vector<double>& values) {
+  const std::size_t mid = values.size() / 2;
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid), values.end());
+  const double upperMiddle = values[mid];
+  if (values.size() % 2 == 1) return upperMiddle;
+  const double lowerMiddle =
+      *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
+  return (lowerMiddle + upperMiddle) / 2;
+}
+
+}  // namespace
+
+std::string_view verdictName(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kConfirmed:
+      return "confirmed";
+    case Verdict::kBustedExchange:
+      return "busted-exchange";
+    case Verdict::kBustedCall:
+      return "busted-call";
+    case Verdict::kNotInLog:
+      return "nil";
+    case Verdict::kUnique:
+      return "unique";
+    case Verdict::kUnchecked:
+      return "unchecked";
+    case Verdict::kDupe:
+      return "dupe";
+  }
+  return "?";
+}
+
+std::string normaliseExchange(std::string_view words) {
+  std::string out;
+  appendExchange(out, words, CrossCheck::kMaxExchange);
+  return out;
+}
+
+std::string normaliseCall(std::string_view call) {
+  std::string out;
+  appendCall(out, call);
+  return out;
+}
+
+bool oneEditApart(std::string_view a, std::string_view b) {
+  if (a.size() < b.size()) std::swap(a, b);
+  if (a.size() - b.size() > 1) return false;
+  std::size_t i = 0;
+  while (i < b.size() && a[i] == b[i]) ++i;
+  if (a.size() != b.size()) return a.substr(i + 1) == b.substr(i);  // one added
+  if (i == a.size()) return false;                                  // the same call
+  if (a.substr(i + 1) == b.substr(i + 1)) return true;              // one changed
+  return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] &&
+         a.substr(i + 2) == b.substr(i + 2);  // two neighbours swapped
+}
+
+CrossCheck::CrossCheck(std::size_t logCount) : logs_(logCount) {
+  for (Log& log : logs_) log.text.assign(1, '\0');
+}
+
+bool CrossCheck::setLog(std::size_t index, std::string_view ownCall,
+                        std::span<const QsoEntry> qsos) {
+  if (index >= logs_.size() || ran_) return false;
+  Log& log = logs_[index];
+  log = Log{};
+  log.call = normaliseCall(ownCall);
+  log.text.assign(1, '\0');  // offset 0: the empty text
+  if (qsos.size() > kNone / 2) return false;
+  log.qsos.reserve(qsos.size());
+  log.text.reserve(1 + qsos.size() * 16);
+  std::uint32_t lastSent = 0;
+  for (const QsoEntry& e : qsos) {
+    if (log.text.size() > kMostText) {
+      log.qsos = {};
+      log.text.assign(1, '\0');
+      return false;
+    }
+    Qso q{};
+    q.line = e.line;
+    q.minute = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(e.minute, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
+    q.partner = kNoLog;
+    q.link = kNone;
+    q.band = e.band;
+    q.mode = e.mode;
+    q.dupe = e.dupe ? 1 : 0;
+    q.how = kUnmatched;
+    q.call = appendText(log.text, [&](std::string& t) { appendCall(t, e.call); });
+    appendText(log.text, [&](std::string& t) { appendExchange(t, e.received, kMaxExchange); });
+    // The sent exchange is most often the one of the line before: kept once.
+    const std::uint32_t sent =
+        appendText(log.text, [&](std::string& t) { appendExchange(t, e.sent, kMaxExchange); });
+    if (lastSent != 0 && textAt(log, lastSent) == textAt(log, sent)) {
+      log.text.resize(sent);
+      q.sent = lastSent;
+    } else {
+      q.sent = lastSent = sent;
+    }
+    log.qsos.push_back(q);
+  }
+  return true;
+}
+
+void CrossCheck::setKnownCalls(std::span<const std::string> calls) {
+  knownCalls_.clear();
+  knownCalls_.reserve(calls.size());
+  for (const std::string& call : calls) knownCalls_.insert(normaliseCall(call));
+}
+
+std::string_view CrossCheck::textAt(const Log& log, std::uint32_t offset) const {
+  const auto length = static_cast<unsigned char>(log.text[offset]);
+  return std::string_view(log.text).substr(offset + 1, length);
+}
+
+std::string_view CrossCheck::receivedOf(const Log& log, const Qso& q) const {
+  return textAt(log, q.call + 1 + static_cast<unsigned char>(log.text[q.call]));
+}
+
+CrossCheck::Range CrossCheck::group(const Log& log, std::uint32_t partner, std::uint8_t band,
+                                    ModeClass mode) const {
+  auto before = [&](std::uint32_t position, int) {
+    const Qso& q = log.qsos[position];
+    return std::tie(q.partner, q.band, q.mode) < std::tie(partner, band, mode);
+  };
+  auto after = [&](int, std::uint32_t position) {
+    const Qso& q = log.qsos[position];
+    return std::tie(partner, band, mode) < std::tie(q.partner, q.band, q.mode);
+  };
+  const auto begin = std::lower_bound(log.byPartner.begin(), log.byPartner.end(), 0, before);
+  const auto end = std::upper_bound(begin, log.byPartner.end(), 0, after);
+  return {static_cast<std::uint32_t>(begin - log.byPartner.begin()),
+          static_cast<std::uint32_t>(end - log.byPartner.begin())};
+}
+
+std::uint32_t CrossCheck::logOfGlobal(std::uint32_t global) const {
+  const auto it = std::upper_bound(firsts_.begin(), firsts_.end(), global);
+  return static_cast<std::uint32_t>(it - firsts_.begin() - 1);
+}
+
+CrossCheck::Qso& CrossCheck::qsoOfGlobal(std::uint32_t global, std::uint32_t* logIndex) {
+  const std::uint32_t index = logOfGlobal(global);
+  if (logIndex != nullptr) *logIndex = index;
+  return logs_[index].qsos[global - logs_[index].first];
+}
+
+void CrossCheck::run(const CheckOptions& options) {
+  if (ran_) return;
+  ran_ = true;
+  unsigned threads = options.threads != 0 ? options.threads : std::thread::hardware_concurrency();
+  threads = std::max(threads, 1u);
+  std::uint64_t total = 0;
+  firsts_.resize(logs_.size());
+  for (std::size_t i = 0; i < logs_.size(); ++i) {
+    logs_[i].first = static_cast<std::uint32_t>(total);
+    firsts_[i] = logs_[i].first;
+    total += logs_[i].qsos.size();
+    if (total >= kNone) throw std::length_error("cross-check: more QSOs than 32-bit indexes hold");
+  }
+  findPartners(threads);
+  estimateClocks(threads);
+  matchByCall(threads, options.window);
+  matchBustedCalls(threads, options.window);
+  findSoleLines(threads);
+  judge(threads);
+}
+
+void CrossCheck::findPartners(unsigned threads) {
+  logOfCall_.reserve(logs_.size());
+  for (std::size_t i = 0; i < logs_.size(); ++i) {
+    const std::string& call = logs_[i].call;
+    if (call.empty() || !logOfCall_.emplace(call, static_cast<std::uint32_t>(i)).second) continue;
+    // The own call and its deletions, each key once for this log.
+    std::vector<std::string> keys{call};
+    for (std::size_t k = 0; k < call.size(); ++k)
+      keys.push_back(call.substr(0, k) + call.substr(k + 1));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (std::string& key : keys)
+      neighbourKeys_[std::move(key)].push_back(static_cast<std::uint32_t>(i));
+  }
+  forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned) {
+    Log& log = logs_[index];
+    const auto self = static_cast<std::uint32_t>(index);
+    log.byPartner.clear();
+    for (std::uint32_t k = 0; k < log.qsos.size(); ++k) {
+      Qso& q = log.qsos[k];
+      const auto it = logOfCall_.find(callOf(log, q));
+      q.partner = it == logOfCall_.end() ? kNoLog : it->second;
+      if (!q.dupe && q.partner != kNoLog && q.partner != self) log.byPartner.push_back(k);
+    }
+    std::sort(log.byPartner.begin(), log.byPartner.end(), [&](std::uint32_t a, std::uint32_t b) {
+      const Qso& x = log.qsos[a];
+      const Qso& y = log.qsos[b];
+      return std::tie(x.partner, x.band, x.mode, x.minute, a) <
+             std::tie(y.partner, y.band, y.mode, y.minute, b);
+    });
+    log.byPartner.shrink_to_fit();
+  });
+}
+
+void CrossCheck::estimateClocks(unsigned threads) {
+  struct Pair {
+    std::uint32_t partner;
+    std::int32_t difference;  // this log's minute less the partner's
+  };
+  std::vector<std::vector<Pair>> pairs(logs_.size());
+  forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned) {
+    const Log& log = logs_[index];
+    for (std::size_t i = 0; i < log.byPartner.size();) {
+      const Qso& q = log.qsos[log.byPartner[i]];
+      std::size_t j = i + 1;
+      while (j < log.byPartner.size()) {
+        const Qso& next = log.qsos[log.byPartner[j]];
+        if (next.partner != q.partner || next.band != q.band || next.mode != q.mode) break;
+        ++j;
+      }
+      if (j == i + 1) {
+        const Log& other = logs_[q.partner];
+        const Range r = group(other, static_cast<std::uint32_t>(index), q.band, q.mode);
+        if (r.end == r.begin + 1) {
+          const std::int64_t d =
+              std::int64_t{q.minute} - other.qsos[other.byPartner[r.begin]].minute;
+          if (std::abs(d) <= kClockSpan)
+            pairs[index].push_back({q.partner, static_cast<std::int32_t>(d)});
+        }
+      }
+      i = j;
+    }
+  });
+  std::vector<double> now(logs_.size(), 0), next(logs_.size(), 0);
+  std::vector<std::vector<double>> scratch(threads);
+  for (int step = 0; step < kClockSteps; ++step) {
+    forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned worker) {
+      if (pairs[index].empty()) {
+        next[index] = now[index];
+        return;
+      }
+      std::vector<double>& values = scratch[worker];
+      values.clear();
+      for (const Pair& p : pairs[index]) values.push_back(p.difference + now[p.partner]);
+      next[index] = now[index] + kClockDamping * (medianOf(values) - now[index]);
+    });
+    now.swap(next);
+  }
+  // Taken relative to the median log of those that could be estimated.
+  std::vector<double> estimated;
+  for (std::size_t i = 0; i < logs_.size(); ++i) {
+    if (!pairs[i].empty()) estimated.push_back(now[i]);
+  }
+  const double reference = estimated.empty() ? 0 : medianOf(estimated);
+  for (std::size_t i = 0; i < logs_.size(); ++i) {
+    logs_[i].offset = now[i] - reference;
+    logs_[i].summary.clockOffset = static_cast<int>(std::lround(logs_[i].offset));
+    logs_[i].summary.clockPairs = static_cast<std::uint32_t>(pairs[i].size());
+  }
+}
+
+void CrossCheck::matchByCall(unsigned threads, double window) {
+  struct Pairing {
+    double distance;
+    std::uint32_t mine, theirs;  // positions in the two logs' byPartner
+  };
+  std::vector<std::vector<Pairing>> scratch(threads);
+  forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned worker) {
+    Log& log = logs_[index];
+    const auto self = static_cast<std::uint32_t>(index);
+    for (std::size_t i = 0; i < log.byPartner.size();) {
+      const Qso& first = log.qsos[log.byPartner[i]];
+      std::size_t j = i + 1;
+      while (j < log.byPartner.size()) {
+        const Qso& next = log.qsos[log.byPartner[j]];
+        if (next.partner != first.partner || next.band != first.band || next.mode != first.mode)
+          break;
+        ++j;
+      }
+      // Each pair of logs is matched once, by the thread of the lower index.
+      if (first.partner < self) {
+        i = j;
+        continue;
+      }
+      Log& other = logs_[first.partner];
+      const Range r = group(other, self, first.band, first.mode);
+      const double shift = log.offset - other.offset;
+      auto distance = [&](const Qso& a, const Qso& b) {
+        return std::abs(static_cast<double>(std::int64_t{a.minute} - b.minute) - shift);
+      };
+      auto link = [&](Qso& a, std::uint32_t aPosition, Qso& b, std::uint32_t bPosition) {
+        a.link = other.first + bPosition;
+        a.how = kByCall;
+        b.link = log.first + aPosition;
+        b.how = kByCall;
+      };
+      const std::size_t mine = j - i, theirs = r.end - r.begin;
+      if (mine == 1 && theirs == 1) {
+        Qso& a = log.qsos[log.byPartner[i]];
+        Qso& b = other.qsos[other.byPartner[r.begin]];
+        if (distance(a, b) <= window) link(a, log.byPartner[i], b, other.byPartner[r.begin]);
+      } else if (mine * theirs <= kMostPairsOfGroup) {
+        // The nearest pairs first, each line taken once.
+        std::vector<Pairing>& pairings = scratch[worker];
+        pairings.clear();
+        for (std::size_t a = i; a < j; ++a) {
+          for (std::size_t b = r.begin; b < r.end; ++b) {
+            const double d = distance(log.qsos[log.byPartner[a]], other.qsos[other.byPartner[b]]);
+            if (d <= window)
+              pairings.push_back({d, static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)});
+          }
+        }
+        std::sort(pairings.begin(), pairings.end(), [](const Pairing& x, const Pairing& y) {
+          return std::tie(x.distance, x.mine, x.theirs) < std::tie(y.distance, y.mine, y.theirs);
+        });
+        for (const Pairing& p : pairings) {
+          Qso& a = log.qsos[log.byPartner[p.mine]];
+          Qso& b = other.qsos[other.byPartner[p.theirs]];
+          if (a.how == kUnmatched && b.how == kUnmatched)
+            link(a, log.byPartner[p.mine], b, other.byPartner[p.theirs]);
+        }
+      } else {
+        // A sweep in time: each line takes the nearest free line of the other log in the
+        // window, the free lines before the window left behind for good.
+        std::size_t from = r.begin;
+        for (std::size_t a = i; a < j; ++a) {
+          Qso& qa = log.qsos[log.byPartner[a]];
+          while (from < r.end) {
+            const Qso& qb = other.qsos[other.byPartner[from]];
+            if (qb.how == kUnmatched &&
+                static_cast<double>(std::int64_t{qa.minute} - qb.minute) - shift <= window)
+              break;
+            ++from;
+          }
+          std::size_t best = r.end;
+          double bestDistance = window;
+          for (std::size_t b = from; b < r.end && b < from + kMostLinesLookedAt; ++b) {
+            const Qso& qb = other.qsos[other.byPartner[b]];
+            if (qb.how != kUnmatched) continue;
+            const double d = distance(qa, qb);
+            if (d <= bestDistance && (best == r.end || d < bestDistance)) {
+              best = b;
+              bestDistance = d;
+            }
+          }
+          if (best != r.end)
+            link(qa, log.byPartner[a], other.qsos[other.byPartner[best]], other.byPartner[best]);
+        }
+      }
+      i = j;
+    }
+  });
+}
+
+struct CrossCheck::Candidate {
+  double distance;
+  std::uint32_t mine, theirs;  // global indexes of the busted line and of the worked station's
+};
+
+void CrossCheck::matchBustedCalls(unsigned threads, double window) {
+  std::vector<std::vector<Candidate>> found(threads);
+  struct Scratch {
+    std::vector<std::uint32_t> stations;
+    std::string key;
+  };
+  std::vector<Scratch> scratch(threads);
+  forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned worker) {
+    const Log& log = logs_[index];
+    const auto self = static_cast<std::uint32_t>(index);
+    Scratch& s = scratch[worker];
+    for (std::uint32_t k = 0; k < log.qsos.size(); ++k) {
+      const Qso& q = log.qsos[k];
+      const std::string_view call = callOf(log, q);
+      if (q.dupe || q.how != kUnmatched || call.empty()) continue;
+      // The logs whose call is one edit from the call logged: they share a key with it.
+      s.stations.clear();
+      auto gather = [&](std::string_view key) {
+        const auto it = neighbourKeys_.find(key);
+        if (it == neighbourKeys_.end()) return;
+        for (std::uint32_t station : it->second) {
+          if (station != self && oneEditApart(call, logs_[station].call))
+            s.stations.push_back(station);
+        }
+      };
+      gather(call);
+      for (std::size_t i = 0; i < call.size(); ++i) {
+        s.key.assign(call.substr(0, i));
+        s.key.append(call.substr(i + 1));
+        gather(s.key);
+      }
+      std::sort(s.stations.begin(), s.stations.end());
+      s.stations.erase(std::unique(s.stations.begin(), s.stations.end()), s.stations.end());
+      for (std::uint32_t station : s.stations) {
+        const Log& other = logs_[station];
+        const Range r = group(other, self, q.band, q.mode);
+        const double shift = log.offset - other.offset;
+        // The group is in time order: start at its first line that can be in the window.
+        const double earliest = static_cast<double>(q.minute) - shift - window;
+        auto start =
+            std::partition_point(other.byPartner.begin() + r.begin, other.byPartner.begin() + r.end,
+                                 [&](std::uint32_t p) { return other.qsos[p].minute < earliest; });
+        for (std::size_t looked = 0;
+             start != other.byPartner.begin() + r.end && looked < kMostLinesLookedAt;
+             ++start, ++looked) {
+          const Qso& theirs = other.qsos[*start];
+          const double d = static_cast<double>(std::int64_t{q.minute} - theirs.minute) - shift;
+          if (d < -window) break;
+          if (theirs.how != kUnmatched || std::abs(d) > window) continue;
+          found[worker].push_back({std::abs(d), log.first + k, other.first + *start});
+        }
+      }
+    }
+  });
+  std::vector<Candidate> all;
+  for (auto& part : found) all.insert(all.end(), part.begin(), part.end());
+  std::sort(all.begin(), all.end(), [](const Candidate& x, const Candidate& y) {
+    return std::tie(x.distance, x.mine, x.theirs) < std::tie(y.distance, y.mine, y.theirs);
+  });
+  for (const Candidate& c : all) {
+    Qso& mine = qsoOfGlobal(c.mine);
+    Qso& theirs = qsoOfGlobal(c.theirs);
+    if (mine.how != kUnmatched || theirs.how != kUnmatched) continue;
+    mine.link = c.theirs;
+    mine.how = kAsBustedCall;
+    theirs.link = c.mine;
+    theirs.how = kByBustedCall;
+  }
+}
+
+void CrossCheck::findSoleLines(unsigned threads) {
+  struct Holder {
+    std::uint64_t hash;
+    std::uint32_t log, position;
+  };
+  // By worker, then by bucket (the top bits of the hash).
+  std::vector<std::vector<std::vector<Holder>>> parts(
+      threads, std::vector<std::vector<Holder>>(kSoleBuckets));
+  forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned worker) {
+    const Log& log = logs_[index];
+    for (std::uint32_t k = 0; k < log.qsos.size(); ++k) {
+      const Qso& q = log.qsos[k];
+      const std::string_view call = callOf(log, q);
+      if (q.partner != kNoLog || call.empty()) continue;
+      const std::uint64_t h = hashOfText(call);
+      parts[worker][h >> 56].push_back({h, static_cast<std::uint32_t>(index), k});
+    }
+  });
+  forEachIndex(kSoleBuckets, threads, [&](std::size_t bucket, unsigned) {
+    std::vector<Holder> holders;
+    for (auto& part : parts) {
+      holders.insert(holders.end(), part[bucket].begin(), part[bucket].end());
+      std::vector<Holder>().swap(part[bucket]);
+    }
+    auto callOfHolder = [&](const Holder& h) {
+      const Log& log = logs_[h.log];
+      return callOf(log, log.qsos[h.position]);
+    };
+    std::sort(holders.begin(), holders.end(), [&](const Holder& x, const Holder& y) {
+      if (x.hash != y.hash) return x.hash < y.hash;
+      return std::make_tuple(callOfHolder(x), x.log, x.position) <
+             std::make_tuple(callOfHolder(y), y.log, y.position);
+    });
+    for (std::size_t i = 0; i < holders.size();) {
+      std::size_t j = i + 1;
+      while (j < holders.size() && holders[j].hash == holders[i].hash &&
+             callOfHolder(holders[j]) == callOfHolder(holders[i]))
+        ++j;
+      if (j == i + 1) logs_[holders[i].log].qsos[holders[i].position].sole = 1;
+      i = j;
+    }
+  });
+}
+
+void CrossCheck::judge(unsigned threads) {
+  forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned) {
+    Log& log = logs_[index];
+    log.summary.counts = {};
+    for (Qso& q : log.qsos) {
+      if (q.dupe) {
+        q.verdict = Verdict::kDupe;
+      } else if (q.how == kAsBustedCall) {
+        q.verdict = Verdict::kBustedCall;
+      } else if (q.how == kByCall || q.how == kByBustedCall) {
+        const std::uint32_t otherIndex = logOfGlobal(q.link);
+        const Log& other = logs_[otherIndex];
+        const Qso& theirs = other.qsos[q.link - other.first];
+        q.verdict = receivedOf(log, q) == textAt(other, theirs.sent) ? Verdict::kConfirmed
+                                                                     : Verdict::kBustedExchange;
+      } else if (q.partner != kNoLog) {
+        q.verdict = Verdict::kNotInLog;
+      } else if (q.sole && !knownCalls_.contains(callOf(log, q))) {
+        q.verdict = Verdict::kUnique;
+      } else {
+        q.verdict = Verdict::kUnchecked;
+      }
+      ++log.summary.counts[static_cast<std::size_t>(q.verdict)];
+    }
+  });
+}
+
+std::vector<Judgement> CrossCheck::judgements(std::size_t index) const {
+  const Log& log = logs_[index];
+  std::vector<Judgement> out;
+  out.reserve(log.qsos.size());
+  for (const Qso& q : log.qsos) {
+    Judgement j;
+    j.line = q.line;
+    j.verdict = q.verdict;
+    if (q.link != kNone && q.verdict != Verdict::kDupe) {
+      j.otherLog = logOfGlobal(q.link);
+      const Log& other = logs_[j.otherLog];
+      j.otherLine = other.qsos[q.link - other.first].line;
+    }
+    out.push_back(j);
+  }
+  return out;
+}
+
+std::size_t CrossCheck::memoryBytes() const {
+  std::size_t bytes = logs_.capacity() * sizeof(Log) + firsts_.capacity() * sizeof(std::uint32_t);
+  for (const Log& log : logs_) {
+    bytes += log.qsos.capacity() * sizeof(Qso) + log.text.capacity() +
+             log.byPartner.capacity() * sizeof(std::uint32_t) + log.call.capacity();
+  }
+  // The two maps of own calls: a node, a bucket and the key's text for each entry.
+  bytes += logOfCall_.size() * 48 + neighbourKeys_.size() * 80;
+  return bytes;
+}
+
+}  // namespace qvn::compare
