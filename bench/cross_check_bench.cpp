@@ -83,6 +83,11 @@ int main(int argc, char** argv) {
         1e9 * checkSeconds * threads / double(std::max<std::size_t>(qsos, 1)),
         heldBefore / 1048576.0, double(heldBefore) / double(std::max<std::size_t>(qsos, 1)),
         check.memoryBytes() / 1048576.0, peakKib() / 1024.0);
+    std::printf("  steps:");
+    for (int step = 0; step < CrossCheck::kSteps; ++step)
+      std::printf(" %s %.3f s;", std::string(CrossCheck::kStepNames[step]).c_str(),
+                  check.stepSeconds()[step]);
+    std::printf("\n");
     const std::string truth = folder + "/truth.tsv";
     if (!scored && std::filesystem::exists(truth)) {
       if (!scoreAgainstTruth(truth, contest, check, score, error)) {

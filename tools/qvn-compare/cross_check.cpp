@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -21,11 +22,15 @@ constexpr std::size_t kMostText = std::numeric_limits<std::uint32_t>::max() - kM
 
 // The clock estimate: pairs further apart than a day are no evidence of a clock; the offsets
 // move half way to their partners' median at each step, which settles a log off by 15
-// minutes to a thousandth of a minute in 16 steps and never swings between two logs that
-// only worked each other.
+// minutes to a hundredth of a minute in 11 steps and never swings between two logs that only
+// worked each other. An offset needs 3 pairs that agree with it (to the window), and more
+// than half of the log's: one or two QSOs are no evidence of a clock, only of a QSO.
 constexpr std::int64_t kClockSpan = 24 * 60;
-constexpr int kClockSteps = 16;
+constexpr int kClockSteps = 24;
+constexpr double kClockSettled = 0.01;  // minutes: a step that moves no offset further ends
 constexpr double kClockDamping = 0.5;
+constexpr std::size_t kMinClockPairs = 3;
+constexpr int kClockRounds = 4;
 
 // A group of matching lines larger than this on each side (only where the caller's dupe rule
 // lets one station be worked many times on a band) is matched by a sweep in time instead of
@@ -33,7 +38,8 @@ constexpr double kClockDamping = 0.5;
 constexpr std::size_t kMostPairsOfGroup = 1024;
 constexpr std::size_t kMostLinesLookedAt = 64;
 
-constexpr unsigned kSoleBuckets = 256;  // the lines of worked stations without a log, by hash
+constexpr unsigned kHeardBuckets = 256;       // the lines of worked stations without a log, by hash
+constexpr std::size_t kEntriesPerBucket = 4;  // of a log's index by partner
 
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool isLetter(unsigned char c) {
@@ -236,18 +242,33 @@ std::string_view CrossCheck::receivedOf(const Log& log, const Qso& q) const {
 
 CrossCheck::Range CrossCheck::group(const Log& log, std::uint32_t partner, std::uint8_t band,
                                     ModeClass mode) const {
-  auto before = [&](std::uint32_t position, int) {
-    const Qso& q = log.qsos[position];
-    return std::tie(q.partner, q.band, q.mode) < std::tie(partner, band, mode);
+  if (log.keys.empty()) return {0, 0};
+  const std::size_t bucket = std::uint64_t{partner} * (log.buckets.size() - 1) / logs_.size();
+  const auto from = log.keys.begin() + log.buckets[bucket];
+  const auto to = log.keys.begin() + log.buckets[bucket + 1];
+  const auto [begin, end] = std::equal_range(from, to, partnerKey(partner, band, mode));
+  return {static_cast<std::uint32_t>(begin - log.keys.begin()),
+          static_cast<std::uint32_t>(end - log.keys.begin())};
+}
+
+void CrossCheck::neighboursOf(std::string_view call, std::uint32_t self,
+                              std::vector<std::uint32_t>& out, std::string& key) const {
+  out.clear();
+  auto gather = [&](std::string_view k) {
+    const auto it = neighbourKeys_.find(k);
+    if (it == neighbourKeys_.end()) return;
+    for (std::uint32_t station : it->second) {
+      if (station != self && oneEditApart(call, logs_[station].call)) out.push_back(station);
+    }
   };
-  auto after = [&](int, std::uint32_t position) {
-    const Qso& q = log.qsos[position];
-    return std::tie(partner, band, mode) < std::tie(q.partner, q.band, q.mode);
-  };
-  const auto begin = std::lower_bound(log.byPartner.begin(), log.byPartner.end(), 0, before);
-  const auto end = std::upper_bound(begin, log.byPartner.end(), 0, after);
-  return {static_cast<std::uint32_t>(begin - log.byPartner.begin()),
-          static_cast<std::uint32_t>(end - log.byPartner.begin())};
+  gather(call);
+  for (std::size_t i = 0; i < call.size(); ++i) {
+    key.assign(call.substr(0, i));
+    key.append(call.substr(i + 1));
+    gather(key);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 std::uint32_t CrossCheck::logOfGlobal(std::uint32_t global) const {
@@ -274,12 +295,20 @@ void CrossCheck::run(const CheckOptions& options) {
     total += logs_[i].qsos.size();
     if (total >= kNone) throw std::length_error("cross-check: more QSOs than 32-bit indexes hold");
   }
-  findPartners(threads);
-  estimateClocks(threads);
-  matchByCall(threads, options.window);
-  matchBustedCalls(threads, options.window);
-  findSoleLines(threads);
-  judge(threads);
+  auto start = std::chrono::steady_clock::now();
+  auto timed = [&](int step, auto&& work) {
+    work();
+    const auto now = std::chrono::steady_clock::now();
+    stepSeconds_[static_cast<std::size_t>(step)] =
+        std::chrono::duration<double>(now - start).count();
+    start = now;
+  };
+  timed(0, [&] { findPartners(threads); });
+  timed(1, [&] { estimateClocks(threads, options.window); });
+  timed(2, [&] { matchByCall(threads, options.window); });
+  timed(3, [&] { findHeardCalls(threads); });
+  timed(4, [&] { matchBustedCalls(threads, options.window); });
+  timed(5, [&] { judge(threads); });
 }
 
 void CrossCheck::findPartners(unsigned threads) {
@@ -313,10 +342,26 @@ void CrossCheck::findPartners(unsigned threads) {
              std::tie(y.partner, y.band, y.mode, y.minute, b);
     });
     log.byPartner.shrink_to_fit();
+    log.keys.resize(log.byPartner.size());
+    for (std::size_t i = 0; i < log.byPartner.size(); ++i) {
+      const Qso& q = log.qsos[log.byPartner[i]];
+      log.keys[i] = partnerKey(q.partner, q.band, q.mode);
+    }
+    // About four entries a bucket, so that a group is found in a cache line or two.
+    const std::size_t buckets = std::max<std::size_t>(1, log.byPartner.size() / kEntriesPerBucket);
+    log.buckets.assign(buckets + 1, 0);
+    std::size_t entry = 0;
+    for (std::size_t b = 0; b <= buckets; ++b) {
+      while (entry < log.byPartner.size() &&
+             std::uint64_t{log.qsos[log.byPartner[entry]].partner} * buckets / logs_.size() < b)
+        ++entry;
+      log.buckets[b] = static_cast<std::uint32_t>(entry);
+    }
+    log.buckets[buckets] = static_cast<std::uint32_t>(log.byPartner.size());
   });
 }
 
-void CrossCheck::estimateClocks(unsigned threads) {
+void CrossCheck::estimateClocks(unsigned threads, double window) {
   struct Pair {
     std::uint32_t partner;
     std::int32_t difference;  // this log's minute less the partner's
@@ -327,11 +372,7 @@ void CrossCheck::estimateClocks(unsigned threads) {
     for (std::size_t i = 0; i < log.byPartner.size();) {
       const Qso& q = log.qsos[log.byPartner[i]];
       std::size_t j = i + 1;
-      while (j < log.byPartner.size()) {
-        const Qso& next = log.qsos[log.byPartner[j]];
-        if (next.partner != q.partner || next.band != q.band || next.mode != q.mode) break;
-        ++j;
-      }
+      while (j < log.byPartner.size() && log.keys[j] == log.keys[i]) ++j;
       if (j == i + 1) {
         const Log& other = logs_[q.partner];
         const Range r = group(other, static_cast<std::uint32_t>(index), q.band, q.mode);
@@ -345,20 +386,42 @@ void CrossCheck::estimateClocks(unsigned threads) {
       i = j;
     }
   });
-  std::vector<double> now(logs_.size(), 0), next(logs_.size(), 0);
+  // A log whose offset too few of its pairs agree with keeps its clock (its offset stays 0),
+  // and the others are estimated again without it.
+  std::vector<std::uint8_t> kept(logs_.size());
+  for (std::size_t i = 0; i < logs_.size(); ++i) kept[i] = pairs[i].size() < kMinClockPairs;
+  std::vector<double> now(logs_.size()), next(logs_.size());
   std::vector<std::vector<double>> scratch(threads);
-  for (int step = 0; step < kClockSteps; ++step) {
-    forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned worker) {
-      if (pairs[index].empty()) {
-        next[index] = now[index];
-        return;
+  for (int round = 0; round < kClockRounds; ++round) {
+    std::fill(now.begin(), now.end(), 0.0);
+    for (int step = 0; step < kClockSteps; ++step) {
+      std::vector<double> moved(threads, 0.0);  // the largest move of a step, by worker
+      forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned worker) {
+        if (kept[index]) {
+          next[index] = 0;
+          return;
+        }
+        std::vector<double>& values = scratch[worker];
+        values.clear();
+        for (const Pair& p : pairs[index]) values.push_back(p.difference + now[p.partner]);
+        next[index] = now[index] + kClockDamping * (medianOf(values) - now[index]);
+        moved[worker] = std::max(moved[worker], std::abs(next[index] - now[index]));
+      });
+      now.swap(next);
+      if (*std::max_element(moved.begin(), moved.end()) < kClockSettled) break;
+    }
+    std::atomic<bool> changed{false};
+    forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned) {
+      if (kept[index]) return;
+      std::size_t agree = 0;
+      for (const Pair& p : pairs[index])
+        agree += std::abs(p.difference + now[p.partner] - now[index]) <= window;
+      if (agree < kMinClockPairs || 2 * agree <= pairs[index].size()) {
+        kept[index] = 1;
+        changed = true;
       }
-      std::vector<double>& values = scratch[worker];
-      values.clear();
-      for (const Pair& p : pairs[index]) values.push_back(p.difference + now[p.partner]);
-      next[index] = now[index] + kClockDamping * (medianOf(values) - now[index]);
     });
-    now.swap(next);
+    if (!changed) break;
   }
   // Taken relative to the median log of those that could be estimated.
   std::vector<double> estimated;
@@ -486,24 +549,8 @@ void CrossCheck::matchBustedCalls(unsigned threads, double window) {
       const Qso& q = log.qsos[k];
       const std::string_view call = callOf(log, q);
       if (q.dupe || q.how != kUnmatched || call.empty()) continue;
-      // The logs whose call is one edit from the call logged: they share a key with it.
-      s.stations.clear();
-      auto gather = [&](std::string_view key) {
-        const auto it = neighbourKeys_.find(key);
-        if (it == neighbourKeys_.end()) return;
-        for (std::uint32_t station : it->second) {
-          if (station != self && oneEditApart(call, logs_[station].call))
-            s.stations.push_back(station);
-        }
-      };
-      gather(call);
-      for (std::size_t i = 0; i < call.size(); ++i) {
-        s.key.assign(call.substr(0, i));
-        s.key.append(call.substr(i + 1));
-        gather(s.key);
-      }
-      std::sort(s.stations.begin(), s.stations.end());
-      s.stations.erase(std::unique(s.stations.begin(), s.stations.end()), s.stations.end());
+      if (q.partner == kNoLog && (q.heard & kNearALog) == 0) continue;
+      neighboursOf(call, self, s.stations, s.key);
       for (std::uint32_t station : s.stations) {
         const Log& other = logs_[station];
         const Range r = group(other, self, q.band, q.mode);
@@ -541,14 +588,14 @@ void CrossCheck::matchBustedCalls(unsigned threads, double window) {
   }
 }
 
-void CrossCheck::findSoleLines(unsigned threads) {
+void CrossCheck::findHeardCalls(unsigned threads) {
   struct Holder {
     std::uint64_t hash;
     std::uint32_t log, position;
   };
   // By worker, then by bucket (the top bits of the hash).
   std::vector<std::vector<std::vector<Holder>>> parts(
-      threads, std::vector<std::vector<Holder>>(kSoleBuckets));
+      threads, std::vector<std::vector<Holder>>(kHeardBuckets));
   forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned worker) {
     const Log& log = logs_[index];
     for (std::uint32_t k = 0; k < log.qsos.size(); ++k) {
@@ -559,7 +606,9 @@ void CrossCheck::findSoleLines(unsigned threads) {
       parts[worker][h >> 56].push_back({h, static_cast<std::uint32_t>(index), k});
     }
   });
-  forEachIndex(kSoleBuckets, threads, [&](std::size_t bucket, unsigned) {
+  std::vector<std::vector<std::uint32_t>> stations(threads);
+  std::vector<std::string> keys(threads);
+  forEachIndex(kHeardBuckets, threads, [&](std::size_t bucket, unsigned worker) {
     std::vector<Holder> holders;
     for (auto& part : parts) {
       holders.insert(holders.end(), part[bucket].begin(), part[bucket].end());
@@ -574,12 +623,19 @@ void CrossCheck::findSoleLines(unsigned threads) {
       return std::make_tuple(callOfHolder(x), x.log, x.position) <
              std::make_tuple(callOfHolder(y), y.log, y.position);
     });
+    // Each call once: whether it was heard once, and whether a busted-call search can find
+    // anything for its lines.
     for (std::size_t i = 0; i < holders.size();) {
+      const std::string_view call = callOfHolder(holders[i]);
       std::size_t j = i + 1;
       while (j < holders.size() && holders[j].hash == holders[i].hash &&
-             callOfHolder(holders[j]) == callOfHolder(holders[i]))
+             callOfHolder(holders[j]) == call)
         ++j;
-      if (j == i + 1) logs_[holders[i].log].qsos[holders[i].position].sole = 1;
+      neighboursOf(call, kNoLog, stations[worker], keys[worker]);
+      const std::uint8_t heard = static_cast<std::uint8_t>(
+          (j == i + 1 ? kHeardOnce : 0) | (stations[worker].empty() ? 0 : kNearALog));
+      for (std::size_t k = i; k < j; ++k)
+        logs_[holders[k].log].qsos[holders[k].position].heard = heard;
       i = j;
     }
   });
@@ -602,7 +658,7 @@ void CrossCheck::judge(unsigned threads) {
                                                                      : Verdict::kBustedExchange;
       } else if (q.partner != kNoLog) {
         q.verdict = Verdict::kNotInLog;
-      } else if (q.sole && !knownCalls_.contains(callOf(log, q))) {
+      } else if ((q.heard & kHeardOnce) != 0 && !knownCalls_.contains(callOf(log, q))) {
         q.verdict = Verdict::kUnique;
       } else {
         q.verdict = Verdict::kUnchecked;

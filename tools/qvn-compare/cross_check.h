@@ -79,10 +79,12 @@ struct CheckOptions {
 // summary and judgements (from several threads if the caller likes).
 //
 // How it judges QSO q of log A, logged with call X on band b in mode class m at time t:
-//  - each log's clock offset is estimated first: for every pair of logs that worked each
-//    other exactly once on a band and mode, the difference of their times; a log's offset is
-//    the median of its differences, corrected by its partners' offsets (damped Jacobi steps
-//    from 0), then taken relative to the median log;
+//  - each log's clock offset is estimated first, from the pairs of lines of two logs that
+//    logged each other exactly once on a band and mode (at most a day apart): a log's offset
+//    is the median of its lines' differences, each corrected by the partner's offset (damped
+//    Jacobi steps from 0); a log keeps its clock (offset 0) unless 3 of its pairs, and more
+//    than half, agree with its offset to the window. Offsets are given relative to the
+//    median log's;
 //  - q is matched with a line of X's log that logged A on b in m, at most `window` minutes
 //    away once both offsets are taken out; each line is matched at most once, the nearest
 //    pairs first, so one QSO of X never confirms two of A. Dupes match nothing;
@@ -137,10 +139,23 @@ class CrossCheck {
   // The bytes the check holds now (records, texts, indexes), for the bench's figure.
   std::size_t memoryBytes() const;
 
+  // The seconds each step of run() took, for the bench: finding partners, estimating clocks,
+  // matching by call, finding the calls without a log heard once, matching busted calls,
+  // judging.
+  static constexpr int kSteps = 6;
+  static constexpr std::array<std::string_view, kSteps> kStepNames{
+      "partners", "clocks", "by call", "heard once", "busted calls", "verdicts"};
+  const std::array<double, kSteps>& stepSeconds() const { return stepSeconds_; }
+
   // ---- private part: the stored logs and the steps of run().
  private:
   // How a QSO was matched (Qso::how).
   enum How : std::uint8_t { kUnmatched, kByCall, kAsBustedCall, kByBustedCall };
+  // What is known of a worked call without a log (bits of Qso::heard).
+  enum Heard : std::uint8_t {
+    kHeardOnce = 1,  // no other line of any log logged it
+    kNearALog = 2,   // a call with a log is one edit from it
+  };
 
   struct Qso {              // 32 bytes: see the memory note above
     std::uint32_t line;     // its line number
@@ -151,10 +166,9 @@ class CrossCheck {
     std::uint32_t link;     // global index of the matched line, or kNone
     std::uint8_t band;
     ModeClass mode;
-    std::uint8_t dupe;  // 1: a dupe by the caller's word
-    How how;            // how link was found
-    std::uint8_t sole;  // 1: no other line of any log logged its call (worked stations
-                        // without a log only)
+    std::uint8_t dupe;   // 1: a dupe by the caller's word
+    How how;             // how link was found
+    std::uint8_t heard;  // worked stations without a log: kHeardOnce, kNearALog
     Verdict verdict;
   };
   static_assert(sizeof(Qso) == 32);
@@ -163,11 +177,15 @@ class CrossCheck {
     std::string call;       // normalised own call
     std::vector<Qso> qsos;  // in the order given
     std::string text;       // calls and exchanges, each a length byte and its characters
-    std::vector<std::uint32_t> byPartner;  // positions of the non-dupe QSOs with a partner
-                                           // other than itself, by partner, band, mode,
-                                           // minute, position
-    std::uint32_t first = 0;               // global index of qsos[0]
-    double offset = 0;                     // estimated clock offset, minutes
+    // The index of the log's lines by the station worked: the positions of its non-dupe QSOs
+    // with a partner other than itself, by partner, band, mode, minute and position; the key
+    // of each (partnerKey) beside it; and where each bucket of partners starts in them.
+    std::vector<std::uint32_t> byPartner;
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint32_t> buckets;  // entries of partners p * (size - 1) / logs begin
+                                         // at buckets[that], end at the next bucket's start
+    std::uint32_t first = 0;             // global index of qsos[0]
+    double offset = 0;                   // estimated clock offset, minutes
     LogSummary summary;
   };
 
@@ -179,15 +197,22 @@ class CrossCheck {
   std::string_view textAt(const Log& log, std::uint32_t offset) const;
   std::string_view callOf(const Log& log, const Qso& q) const { return textAt(log, q.call); }
   std::string_view receivedOf(const Log& log, const Qso& q) const;
+  static std::uint64_t partnerKey(std::uint32_t partner, std::uint8_t band, ModeClass mode) {
+    return std::uint64_t{partner} << 16 | std::uint64_t{band} << 8 |
+           static_cast<std::uint8_t>(mode);
+  }
+  // The logs (other than self) whose call is one edit from call, in index order, into out.
+  void neighboursOf(std::string_view call, std::uint32_t self, std::vector<std::uint32_t>& out,
+                    std::string& key) const;
   Range group(const Log& log, std::uint32_t partner, std::uint8_t band, ModeClass mode) const;
   std::uint32_t logOfGlobal(std::uint32_t global) const;
   Qso& qsoOfGlobal(std::uint32_t global, std::uint32_t* logIndex = nullptr);
 
   void findPartners(unsigned threads);
-  void estimateClocks(unsigned threads);
+  void estimateClocks(unsigned threads, double window);
   void matchByCall(unsigned threads, double window);
+  void findHeardCalls(unsigned threads);
   void matchBustedCalls(unsigned threads, double window);
-  void findSoleLines(unsigned threads);
   void judge(unsigned threads);
 
   std::vector<Log> logs_;
@@ -202,6 +227,7 @@ class CrossCheck {
   std::unordered_map<std::string, std::vector<std::uint32_t>, TextHash, std::equal_to<>>
       neighbourKeys_;
   std::unordered_set<std::string, TextHash, std::equal_to<>> knownCalls_;
+  std::array<double, kSteps> stepSeconds_{};
   bool ran_ = false;
 };
 
