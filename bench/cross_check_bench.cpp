@@ -26,6 +26,13 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 long peakKib() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -72,15 +79,17 @@ int main(int argc, char** argv) {
     const double handSeconds = secondsSince(start);
     const std::size_t heldBefore = check.memoryBytes();
     start = Clock::now();
+    const double cpuBefore = cpuSeconds();
     check.run({.window = 3, .threads = threads});
     const double checkSeconds = secondsSince(start);
+    const double checkCpu = cpuSeconds() - cpuBefore;
     std::printf(
-        "run %d: handed over in %.3f s, checked in %.3f s (%.0f ns a QSO, %.1f ns a QSO "
-        "and thread); held %.1f MiB before the check (%.1f bytes a QSO), %.1f MiB after; "
+        "run %d: handed over in %.3f s, checked in %.3f s (%.0f ns a QSO; processor time "
+        "%.0f ns a QSO); held %.1f MiB before the check (%.1f bytes a QSO), %.1f MiB after; "
         "process peak %.0f MiB\n",
         run + 1, handSeconds, checkSeconds,
         1e9 * checkSeconds / double(std::max<std::size_t>(qsos, 1)),
-        1e9 * checkSeconds * threads / double(std::max<std::size_t>(qsos, 1)),
+        1e9 * checkCpu / double(std::max<std::size_t>(qsos, 1)),
         heldBefore / 1048576.0, double(heldBefore) / double(std::max<std::size_t>(qsos, 1)),
         check.memoryBytes() / 1048576.0, peakKib() / 1024.0);
     std::printf("  steps:");

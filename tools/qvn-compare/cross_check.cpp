@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <thread>
@@ -240,15 +241,28 @@ std::string_view CrossCheck::receivedOf(const Log& log, const Qso& q) const {
   return textAt(log, q.call + 1 + static_cast<unsigned char>(log.text[q.call]));
 }
 
+std::uint32_t CrossCheck::logOfCall(std::string_view call) const {
+  if (callSlots_.empty()) return kNoLog;
+  const std::size_t mask = callSlots_.size() - 1;
+  for (std::size_t slot = hashOfText(call) & mask;; slot = (slot + 1) & mask) {
+    const std::uint32_t held = callSlots_[slot];
+    if (held == 0) return kNoLog;
+    if (logs_[held - 1].call == call) return held - 1;
+  }
+}
+
 CrossCheck::Range CrossCheck::group(const Log& log, std::uint32_t partner, std::uint8_t band,
                                     ModeClass mode) const {
-  if (log.keys.empty()) return {0, 0};
+  if (log.index.empty()) return {0, 0};
   const std::size_t bucket = std::uint64_t{partner} * (log.buckets.size() - 1) / logs_.size();
-  const auto from = log.keys.begin() + log.buckets[bucket];
-  const auto to = log.keys.begin() + log.buckets[bucket + 1];
-  const auto [begin, end] = std::equal_range(from, to, partnerKey(partner, band, mode));
-  return {static_cast<std::uint32_t>(begin - log.keys.begin()),
-          static_cast<std::uint32_t>(end - log.keys.begin())};
+  const std::uint64_t key = partnerKey(partner, band, mode);
+  const Entry* const begin = log.index.data();
+  const Entry* lo = begin + log.buckets[bucket];
+  const Entry* const hi = begin + log.buckets[bucket + 1];
+  lo = std::partition_point(lo, hi, [&](const Entry& e) { return e.key < key; });
+  const Entry* end = lo;
+  while (end != hi && end->key == key) ++end;
+  return {static_cast<std::uint32_t>(lo - begin), static_cast<std::uint32_t>(end - begin)};
 }
 
 void CrossCheck::neighboursOf(std::string_view call, std::uint32_t self,
@@ -276,10 +290,14 @@ std::uint32_t CrossCheck::logOfGlobal(std::uint32_t global) const {
   return static_cast<std::uint32_t>(it - firsts_.begin() - 1);
 }
 
-CrossCheck::Qso& CrossCheck::qsoOfGlobal(std::uint32_t global, std::uint32_t* logIndex) {
-  const std::uint32_t index = logOfGlobal(global);
-  if (logIndex != nullptr) *logIndex = index;
-  return logs_[index].qsos[global - logs_[index].first];
+void CrossCheck::link(Log& logA, Qso& a, std::uint32_t positionA, How howA, Log& logB, Qso& b,
+                      std::uint32_t positionB, How howB) {
+  a.link = logB.first + positionB;
+  a.how = howA;
+  a.sameExchange = receivedOf(logA, a) == textAt(logB, b.sent);
+  b.link = logA.first + positionA;
+  b.how = howB;
+  b.sameExchange = receivedOf(logB, b) == textAt(logA, a.sent);
 }
 
 void CrossCheck::run(const CheckOptions& options) {
@@ -312,10 +330,15 @@ void CrossCheck::run(const CheckOptions& options) {
 }
 
 void CrossCheck::findPartners(unsigned threads) {
-  logOfCall_.reserve(logs_.size());
+  std::size_t slots = 16;
+  while (slots < 2 * logs_.size()) slots *= 2;
+  callSlots_.assign(slots, 0);
   for (std::size_t i = 0; i < logs_.size(); ++i) {
     const std::string& call = logs_[i].call;
-    if (call.empty() || !logOfCall_.emplace(call, static_cast<std::uint32_t>(i)).second) continue;
+    if (call.empty() || logOfCall(call) != kNoLog) continue;
+    std::size_t slot = hashOfText(call) & (slots - 1);
+    while (callSlots_[slot] != 0) slot = (slot + 1) & (slots - 1);
+    callSlots_[slot] = static_cast<std::uint32_t>(i + 1);
     // The own call and its deletions, each key once for this log.
     std::vector<std::string> keys{call};
     for (std::size_t k = 0; k < call.size(); ++k)
@@ -328,36 +351,28 @@ void CrossCheck::findPartners(unsigned threads) {
   forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned) {
     Log& log = logs_[index];
     const auto self = static_cast<std::uint32_t>(index);
-    log.byPartner.clear();
+    log.index.clear();
     for (std::uint32_t k = 0; k < log.qsos.size(); ++k) {
       Qso& q = log.qsos[k];
-      const auto it = logOfCall_.find(callOf(log, q));
-      q.partner = it == logOfCall_.end() ? kNoLog : it->second;
-      if (!q.dupe && q.partner != kNoLog && q.partner != self) log.byPartner.push_back(k);
+      q.partner = logOfCall(callOf(log, q));
+      if (!q.dupe && q.partner != kNoLog && q.partner != self)
+        log.index.push_back({partnerKey(q.partner, q.band, q.mode), q.minute, k});
     }
-    std::sort(log.byPartner.begin(), log.byPartner.end(), [&](std::uint32_t a, std::uint32_t b) {
-      const Qso& x = log.qsos[a];
-      const Qso& y = log.qsos[b];
-      return std::tie(x.partner, x.band, x.mode, x.minute, a) <
-             std::tie(y.partner, y.band, y.mode, y.minute, b);
+    std::sort(log.index.begin(), log.index.end(), [](const Entry& x, const Entry& y) {
+      return std::tie(x.key, x.minute, x.position) < std::tie(y.key, y.minute, y.position);
     });
-    log.byPartner.shrink_to_fit();
-    log.keys.resize(log.byPartner.size());
-    for (std::size_t i = 0; i < log.byPartner.size(); ++i) {
-      const Qso& q = log.qsos[log.byPartner[i]];
-      log.keys[i] = partnerKey(q.partner, q.band, q.mode);
-    }
+    log.index.shrink_to_fit();
     // About four entries a bucket, so that a group is found in a cache line or two.
-    const std::size_t buckets = std::max<std::size_t>(1, log.byPartner.size() / kEntriesPerBucket);
+    const std::size_t buckets = std::max<std::size_t>(1, log.index.size() / kEntriesPerBucket);
     log.buckets.assign(buckets + 1, 0);
     std::size_t entry = 0;
-    for (std::size_t b = 0; b <= buckets; ++b) {
-      while (entry < log.byPartner.size() &&
-             std::uint64_t{log.qsos[log.byPartner[entry]].partner} * buckets / logs_.size() < b)
+    for (std::size_t b = 0; b < buckets; ++b) {
+      while (entry < log.index.size() &&
+             std::uint64_t{partnerOfKey(log.index[entry].key)} * buckets / logs_.size() < b)
         ++entry;
       log.buckets[b] = static_cast<std::uint32_t>(entry);
     }
-    log.buckets[buckets] = static_cast<std::uint32_t>(log.byPartner.size());
+    log.buckets[buckets] = static_cast<std::uint32_t>(log.index.size());
   });
 }
 
@@ -366,22 +381,24 @@ void CrossCheck::estimateClocks(unsigned threads, double window) {
     std::uint32_t partner;
     std::int32_t difference;  // this log's minute less the partner's
   };
+  // Each group of a log is looked up in its partner's index once: for the pairs of the
+  // clocks, and (for partners above it) for the matching by call.
   std::vector<std::vector<Pair>> pairs(logs_.size());
   forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned) {
-    const Log& log = logs_[index];
-    for (std::size_t i = 0; i < log.byPartner.size();) {
-      const Qso& q = log.qsos[log.byPartner[i]];
+    Log& log = logs_[index];
+    const auto self = static_cast<std::uint32_t>(index);
+    log.theirs.assign(log.index.size(), kNone);
+    for (std::size_t i = 0; i < log.index.size();) {
       std::size_t j = i + 1;
-      while (j < log.byPartner.size() && log.keys[j] == log.keys[i]) ++j;
-      if (j == i + 1) {
-        const Log& other = logs_[q.partner];
-        const Range r = group(other, static_cast<std::uint32_t>(index), q.band, q.mode);
-        if (r.end == r.begin + 1) {
-          const std::int64_t d =
-              std::int64_t{q.minute} - other.qsos[other.byPartner[r.begin]].minute;
-          if (std::abs(d) <= kClockSpan)
-            pairs[index].push_back({q.partner, static_cast<std::int32_t>(d)});
-        }
+      while (j < log.index.size() && log.index[j].key == log.index[i].key) ++j;
+      const Qso& q = log.qsos[log.index[i].position];
+      const Log& other = logs_[q.partner];
+      const Range r = group(other, self, q.band, q.mode);
+      if (q.partner > self && r.end > r.begin) log.theirs[i] = r.begin;
+      if (j == i + 1 && r.end == r.begin + 1) {
+        const std::int64_t d = std::int64_t{log.index[i].minute} - other.index[r.begin].minute;
+        if (std::abs(d) <= kClockSpan)
+          pairs[index].push_back({q.partner, static_cast<std::int32_t>(d)});
       }
       i = j;
     }
@@ -439,50 +456,49 @@ void CrossCheck::estimateClocks(unsigned threads, double window) {
 void CrossCheck::matchByCall(unsigned threads, double window) {
   struct Pairing {
     double distance;
-    std::uint32_t mine, theirs;  // positions in the two logs' byPartner
+    std::uint32_t mine, theirs;  // entries of the two logs' indexes
   };
   std::vector<std::vector<Pairing>> scratch(threads);
   forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned worker) {
     Log& log = logs_[index];
-    const auto self = static_cast<std::uint32_t>(index);
-    for (std::size_t i = 0; i < log.byPartner.size();) {
-      const Qso& first = log.qsos[log.byPartner[i]];
+    for (std::size_t i = 0; i < log.index.size();) {
       std::size_t j = i + 1;
-      while (j < log.byPartner.size()) {
-        const Qso& next = log.qsos[log.byPartner[j]];
-        if (next.partner != first.partner || next.band != first.band || next.mode != first.mode)
-          break;
-        ++j;
-      }
-      // Each pair of logs is matched once, by the thread of the lower index.
-      if (first.partner < self) {
+      while (j < log.index.size() && log.index[j].key == log.index[i].key) ++j;
+      // Each pair of logs is matched once, by the lower one's thread, from where its clock
+      // step found the partner's group.
+      const std::uint32_t from = log.theirs[i];
+      if (from == kNone) {
         i = j;
         continue;
       }
-      Log& other = logs_[first.partner];
-      const Range r = group(other, self, first.band, first.mode);
+      Log& other = logs_[partnerOfKey(log.index[i].key)];
+      const std::uint64_t key = partnerKey(static_cast<std::uint32_t>(index),
+                                           static_cast<std::uint8_t>(log.index[i].key >> 8),
+                                           static_cast<ModeClass>(log.index[i].key & 0xFF));
+      std::uint32_t to = from;
+      while (to < other.index.size() && other.index[to].key == key) ++to;
       const double shift = log.offset - other.offset;
-      auto distance = [&](const Qso& a, const Qso& b) {
-        return std::abs(static_cast<double>(std::int64_t{a.minute} - b.minute) - shift);
+      auto distance = [&](std::size_t a, std::size_t b) {
+        return std::abs(
+            static_cast<double>(std::int64_t{log.index[a].minute} - other.index[b].minute) - shift);
       };
-      auto link = [&](Qso& a, std::uint32_t aPosition, Qso& b, std::uint32_t bPosition) {
-        a.link = other.first + bPosition;
-        a.how = kByCall;
-        b.link = log.first + aPosition;
-        b.how = kByCall;
+      auto linkEntries = [&](std::size_t a, std::size_t b) {
+        const std::uint32_t pa = log.index[a].position, pb = other.index[b].position;
+        link(log, log.qsos[pa], pa, kByCall, other, other.qsos[pb], pb, kByCall);
       };
-      const std::size_t mine = j - i, theirs = r.end - r.begin;
+      auto free = [&](const Log& l, std::size_t e) {
+        return l.qsos[l.index[e].position].how == kUnmatched;
+      };
+      const std::size_t mine = j - i, theirs = to - from;
       if (mine == 1 && theirs == 1) {
-        Qso& a = log.qsos[log.byPartner[i]];
-        Qso& b = other.qsos[other.byPartner[r.begin]];
-        if (distance(a, b) <= window) link(a, log.byPartner[i], b, other.byPartner[r.begin]);
+        if (distance(i, from) <= window) linkEntries(i, from);
       } else if (mine * theirs <= kMostPairsOfGroup) {
         // The nearest pairs first, each line taken once.
         std::vector<Pairing>& pairings = scratch[worker];
         pairings.clear();
         for (std::size_t a = i; a < j; ++a) {
-          for (std::size_t b = r.begin; b < r.end; ++b) {
-            const double d = distance(log.qsos[log.byPartner[a]], other.qsos[other.byPartner[b]]);
+          for (std::size_t b = from; b < to; ++b) {
+            const double d = distance(a, b);
             if (d <= window)
               pairings.push_back({d, static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)});
           }
@@ -491,39 +507,98 @@ void CrossCheck::matchByCall(unsigned threads, double window) {
           return std::tie(x.distance, x.mine, x.theirs) < std::tie(y.distance, y.mine, y.theirs);
         });
         for (const Pairing& p : pairings) {
-          Qso& a = log.qsos[log.byPartner[p.mine]];
-          Qso& b = other.qsos[other.byPartner[p.theirs]];
-          if (a.how == kUnmatched && b.how == kUnmatched)
-            link(a, log.byPartner[p.mine], b, other.byPartner[p.theirs]);
+          if (free(log, p.mine) && free(other, p.theirs)) linkEntries(p.mine, p.theirs);
         }
       } else {
         // A sweep in time: each line takes the nearest free line of the other log in the
         // window, the free lines before the window left behind for good.
-        std::size_t from = r.begin;
+        std::size_t first = from;
         for (std::size_t a = i; a < j; ++a) {
-          Qso& qa = log.qsos[log.byPartner[a]];
-          while (from < r.end) {
-            const Qso& qb = other.qsos[other.byPartner[from]];
-            if (qb.how == kUnmatched &&
-                static_cast<double>(std::int64_t{qa.minute} - qb.minute) - shift <= window)
-              break;
-            ++from;
-          }
-          std::size_t best = r.end;
-          double bestDistance = window;
-          for (std::size_t b = from; b < r.end && b < from + kMostLinesLookedAt; ++b) {
-            const Qso& qb = other.qsos[other.byPartner[b]];
-            if (qb.how != kUnmatched) continue;
-            const double d = distance(qa, qb);
-            if (d <= bestDistance && (best == r.end || d < bestDistance)) {
+          while (first < to &&
+                 (!free(other, first) || static_cast<double>(std::int64_t{log.index[a].minute} -
+                                                             other.index[first].minute) -
+                                                 shift >
+                                             window))
+            ++first;
+          std::size_t best = to;
+          for (std::size_t b = first; b < to && b < first + kMostLinesLookedAt; ++b) {
+            if (free(other, b) && distance(a, b) <= window &&
+                (best == to || distance(a, b) < distance(a, best)))
               best = b;
-              bestDistance = d;
-            }
           }
-          if (best != r.end)
-            link(qa, log.byPartner[a], other.qsos[other.byPartner[best]], other.byPartner[best]);
+          if (best != to) linkEntries(a, best);
         }
       }
+      i = j;
+    }
+    std::vector<std::uint32_t>().swap(log.theirs);
+  });
+}
+
+void CrossCheck::findHeardCalls(unsigned threads) {
+  // A line that logged a station without a log, with its call's first 16 characters beside
+  // it, so that most calls compare without reading the log's texts.
+  struct Holder {
+    std::uint64_t hash;
+    std::uint64_t head, tail;
+    std::uint32_t log, position;
+    std::uint32_t length;
+  };
+  auto holderOf = [&](std::uint32_t logIndex, std::uint32_t position, std::string_view call) {
+    Holder h{hashOfText(call), 0, 0, logIndex, position, static_cast<std::uint32_t>(call.size())};
+    char bytes[16] = {};
+    std::memcpy(bytes, call.data(), std::min<std::size_t>(call.size(), 16));
+    std::memcpy(&h.head, bytes, 8);
+    std::memcpy(&h.tail, bytes + 8, 8);
+    return h;
+  };
+  auto callOfHolder = [&](const Holder& h) {
+    const Log& log = logs_[h.log];
+    return callOf(log, log.qsos[h.position]);
+  };
+  auto sameCall = [&](const Holder& x, const Holder& y) {
+    return x.hash == y.hash && x.length == y.length && x.head == y.head && x.tail == y.tail &&
+           (x.length <= 16 || callOfHolder(x) == callOfHolder(y));
+  };
+  // By worker, then by bucket (the top bits of the hash).
+  std::vector<std::vector<std::vector<Holder>>> parts(
+      threads, std::vector<std::vector<Holder>>(kHeardBuckets));
+  forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned worker) {
+    const Log& log = logs_[index];
+    for (std::uint32_t k = 0; k < log.qsos.size(); ++k) {
+      const Qso& q = log.qsos[k];
+      const std::string_view call = callOf(log, q);
+      if (q.partner != kNoLog || call.empty()) continue;
+      const Holder h = holderOf(static_cast<std::uint32_t>(index), k, call);
+      parts[worker][h.hash >> 56].push_back(h);
+    }
+  });
+  std::vector<std::vector<std::uint32_t>> stations(threads);
+  std::vector<std::string> keys(threads);
+  forEachIndex(kHeardBuckets, threads, [&](std::size_t bucket, unsigned worker) {
+    std::vector<Holder> holders;
+    for (auto& part : parts) {
+      holders.insert(holders.end(), part[bucket].begin(), part[bucket].end());
+      std::vector<Holder>().swap(part[bucket]);
+    }
+    std::sort(holders.begin(), holders.end(), [&](const Holder& x, const Holder& y) {
+      if (std::tie(x.hash, x.length, x.head, x.tail) != std::tie(y.hash, y.length, y.head, y.tail))
+        return std::tie(x.hash, x.length, x.head, x.tail) <
+               std::tie(y.hash, y.length, y.head, y.tail);
+      if (x.length > 16 && callOfHolder(x) != callOfHolder(y))
+        return callOfHolder(x) < callOfHolder(y);
+      return std::tie(x.log, x.position) < std::tie(y.log, y.position);
+    });
+    // Each call once: whether it was heard once, and whether a busted-call search can find
+    // anything for its lines.
+    for (std::size_t i = 0; i < holders.size();) {
+      std::size_t j = i + 1;
+      while (j < holders.size() && sameCall(holders[i], holders[j])) ++j;
+      neighboursOf(callOfHolder(holders[i]), kNoLog, stations[worker], keys[worker]);
+      const auto heard = static_cast<std::uint8_t>((j == i + 1 ? kHeardOnce : 0) |
+                                                   (stations[worker].empty() ? 0 : kNearALog));
+      for (std::size_t k = i; k < j; ++k)
+        logs_[holders[k].log].qsos[holders[k].position].heard = heard;
       i = j;
     }
   });
@@ -531,7 +606,8 @@ void CrossCheck::matchByCall(unsigned threads, double window) {
 
 struct CrossCheck::Candidate {
   double distance;
-  std::uint32_t mine, theirs;  // global indexes of the busted line and of the worked station's
+  std::uint32_t mineLog, mine;      // the busted line: its log and position
+  std::uint32_t theirsLog, theirs;  // the worked station's line
 };
 
 void CrossCheck::matchBustedCalls(unsigned threads, double window) {
@@ -557,17 +633,15 @@ void CrossCheck::matchBustedCalls(unsigned threads, double window) {
         const double shift = log.offset - other.offset;
         // The group is in time order: start at its first line that can be in the window.
         const double earliest = static_cast<double>(q.minute) - shift - window;
-        auto start =
-            std::partition_point(other.byPartner.begin() + r.begin, other.byPartner.begin() + r.end,
-                                 [&](std::uint32_t p) { return other.qsos[p].minute < earliest; });
-        for (std::size_t looked = 0;
-             start != other.byPartner.begin() + r.end && looked < kMostLinesLookedAt;
-             ++start, ++looked) {
-          const Qso& theirs = other.qsos[*start];
-          const double d = static_cast<double>(std::int64_t{q.minute} - theirs.minute) - shift;
+        const Entry* e =
+            std::partition_point(other.index.data() + r.begin, other.index.data() + r.end,
+                                 [&](const Entry& x) { return x.minute < earliest; });
+        for (std::size_t looked = 0; e != other.index.data() + r.end && looked < kMostLinesLookedAt;
+             ++e, ++looked) {
+          const double d = static_cast<double>(std::int64_t{q.minute} - e->minute) - shift;
           if (d < -window) break;
-          if (theirs.how != kUnmatched || std::abs(d) > window) continue;
-          found[worker].push_back({std::abs(d), log.first + k, other.first + *start});
+          if (other.qsos[e->position].how != kUnmatched || std::abs(d) > window) continue;
+          found[worker].push_back({std::abs(d), self, k, station, e->position});
         }
       }
     }
@@ -575,70 +649,17 @@ void CrossCheck::matchBustedCalls(unsigned threads, double window) {
   std::vector<Candidate> all;
   for (auto& part : found) all.insert(all.end(), part.begin(), part.end());
   std::sort(all.begin(), all.end(), [](const Candidate& x, const Candidate& y) {
-    return std::tie(x.distance, x.mine, x.theirs) < std::tie(y.distance, y.mine, y.theirs);
+    return std::tie(x.distance, x.mineLog, x.mine, x.theirsLog, x.theirs) <
+           std::tie(y.distance, y.mineLog, y.mine, y.theirsLog, y.theirs);
   });
   for (const Candidate& c : all) {
-    Qso& mine = qsoOfGlobal(c.mine);
-    Qso& theirs = qsoOfGlobal(c.theirs);
+    Log& mineLog = logs_[c.mineLog];
+    Log& theirsLog = logs_[c.theirsLog];
+    Qso& mine = mineLog.qsos[c.mine];
+    Qso& theirs = theirsLog.qsos[c.theirs];
     if (mine.how != kUnmatched || theirs.how != kUnmatched) continue;
-    mine.link = c.theirs;
-    mine.how = kAsBustedCall;
-    theirs.link = c.mine;
-    theirs.how = kByBustedCall;
+    link(mineLog, mine, c.mine, kAsBustedCall, theirsLog, theirs, c.theirs, kByBustedCall);
   }
-}
-
-void CrossCheck::findHeardCalls(unsigned threads) {
-  struct Holder {
-    std::uint64_t hash;
-    std::uint32_t log, position;
-  };
-  // By worker, then by bucket (the top bits of the hash).
-  std::vector<std::vector<std::vector<Holder>>> parts(
-      threads, std::vector<std::vector<Holder>>(kHeardBuckets));
-  forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned worker) {
-    const Log& log = logs_[index];
-    for (std::uint32_t k = 0; k < log.qsos.size(); ++k) {
-      const Qso& q = log.qsos[k];
-      const std::string_view call = callOf(log, q);
-      if (q.partner != kNoLog || call.empty()) continue;
-      const std::uint64_t h = hashOfText(call);
-      parts[worker][h >> 56].push_back({h, static_cast<std::uint32_t>(index), k});
-    }
-  });
-  std::vector<std::vector<std::uint32_t>> stations(threads);
-  std::vector<std::string> keys(threads);
-  forEachIndex(kHeardBuckets, threads, [&](std::size_t bucket, unsigned worker) {
-    std::vector<Holder> holders;
-    for (auto& part : parts) {
-      holders.insert(holders.end(), part[bucket].begin(), part[bucket].end());
-      std::vector<Holder>().swap(part[bucket]);
-    }
-    auto callOfHolder = [&](const Holder& h) {
-      const Log& log = logs_[h.log];
-      return callOf(log, log.qsos[h.position]);
-    };
-    std::sort(holders.begin(), holders.end(), [&](const Holder& x, const Holder& y) {
-      if (x.hash != y.hash) return x.hash < y.hash;
-      return std::make_tuple(callOfHolder(x), x.log, x.position) <
-             std::make_tuple(callOfHolder(y), y.log, y.position);
-    });
-    // Each call once: whether it was heard once, and whether a busted-call search can find
-    // anything for its lines.
-    for (std::size_t i = 0; i < holders.size();) {
-      const std::string_view call = callOfHolder(holders[i]);
-      std::size_t j = i + 1;
-      while (j < holders.size() && holders[j].hash == holders[i].hash &&
-             callOfHolder(holders[j]) == call)
-        ++j;
-      neighboursOf(call, kNoLog, stations[worker], keys[worker]);
-      const std::uint8_t heard = static_cast<std::uint8_t>(
-          (j == i + 1 ? kHeardOnce : 0) | (stations[worker].empty() ? 0 : kNearALog));
-      for (std::size_t k = i; k < j; ++k)
-        logs_[holders[k].log].qsos[holders[k].position].heard = heard;
-      i = j;
-    }
-  });
 }
 
 void CrossCheck::judge(unsigned threads) {
@@ -651,11 +672,7 @@ void CrossCheck::judge(unsigned threads) {
       } else if (q.how == kAsBustedCall) {
         q.verdict = Verdict::kBustedCall;
       } else if (q.how == kByCall || q.how == kByBustedCall) {
-        const std::uint32_t otherIndex = logOfGlobal(q.link);
-        const Log& other = logs_[otherIndex];
-        const Qso& theirs = other.qsos[q.link - other.first];
-        q.verdict = receivedOf(log, q) == textAt(other, theirs.sent) ? Verdict::kConfirmed
-                                                                     : Verdict::kBustedExchange;
+        q.verdict = q.sameExchange ? Verdict::kConfirmed : Verdict::kBustedExchange;
       } else if (q.partner != kNoLog) {
         q.verdict = Verdict::kNotInLog;
       } else if ((q.heard & kHeardOnce) != 0 && !knownCalls_.contains(callOf(log, q))) {
@@ -687,13 +704,15 @@ std::vector<Judgement> CrossCheck::judgements(std::size_t index) const {
 }
 
 std::size_t CrossCheck::memoryBytes() const {
-  std::size_t bytes = logs_.capacity() * sizeof(Log) + firsts_.capacity() * sizeof(std::uint32_t);
+  std::size_t bytes = logs_.capacity() * sizeof(Log) + firsts_.capacity() * sizeof(std::uint32_t) +
+                      callSlots_.capacity() * sizeof(std::uint32_t);
   for (const Log& log : logs_) {
     bytes += log.qsos.capacity() * sizeof(Qso) + log.text.capacity() +
-             log.byPartner.capacity() * sizeof(std::uint32_t) + log.call.capacity();
+             log.index.capacity() * sizeof(Entry) + log.buckets.capacity() * sizeof(std::uint32_t) +
+             log.theirs.capacity() * sizeof(std::uint32_t) + log.call.capacity();
   }
-  // The two maps of own calls: a node, a bucket and the key's text for each entry.
-  bytes += logOfCall_.size() * 48 + neighbourKeys_.size() * 80;
+  // The map of one-edit keys: a node, a bucket, the key's text and its list for each entry.
+  bytes += neighbourKeys_.size() * 80;
   return bytes;
 }
 

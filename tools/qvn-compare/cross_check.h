@@ -104,8 +104,9 @@ struct CheckOptions {
 //
 // Memory: 32 bytes a QSO (its record), the texts of its call and received exchange and of
 // its sent exchange where it differs from the line before (2 + their lengths: about 12 in a
-// CQ-WW log), 4 in the index of the log's QSOs by partner; during run, 8 more a QSO of the
-// clock estimate and 16 a QSO with a station that sent no log, both freed before run returns.
+// CQ-WW log), 16 in the index of the log's QSOs by partner and 1 in its directory: about 61
+// bytes. During run, 4 more a QSO of the index (the partners' groups), 8 of the clock estimate
+// and 40 a QSO with a station that sent no log, each freed when its step ends.
 // Limits: a call is cut at kMaxCall characters, an exchange at kMaxExchange once normalised;
 // at most 2^32 - 2 QSOs in all.
 class CrossCheck {
@@ -166,31 +167,40 @@ class CrossCheck {
     std::uint32_t link;     // global index of the matched line, or kNone
     std::uint8_t band;
     ModeClass mode;
-    std::uint8_t dupe;   // 1: a dupe by the caller's word
-    How how;             // how link was found
-    std::uint8_t heard;  // worked stations without a log: kHeardOnce, kNearALog
+    std::uint8_t dupe;          // 1: a dupe by the caller's word
+    How how;                    // how link was found
+    std::uint8_t heard;         // worked stations without a log: kHeardOnce, kNearALog
+    std::uint8_t sameExchange;  // 1: received what the linked line sent
     Verdict verdict;
   };
   static_assert(sizeof(Qso) == 32);
+
+  // A line of a log's index by partner: its non-dupe QSOs with a partner other than itself,
+  // by partner, band, mode, minute and position. 16 bytes.
+  struct Entry {
+    std::uint64_t key;       // partnerKey of the line
+    std::int32_t minute;     // its minute as logged
+    std::uint32_t position;  // its position in Log::qsos
+  };
 
   struct Log {
     std::string call;       // normalised own call
     std::vector<Qso> qsos;  // in the order given
     std::string text;       // calls and exchanges, each a length byte and its characters
-    // The index of the log's lines by the station worked: the positions of its non-dupe QSOs
-    // with a partner other than itself, by partner, band, mode, minute and position; the key
-    // of each (partnerKey) beside it; and where each bucket of partners starts in them.
-    std::vector<std::uint32_t> byPartner;
-    std::vector<std::uint64_t> keys;
-    std::vector<std::uint32_t> buckets;  // entries of partners p * (size - 1) / logs begin
-                                         // at buckets[that], end at the next bucket's start
-    std::uint32_t first = 0;             // global index of qsos[0]
-    double offset = 0;                   // estimated clock offset, minutes
+    std::vector<Entry> index;
+    // Where the entries of each bucket of partners begin in index: partner p is in bucket
+    // p * (buckets.size() - 1) / logCount, the last entry is the end.
+    std::vector<std::uint32_t> buckets;
+    // During run: at the first entry of each group whose partner is above this log, where the
+    // partner's group of lines with this log begins in its index (kNone: it has none).
+    std::vector<std::uint32_t> theirs;
+    std::uint32_t first = 0;  // global index of qsos[0]
+    double offset = 0;        // estimated clock offset, minutes
     LogSummary summary;
   };
 
   struct Range {
-    std::uint32_t begin, end;  // positions in Log::byPartner
+    std::uint32_t begin, end;  // positions in Log::index
   };
   struct Candidate;
 
@@ -201,12 +211,21 @@ class CrossCheck {
     return std::uint64_t{partner} << 16 | std::uint64_t{band} << 8 |
            static_cast<std::uint8_t>(mode);
   }
+  static std::uint32_t partnerOfKey(std::uint64_t key) {
+    return static_cast<std::uint32_t>(key >> 16);
+  }
+  // The first log whose own call is call, or kNoLog.
+  std::uint32_t logOfCall(std::string_view call) const;
   // The logs (other than self) whose call is one edit from call, in index order, into out.
   void neighboursOf(std::string_view call, std::uint32_t self, std::vector<std::uint32_t>& out,
                     std::string& key) const;
+  // The entries of log's index that logged partner on band in mode.
   Range group(const Log& log, std::uint32_t partner, std::uint8_t band, ModeClass mode) const;
   std::uint32_t logOfGlobal(std::uint32_t global) const;
-  Qso& qsoOfGlobal(std::uint32_t global, std::uint32_t* logIndex = nullptr);
+  // Links line a of log A and line b of log B both ways, each with whether it received the
+  // exchange the other sent.
+  void link(Log& logA, Qso& a, std::uint32_t positionA, How howA, Log& logB, Qso& b,
+            std::uint32_t positionB, How howB);
 
   void findPartners(unsigned threads);
   void estimateClocks(unsigned threads, double window);
@@ -217,11 +236,13 @@ class CrossCheck {
 
   std::vector<Log> logs_;
   std::vector<std::uint32_t> firsts_;  // Log::first of each log, for logOfGlobal
-  struct TextHash {                    // lets a map of texts be looked up by a string_view
+  // Own calls by hash, open addressing: each slot 0 (free) or a log index + 1; the first log
+  // of each call only. At most half full.
+  std::vector<std::uint32_t> callSlots_;
+  struct TextHash {  // lets a map of texts be looked up by a string_view
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  std::unordered_map<std::string_view, std::uint32_t> logOfCall_;  // own call -> first log
   // Every own call and each of its one-character deletions -> the logs of those calls: the
   // calls one edit from a call share one of its keys.
   std::unordered_map<std::string, std::vector<std::uint32_t>, TextHash, std::equal_to<>>
