@@ -269,10 +269,13 @@ void CrossCheck::neighboursOf(std::string_view call, std::uint32_t self,
                               std::vector<std::uint32_t>& out, std::string& key) const {
   out.clear();
   auto gather = [&](std::string_view k) {
-    const auto it = neighbourKeys_.find(k);
-    if (it == neighbourKeys_.end()) return;
-    for (std::uint32_t station : it->second) {
-      if (station != self && oneEditApart(call, logs_[station].call)) out.push_back(station);
+    const std::uint64_t h = hashOfText(k);
+    const NeighbourKey* const end = neighbourKeys_.data() + neighbourStarts_[(h >> 48) + 1];
+    const NeighbourKey* e =
+        std::partition_point(neighbourKeys_.data() + neighbourStarts_[h >> 48], end,
+                             [&](const NeighbourKey& x) { return x.hash < h; });
+    for (; e != end && e->hash == h; ++e) {
+      if (e->log != self && oneEditApart(call, logs_[e->log].call)) out.push_back(e->log);
     }
   };
   gather(call);
@@ -345,8 +348,17 @@ void CrossCheck::findPartners(unsigned threads) {
       keys.push_back(call.substr(0, k) + call.substr(k + 1));
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    for (std::string& key : keys)
-      neighbourKeys_[std::move(key)].push_back(static_cast<std::uint32_t>(i));
+    for (const std::string& key : keys)
+      neighbourKeys_.push_back({hashOfText(key), static_cast<std::uint32_t>(i)});
+  }
+  std::sort(neighbourKeys_.begin(), neighbourKeys_.end(),
+            [](const NeighbourKey& x, const NeighbourKey& y) {
+              return std::tie(x.hash, x.log) < std::tie(y.hash, y.log);
+            });
+  neighbourStarts_.assign((std::size_t{1} << 16) + 1, 0);
+  for (std::size_t b = 0, k = 0; b <= (std::size_t{1} << 16); ++b) {
+    while (k < neighbourKeys_.size() && (neighbourKeys_[k].hash >> 48) < b) ++k;
+    neighbourStarts_[b] = static_cast<std::uint32_t>(k);
   }
   forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned) {
     Log& log = logs_[index];
@@ -381,10 +393,14 @@ void CrossCheck::estimateClocks(unsigned threads, double window) {
     std::uint32_t partner;
     std::int32_t difference;  // this log's minute less the partner's
   };
-  // Each group of a log is looked up in its partner's index once: for the pairs of the
-  // clocks, and (for partners above it) for the matching by call.
-  std::vector<std::vector<Pair>> pairs(logs_.size());
-  forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned) {
+  // Each pair of logs is looked up once, from the lower one, in the higher one's index: for
+  // the clocks, and for the matching by call. A pair of lines found goes to both logs.
+  struct Found {
+    std::uint32_t low, high;
+    std::int32_t difference;  // the low log's minute less the high one's
+  };
+  std::vector<std::vector<Found>> found(threads);
+  forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned worker) {
     Log& log = logs_[index];
     const auto self = static_cast<std::uint32_t>(index);
     log.theirs.assign(log.index.size(), kNone);
@@ -392,21 +408,52 @@ void CrossCheck::estimateClocks(unsigned threads, double window) {
       std::size_t j = i + 1;
       while (j < log.index.size() && log.index[j].key == log.index[i].key) ++j;
       const Qso& q = log.qsos[log.index[i].position];
-      const Log& other = logs_[q.partner];
-      const Range r = group(other, self, q.band, q.mode);
-      if (q.partner > self && r.end > r.begin) log.theirs[i] = r.begin;
-      if (j == i + 1 && r.end == r.begin + 1) {
-        const std::int64_t d = std::int64_t{log.index[i].minute} - other.index[r.begin].minute;
-        if (std::abs(d) <= kClockSpan)
-          pairs[index].push_back({q.partner, static_cast<std::int32_t>(d)});
+      if (q.partner > self) {
+        const Log& other = logs_[q.partner];
+        const Range r = group(other, self, q.band, q.mode);
+        if (r.end > r.begin) log.theirs[i] = r.begin;
+        if (j == i + 1 && r.end == r.begin + 1) {
+          const std::int64_t d = std::int64_t{log.index[i].minute} - other.index[r.begin].minute;
+          if (std::abs(d) <= kClockSpan)
+            found[worker].push_back({self, q.partner, static_cast<std::int32_t>(d)});
+        }
       }
       i = j;
     }
   });
+  // Each log's pairs in one list, pairStart[log] to pairStart[log + 1]: each worker's pairs
+  // counted by log, then written by the worker into its own part of each log's range.
+  std::vector<std::vector<std::uint32_t>> cursor(threads,
+                                                 std::vector<std::uint32_t>(logs_.size(), 0));
+  forEachIndex(threads, threads, [&](std::size_t w, unsigned) {
+    for (const Found& f : found[w]) ++cursor[w][f.low], ++cursor[w][f.high];
+  });
+  std::vector<std::uint32_t> pairStart(logs_.size() + 1, 0);
+  for (std::size_t log = 0; log < logs_.size(); ++log) {
+    std::uint32_t at = pairStart[log];
+    for (unsigned w = 0; w < threads; ++w) {
+      const std::uint32_t count = cursor[w][log];
+      cursor[w][log] = at;
+      at += count;
+    }
+    pairStart[log + 1] = at;
+  }
+  std::vector<Pair> pairList(pairStart.back());
+  forEachIndex(threads, threads, [&](std::size_t w, unsigned) {
+    for (const Found& f : found[w]) {
+      pairList[cursor[w][f.low]++] = {f.high, f.difference};
+      pairList[cursor[w][f.high]++] = {f.low, -f.difference};
+    }
+    std::vector<Found>().swap(found[w]);
+  });
+  auto pairsOf = [&](std::size_t log) {
+    return std::span<const Pair>(pairList.data() + pairStart[log],
+                                 pairStart[log + 1] - pairStart[log]);
+  };
   // A log whose offset too few of its pairs agree with keeps its clock (its offset stays 0),
   // and the others are estimated again without it.
   std::vector<std::uint8_t> kept(logs_.size());
-  for (std::size_t i = 0; i < logs_.size(); ++i) kept[i] = pairs[i].size() < kMinClockPairs;
+  for (std::size_t i = 0; i < logs_.size(); ++i) kept[i] = pairsOf(i).size() < kMinClockPairs;
   std::vector<double> now(logs_.size()), next(logs_.size());
   std::vector<std::vector<double>> scratch(threads);
   for (int round = 0; round < kClockRounds; ++round) {
@@ -420,7 +467,7 @@ void CrossCheck::estimateClocks(unsigned threads, double window) {
         }
         std::vector<double>& values = scratch[worker];
         values.clear();
-        for (const Pair& p : pairs[index]) values.push_back(p.difference + now[p.partner]);
+        for (const Pair& p : pairsOf(index)) values.push_back(p.difference + now[p.partner]);
         next[index] = now[index] + kClockDamping * (medianOf(values) - now[index]);
         moved[worker] = std::max(moved[worker], std::abs(next[index] - now[index]));
       });
@@ -431,9 +478,9 @@ void CrossCheck::estimateClocks(unsigned threads, double window) {
     forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned) {
       if (kept[index]) return;
       std::size_t agree = 0;
-      for (const Pair& p : pairs[index])
+      for (const Pair& p : pairsOf(index))
         agree += std::abs(p.difference + now[p.partner] - now[index]) <= window;
-      if (agree < kMinClockPairs || 2 * agree <= pairs[index].size()) {
+      if (agree < kMinClockPairs || 2 * agree <= pairsOf(index).size()) {
         kept[index] = 1;
         changed = true;
       }
@@ -443,13 +490,13 @@ void CrossCheck::estimateClocks(unsigned threads, double window) {
   // Taken relative to the median log of those that could be estimated.
   std::vector<double> estimated;
   for (std::size_t i = 0; i < logs_.size(); ++i) {
-    if (!pairs[i].empty()) estimated.push_back(now[i]);
+    if (!pairsOf(i).empty()) estimated.push_back(now[i]);
   }
   const double reference = estimated.empty() ? 0 : medianOf(estimated);
   for (std::size_t i = 0; i < logs_.size(); ++i) {
     logs_[i].offset = now[i] - reference;
     logs_[i].summary.clockOffset = static_cast<int>(std::lround(logs_[i].offset));
-    logs_[i].summary.clockPairs = static_cast<std::uint32_t>(pairs[i].size());
+    logs_[i].summary.clockPairs = static_cast<std::uint32_t>(pairsOf(i).size());
   }
 }
 
@@ -575,6 +622,8 @@ void CrossCheck::findHeardCalls(unsigned threads) {
   });
   std::vector<std::vector<std::uint32_t>> stations(threads);
   std::vector<std::string> keys(threads);
+  std::vector<std::vector<BustSearch>> searches(threads);
+  std::vector<std::vector<std::uint32_t>> searchLogs(threads);
   forEachIndex(kHeardBuckets, threads, [&](std::size_t bucket, unsigned worker) {
     std::vector<Holder> holders;
     for (auto& part : parts) {
@@ -597,11 +646,26 @@ void CrossCheck::findHeardCalls(unsigned threads) {
       neighboursOf(callOfHolder(holders[i]), kNoLog, stations[worker], keys[worker]);
       const auto heard = static_cast<std::uint8_t>((j == i + 1 ? kHeardOnce : 0) |
                                                    (stations[worker].empty() ? 0 : kNearALog));
-      for (std::size_t k = i; k < j; ++k)
-        logs_[holders[k].log].qsos[holders[k].position].heard = heard;
+      const auto from = static_cast<std::uint32_t>(searchLogs[worker].size());
+      const auto count = static_cast<std::uint32_t>(stations[worker].size());
+      searchLogs[worker].insert(searchLogs[worker].end(), stations[worker].begin(),
+                                stations[worker].end());
+      for (std::size_t k = i; k < j; ++k) {
+        Qso& q = logs_[holders[k].log].qsos[holders[k].position];
+        q.heard = heard;
+        if (count != 0 && !q.dupe)
+          searches[worker].push_back({holders[k].log, holders[k].position, from, count});
+      }
       i = j;
     }
   });
+  // One list of searches, the logs of each worker's moved after those of the workers before.
+  for (unsigned w = 0; w < threads; ++w) {
+    const auto base = static_cast<std::uint32_t>(bustSearchLogs_.size());
+    bustSearchLogs_.insert(bustSearchLogs_.end(), searchLogs[w].begin(), searchLogs[w].end());
+    for (BustSearch& search : searches[w]) search.from += base;
+    bustSearches_.insert(bustSearches_.end(), searches[w].begin(), searches[w].end());
+  }
 }
 
 struct CrossCheck::Candidate {
@@ -610,6 +674,26 @@ struct CrossCheck::Candidate {
   std::uint32_t theirsLog, theirs;  // the worked station's line
 };
 
+void CrossCheck::bustCandidates(std::uint32_t mine, std::uint32_t position, std::uint32_t theirs,
+                                double window, std::vector<Candidate>& out) const {
+  const Log& log = logs_[mine];
+  const Qso& q = log.qsos[position];
+  const Log& other = logs_[theirs];
+  const Range r = group(other, mine, q.band, q.mode);
+  const double shift = log.offset - other.offset;
+  // The group is in time order: start at its first line that can be in the window.
+  const double earliest = static_cast<double>(q.minute) - shift - window;
+  const Entry* e = std::partition_point(other.index.data() + r.begin, other.index.data() + r.end,
+                                        [&](const Entry& x) { return x.minute < earliest; });
+  for (std::size_t looked = 0; e != other.index.data() + r.end && looked < kMostLinesLookedAt;
+       ++e, ++looked) {
+    const double d = static_cast<double>(std::int64_t{q.minute} - e->minute) - shift;
+    if (d < -window) break;
+    if (other.qsos[e->position].how != kUnmatched || std::abs(d) > window) continue;
+    out.push_back({std::abs(d), mine, position, theirs, e->position});
+  }
+}
+
 void CrossCheck::matchBustedCalls(unsigned threads, double window) {
   std::vector<std::vector<Candidate>> found(threads);
   struct Scratch {
@@ -617,35 +701,34 @@ void CrossCheck::matchBustedCalls(unsigned threads, double window) {
     std::string key;
   };
   std::vector<Scratch> scratch(threads);
+  // The left-over lines of calls with a log; those of calls without one were found with
+  // their neighbours.
   forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned worker) {
     const Log& log = logs_[index];
     const auto self = static_cast<std::uint32_t>(index);
     Scratch& s = scratch[worker];
     for (std::uint32_t k = 0; k < log.qsos.size(); ++k) {
       const Qso& q = log.qsos[k];
-      const std::string_view call = callOf(log, q);
-      if (q.dupe || q.how != kUnmatched || call.empty()) continue;
-      if (q.partner == kNoLog && (q.heard & kNearALog) == 0) continue;
-      neighboursOf(call, self, s.stations, s.key);
-      for (std::uint32_t station : s.stations) {
-        const Log& other = logs_[station];
-        const Range r = group(other, self, q.band, q.mode);
-        const double shift = log.offset - other.offset;
-        // The group is in time order: start at its first line that can be in the window.
-        const double earliest = static_cast<double>(q.minute) - shift - window;
-        const Entry* e =
-            std::partition_point(other.index.data() + r.begin, other.index.data() + r.end,
-                                 [&](const Entry& x) { return x.minute < earliest; });
-        for (std::size_t looked = 0; e != other.index.data() + r.end && looked < kMostLinesLookedAt;
-             ++e, ++looked) {
-          const double d = static_cast<double>(std::int64_t{q.minute} - e->minute) - shift;
-          if (d < -window) break;
-          if (other.qsos[e->position].how != kUnmatched || std::abs(d) > window) continue;
-          found[worker].push_back({std::abs(d), self, k, station, e->position});
-        }
+      if (q.dupe || q.how != kUnmatched || q.partner == kNoLog) continue;
+      neighboursOf(callOf(log, q), self, s.stations, s.key);
+      for (std::uint32_t station : s.stations)
+        bustCandidates(self, k, station, window, found[worker]);
+    }
+  });
+  constexpr std::size_t kSearchesAJob = 1024;
+  const std::size_t jobs = (bustSearches_.size() + kSearchesAJob - 1) / kSearchesAJob;
+  forEachIndex(jobs, threads, [&](std::size_t job, unsigned worker) {
+    const std::size_t end = std::min(bustSearches_.size(), (job + 1) * kSearchesAJob);
+    for (std::size_t i = job * kSearchesAJob; i < end; ++i) {
+      const BustSearch& search = bustSearches_[i];
+      for (std::uint32_t k = search.from; k < search.from + search.count; ++k) {
+        if (bustSearchLogs_[k] != search.log)
+          bustCandidates(search.log, search.position, bustSearchLogs_[k], window, found[worker]);
       }
     }
   });
+  std::vector<BustSearch>().swap(bustSearches_);
+  std::vector<std::uint32_t>().swap(bustSearchLogs_);
   std::vector<Candidate> all;
   for (auto& part : found) all.insert(all.end(), part.begin(), part.end());
   std::sort(all.begin(), all.end(), [](const Candidate& x, const Candidate& y) {
@@ -711,8 +794,9 @@ std::size_t CrossCheck::memoryBytes() const {
              log.index.capacity() * sizeof(Entry) + log.buckets.capacity() * sizeof(std::uint32_t) +
              log.theirs.capacity() * sizeof(std::uint32_t) + log.call.capacity();
   }
-  // The map of one-edit keys: a node, a bucket, the key's text and its list for each entry.
-  bytes += neighbourKeys_.size() * 80;
+  // The one-edit keys of the own calls.
+  bytes += neighbourKeys_.capacity() * sizeof(NeighbourKey) +
+           neighbourStarts_.capacity() * sizeof(std::uint32_t);
   return bytes;
 }
 

@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -219,6 +218,10 @@ class CrossCheck {
   // The logs (other than self) whose call is one edit from call, in index order, into out.
   void neighboursOf(std::string_view call, std::uint32_t self, std::vector<std::uint32_t>& out,
                     std::string& key) const;
+  // Finds the lines of log `theirs` that can be the other side of busted line q of log
+  // `mine`, into out.
+  void bustCandidates(std::uint32_t mine, std::uint32_t position, std::uint32_t theirs,
+                      double window, std::vector<Candidate>& out) const;
   // The entries of log's index that logged partner on band in mode.
   Range group(const Log& log, std::uint32_t partner, std::uint8_t band, ModeClass mode) const;
   std::uint32_t logOfGlobal(std::uint32_t global) const;
@@ -243,10 +246,23 @@ class CrossCheck {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  // Every own call and each of its one-character deletions -> the logs of those calls: the
-  // calls one edit from a call share one of its keys.
-  std::unordered_map<std::string, std::vector<std::uint32_t>, TextHash, std::equal_to<>>
-      neighbourKeys_;
+  // Every own call and each of its one-character deletions, as the hash of that key and the
+  // log of the call, in hash order: the calls one edit from a call share one of its keys. A
+  // hash that two keys share only brings a log that oneEditApart then turns away.
+  struct NeighbourKey {
+    std::uint64_t hash;
+    std::uint32_t log;
+  };
+  std::vector<NeighbourKey> neighbourKeys_;
+  std::vector<std::uint32_t> neighbourStarts_;  // where the keys of each top 16 bits begin
+  // A line to search for a busted call, with the logs one edit from its call (in
+  // bustSearchLogs_): the lines of calls without a log near one, found with them.
+  struct BustSearch {
+    std::uint32_t log, position;
+    std::uint32_t from, count;  // in bustSearchLogs_
+  };
+  std::vector<BustSearch> bustSearches_;
+  std::vector<std::uint32_t> bustSearchLogs_;
   std::unordered_set<std::string, TextHash, std::equal_to<>> knownCalls_;
   std::array<double, kSteps> stepSeconds_{};
   bool ran_ = false;
