@@ -42,6 +42,14 @@ constexpr std::size_t kMostLinesLookedAt = 64;
 constexpr unsigned kHeardBuckets = 256;       // the lines of worked stations without a log, by hash
 constexpr std::size_t kEntriesPerBucket = 4;  // of a log's index by partner
 
+// The lookups in the partners' indexes go to memory that no cache holds in a large contest:
+// each is asked for this many groups ahead, its bucket first, then its entries, so that many
+// are on their way at once.
+constexpr std::size_t kFetchBucketsAhead = 8;
+constexpr std::size_t kFetchEntriesAhead = 4;
+constexpr std::size_t kFetchLinesAhead = 2;
+inline void prefetch(const void* address) { __builtin_prefetch(address); }
+
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool isLetter(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
@@ -400,25 +408,45 @@ void CrossCheck::estimateClocks(unsigned threads, double window) {
     std::int32_t difference;  // the low log's minute less the high one's
   };
   std::vector<std::vector<Found>> found(threads);
+  std::vector<std::vector<Range>> groupsOf(threads);
   forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned worker) {
     Log& log = logs_[index];
     const auto self = static_cast<std::uint32_t>(index);
     log.theirs.assign(log.index.size(), kNone);
+    // The groups of partners above this log; their lookups in the partners' indexes are
+    // fetched from memory a few groups ahead, each a bucket, then its entries.
+    std::vector<Range>& groups = groupsOf[worker];
+    groups.clear();
     for (std::size_t i = 0; i < log.index.size();) {
       std::size_t j = i + 1;
       while (j < log.index.size() && log.index[j].key == log.index[i].key) ++j;
-      const Qso& q = log.qsos[log.index[i].position];
-      if (q.partner > self) {
-        const Log& other = logs_[q.partner];
-        const Range r = group(other, self, q.band, q.mode);
-        if (r.end > r.begin) log.theirs[i] = r.begin;
-        if (j == i + 1 && r.end == r.begin + 1) {
-          const std::int64_t d = std::int64_t{log.index[i].minute} - other.index[r.begin].minute;
-          if (std::abs(d) <= kClockSpan)
-            found[worker].push_back({self, q.partner, static_cast<std::int32_t>(d)});
-        }
-      }
+      if (partnerOfKey(log.index[i].key) > self)
+        groups.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)});
       i = j;
+    }
+    auto bucketOf = [&](const Range& g) {
+      const Log& other = logs_[partnerOfKey(log.index[g.begin].key)];
+      return other.buckets.data() + std::uint64_t{self} * (other.buckets.size() - 1) / logs_.size();
+    };
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      if (g + kFetchBucketsAhead < groups.size())
+        prefetch(bucketOf(groups[g + kFetchBucketsAhead]));
+      if (g + kFetchEntriesAhead < groups.size()) {
+        const Range& ahead = groups[g + kFetchEntriesAhead];
+        prefetch(logs_[partnerOfKey(log.index[ahead.begin].key)].index.data() + *bucketOf(ahead));
+      }
+      const std::size_t i = groups[g].begin, j = groups[g].end;
+      const std::uint64_t key = log.index[i].key;
+      const std::uint32_t partner = partnerOfKey(key);
+      const Log& other = logs_[partner];
+      const Range r = group(other, self, static_cast<std::uint8_t>(key >> 8),
+                            static_cast<ModeClass>(key & 0xFF));
+      if (r.end > r.begin) log.theirs[i] = r.begin;
+      if (j == i + 1 && r.end == r.begin + 1) {
+        const std::int64_t d = std::int64_t{log.index[i].minute} - other.index[r.begin].minute;
+        if (std::abs(d) <= kClockSpan)
+          found[worker].push_back({self, partner, static_cast<std::int32_t>(d)});
+      }
     }
   });
   // Each log's pairs in one list, pairStart[log] to pairStart[log + 1]: each worker's pairs
@@ -506,19 +534,39 @@ void CrossCheck::matchByCall(unsigned threads, double window) {
     std::uint32_t mine, theirs;  // entries of the two logs' indexes
   };
   std::vector<std::vector<Pairing>> scratch(threads);
+  std::vector<std::vector<Range>> groupsOf(threads);
   forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned worker) {
     Log& log = logs_[index];
+    // Each pair of logs is matched once, by the lower one's thread, from where its clock step
+    // found the partner's group: the groups that have one, the partner's lines and texts
+    // fetched from memory a few groups ahead.
+    std::vector<Range>& groups = groupsOf[worker];
+    groups.clear();
     for (std::size_t i = 0; i < log.index.size();) {
       std::size_t j = i + 1;
       while (j < log.index.size() && log.index[j].key == log.index[i].key) ++j;
-      // Each pair of logs is matched once, by the lower one's thread, from where its clock
-      // step found the partner's group.
-      const std::uint32_t from = log.theirs[i];
-      if (from == kNone) {
-        i = j;
-        continue;
+      if (log.theirs[i] != kNone)
+        groups.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)});
+      i = j;
+    }
+    auto partnerOf = [&](std::size_t g) -> Log& {
+      return logs_[partnerOfKey(log.index[groups[g].begin].key)];
+    };
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      if (g + kFetchEntriesAhead < groups.size()) {
+        const Log& ahead = partnerOf(g + kFetchEntriesAhead);
+        prefetch(ahead.index.data() + log.theirs[groups[g + kFetchEntriesAhead].begin]);
       }
-      Log& other = logs_[partnerOfKey(log.index[i].key)];
+      if (g + kFetchLinesAhead < groups.size()) {
+        const Log& ahead = partnerOf(g + kFetchLinesAhead);
+        const Qso& theirs =
+            ahead.qsos[ahead.index[log.theirs[groups[g + kFetchLinesAhead].begin]].position];
+        prefetch(&theirs);
+        prefetch(ahead.text.data() + theirs.sent);
+      }
+      const std::size_t i = groups[g].begin, j = groups[g].end;
+      const std::uint32_t from = log.theirs[i];
+      Log& other = partnerOf(g);
       const std::uint64_t key = partnerKey(static_cast<std::uint32_t>(index),
                                            static_cast<std::uint8_t>(log.index[i].key >> 8),
                                            static_cast<ModeClass>(log.index[i].key & 0xFF));
@@ -576,7 +624,6 @@ void CrossCheck::matchByCall(unsigned threads, double window) {
           if (best != to) linkEntries(a, best);
         }
       }
-      i = j;
     }
     std::vector<std::uint32_t>().swap(log.theirs);
   });
