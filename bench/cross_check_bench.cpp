@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
         "process peak %.0f MiB\n",
         run + 1, handSeconds, checkSeconds,
         1e9 * checkSeconds / double(std::max<std::size_t>(qsos, 1)),
-        1e9 * checkCpu / double(std::max<std::size_t>(qsos, 1)),
-        heldBefore / 1048576.0, double(heldBefore) / double(std::max<std::size_t>(qsos, 1)),
+        1e9 * checkCpu / double(std::max<std::size_t>(qsos, 1)), heldBefore / 1048576.0,
+        double(heldBefore) / double(std::max<std::size_t>(qsos, 1)),
         check.memoryBytes() / 1048576.0, peakKib() / 1024.0);
     std::printf("  steps:");
     for (int step = 0; step < CrossCheck::kSteps; ++step)

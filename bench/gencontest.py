@@ -39,7 +39,6 @@ Prints the counts of what was written and planted.
 """
 
 import argparse
-import bisect
 import datetime
 import os
 import random
@@ -87,7 +86,7 @@ def load_calls(rng, count, path):
                  "".join(rng.choice(LETTERS) for _ in range(rng.choice((1, 2, 2, 3, 3, 3)))))
             seen.add(c)
         calls = sorted(seen)
-    return rng.sample(calls, count), set(calls)
+    return rng.sample(calls, count)
 
 
 def zone_of(call):
@@ -387,7 +386,7 @@ class Line:
     __slots__ = ("owner", "event", "call", "band", "t", "minute", "received", "number", "dupe")
 
 
-def logged_lines(rng, contest, stations, events, faults, clock):
+def logged_lines(rng, stations, events, faults, clock):
     """Every log's lines in the order of its clock, each a Line; the minute is the log's."""
     lines = {i: [] for i in range(stations.count) if stations.has_log[i]}
     delay = random.Random(rng.random())
@@ -467,7 +466,7 @@ def conflicts(stations, events, faults, lines, by_event):
     return bad
 
 
-def truth_rows(contest, stations, events, faults, lines, by_event, files):
+def truth_rows(stations, events, faults, lines, by_event, files):
     """The kind every line must get, by the cross-check's rules applied to what was planted."""
     index = stations.index
     holders = {}
@@ -565,7 +564,7 @@ def main():
     contest = Contest(args.contest)
     uniques = max(1, round(args.logs * UNIQUES_PER_LOG))
     total = args.logs + round(args.logs * args.no_log) + uniques
-    calls, _ = load_calls(rng, total, args.calls)
+    calls = load_calls(rng, total, args.calls)
     stations = Stations(rng, contest, calls, args.logs)
     on_air = schedule(rng, stations, total - uniques)
     events, worked = work(rng, stations, on_air, args.qsos or 60 * args.logs)
@@ -579,7 +578,7 @@ def main():
     line_seed = rng.random()
     taken_back = 0
     while True:
-        lines = logged_lines(random.Random(line_seed), contest, stations, events, faults, clock)
+        lines = logged_lines(random.Random(line_seed), stations, events, faults, clock)
         by_event = line_of_event(lines)
         bad = conflicts(stations, events, faults, lines, by_event)
         bad = {e for e in bad if e in faults.bust or e in faults.exchange or e in faults.missing}
@@ -589,7 +588,7 @@ def main():
             faults.take_back(e)
         taken_back += len(bad)
     write_logs(os.path.join(args.outdir, "logs"), contest, stations, events, lines, files)
-    rows = truth_rows(contest, stations, events, faults, lines, by_event, files)
+    rows = truth_rows(stations, events, faults, lines, by_event, files)
     with open(os.path.join(args.outdir, "truth.tsv"), "w", encoding="ascii") as f:
         f.write("# file\tline\tkind\tother-file\tother-line\n")
         for i in sorted(clock):

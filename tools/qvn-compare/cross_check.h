@@ -104,8 +104,10 @@ struct CheckOptions {
 // Memory: 32 bytes a QSO (its record), the texts of its call and received exchange and of
 // its sent exchange where it differs from the line before (2 + their lengths: about 12 in a
 // CQ-WW log), 16 in the index of the log's QSOs by partner and 1 in its directory: about 61
-// bytes. During run, 4 more a QSO of the index (the partners' groups), 8 of the clock estimate
-// and 40 a QSO with a station that sent no log, each freed when its step ends.
+// bytes (62 measured on generated CQ-WW contests). For a while during run, 4 more a QSO (the
+// partners' groups), about 14 (the clock estimate's pairs), and 40 a QSO with a station that
+// sent no log (56 when a call with a log is one edit away), each freed when its step ends.
+// judgements() makes 16 bytes a QSO of the one log asked for.
 // Limits: a call is cut at kMaxCall characters, an exchange at kMaxExchange once normalised;
 // at most 2^32 - 2 QSOs in all.
 class CrossCheck {
@@ -118,7 +120,8 @@ class CrossCheck {
   // Sets log `index` (below the count given at construction): its own call as its CALLSIGN:
   // line gives it, and its QSO lines. The texts are copied, normalised. Calls for distinct
   // indices may run at once; none may run during run(). Returns false, and leaves the log
-  // empty, when index is out of range or the log holds more QSOs than the check can index.
+  // empty, when index is out of range, run() has been called, or the log holds more QSOs
+  // than the check can index.
   bool setLog(std::size_t index, std::string_view ownCall, std::span<const QsoEntry> qsos);
 
   // The calls known to exist (a list of active calls): a QSO with one of them is never a
