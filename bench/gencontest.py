@@ -22,7 +22,9 @@ fault, and the two QSOs of a dupe none):
   - 1.2 % a QSO missing from one side's log;
   - 1 % worked again on the same band later (a dupe, logged by both sides or by one);
   - a true unique for one log in 200 (a station heard once, that sends no log);
-and 4 % of the logs have their clock off by 2 to 15 minutes. A fault that would make another
+and 4 % of the logs (of those with 20 QSOs or more with logs) have their clock off by 2 to
+15 minutes. Each kind of fault is planted at least once where the contest has a QSO that
+can take it. A fault that would make another
 one ambiguous to any cross-check (a busted call that two stations' left-over lines could
 explain) is taken back, and so are faults that leave nothing to find (a QSO missing from the
 log of a station whose partner sent none).
@@ -222,11 +224,22 @@ class Stations:
 
 
 def schedule(rng, stations, count):
-    """on_air[slot][band]: the stations (of the first count) on that band in that slot."""
+    """on_air[slot][band]: the stations (of the first count) on that band in that slot. In a
+    small contest most stations keep to the band that the contest is on at the hour (one band
+    a slot, for all), as a few dozen stations must to find each other; in a large one each
+    chooses its own."""
+    common = []
+    for s in range(SLOTS):
+        hour = (s // 6) % 24
+        if s % 6 == 0:
+            band = rng.choices(range(len(BANDS)), BAND_WEIGHTS_DAY if 8 <= hour < 20 else BAND_WEIGHTS_NIGHT)[0]
+        common.append(band)
+    herd = max(0.0, 1.0 - count / 300)
     on_air = [[[] for _ in BANDS] for _ in range(SLOTS)]
     for i in range(count):
         want = int(stations.hours[i] * 6)
         taken = {}
+        follows = rng.random() < herd
         while len(taken) < want:
             start = rng.randrange(SLOTS)
             length = rng.randint(6, 24)
@@ -235,7 +248,7 @@ def schedule(rng, stations, count):
             band = rng.choices(range(len(BANDS)), weights)[0]
             for s in range(start, min(SLOTS, start + length)):
                 if s not in taken:
-                    taken[s] = band
+                    taken[s] = common[s] if follows else band
                 if rng.random() < 0.08:
                     band = rng.choices(range(len(BANDS)), weights)[0]
         for s, band in taken.items():
@@ -314,7 +327,9 @@ class Faults:
 
 
 def plant(rng, contest, stations, events, worked, on_air_count):
-    """Plants the faults in the QSOs of the first on_air_count stations."""
+    """Plants the faults in the QSOs of the first on_air_count stations: each QSO gets one at
+    the rates above, and each kind is planted at least once where some QSO can take it (so
+    that a contest of a dozen logs shows every kind)."""
     faults = Faults()
     n = stations.count
     has_log = stations.has_log
@@ -323,50 +338,76 @@ def plant(rng, contest, stations, events, worked, on_air_count):
     def pair_key(a, b, band):
         return (min(a, b) * n + max(a, b)) * 8 + band
 
+    def dupe(e, a, b, band, loggers):
+        t = events.t[e] + rng.randint(120, 1800)
+        if t >= SLOTS * SLOT_SECONDS:
+            return False
+        d = events.add(a, b, band, t, events.khz[e])
+        events.dupe_of[d] = e
+        faults.protected.update((e, d))
+        faults.dupe_loggers[d] = loggers if rng.random() < 0.7 else [rng.choice(loggers)]
+        return True
+
+    def bust(e, a, b, band, loggers):
+        side = rng.choice(loggers)
+        other = b if side == a else a
+        kind = rng.random()
+        choices = [x for x in stations.neighbours(stations.call[other])
+                   if x != side and x < on_air_count and (has_log[x] == (kind < 0.4)) and
+                   pair_key(side, x, band) not in worked and
+                   (side, stations.call[x], band) not in busted_into and
+                   (x, stations.call[side], band) not in busted_into]
+        if kind < 0.7 and choices:
+            call = stations.call[rng.choice(choices)]
+        else:
+            for _ in range(20):
+                call = random_edit(rng, stations.call[other])
+                if call not in stations.index and (side, call, band) not in busted_into:
+                    break
+            else:
+                return False
+        busted_into.add((side, call, band))
+        faults.bust[e] = (side, call)
+        return True
+
+    def exchange(e, a, b, band, loggers):
+        if len(loggers) < 2:
+            return False
+        side = rng.choice(loggers)
+        other = b if side == a else a
+        faults.exchange[e] = (side, contest.busted(rng, stations.exchange[other]))
+        return True
+
+    def missing(e, a, b, band, loggers):
+        if len(loggers) < 2:
+            return False
+        faults.missing[e] = rng.choice(loggers)
+        return True
+
+    kinds = ((P_DUPE, dupe), (P_BUST, bust), (P_EXCHANGE, exchange), (P_MISSING, missing))
+    planted = {what: 0 for _, what in kinds}
+
+    def try_plant(e, what):
+        a, b, band = events.a[e], events.b[e], events.band[e]
+        if e in faults.protected or e in faults.bust or e in faults.exchange or \
+                e in faults.missing or max(a, b) >= on_air_count:
+            return
+        if what(e, a, b, band, [s for s in (a, b) if has_log[s]]):
+            planted[what] += 1
+
     original = len(events.a)
     for e in range(original):
-        a, b, band = events.a[e], events.b[e], events.band[e]
-        if e in faults.protected or max(a, b) >= on_air_count:
-            continue
         u = rng.random()
-        loggers = [s for s in (a, b) if has_log[s]]
-        if u < P_DUPE:
-            t = events.t[e] + rng.randint(120, 1800)
-            if t >= SLOTS * SLOT_SECONDS:
-                continue
-            d = events.add(a, b, band, t, events.khz[e])
-            events.dupe_of[d] = e
-            faults.protected.update((e, d))
-            faults.dupe_loggers[d] = loggers if rng.random() < 0.7 else [rng.choice(loggers)]
-        elif u < P_DUPE + P_BUST:
-            side = rng.choice(loggers)
-            other = b if side == a else a
-            kind = rng.random()
-            choices = [x for x in stations.neighbours(stations.call[other])
-                       if x != side and x < on_air_count and (has_log[x] == (kind < 0.4)) and
-                       pair_key(side, x, band) not in worked and
-                       (side, stations.call[x], band) not in busted_into and
-                       (x, stations.call[side], band) not in busted_into]
-            if kind < 0.7 and choices:
-                call = stations.call[rng.choice(choices)]
-            else:
-                call = random_edit(rng, stations.call[other])
-                for _ in range(20):
-                    if call not in stations.index and (side, call, band) not in busted_into:
-                        break
-                    call = random_edit(rng, stations.call[other])
-                else:
-                    continue
-            busted_into.add((side, call, band))
-            faults.bust[e] = (side, call)
-        elif u < P_DUPE + P_BUST + P_EXCHANGE:
-            if len(loggers) == 2:
-                side = rng.choice(loggers)
-                other = b if side == a else a
-                faults.exchange[e] = (side, contest.busted(rng, stations.exchange[other]))
-        elif u < P_DUPE + P_BUST + P_EXCHANGE + P_MISSING:
-            if len(loggers) == 2:
-                faults.missing[e] = rng.choice(loggers)
+        for p, what in kinds:
+            if u < p:
+                try_plant(e, what)
+                break
+            u -= p
+    for _, what in kinds:
+        for _ in range(200 if original else 0):
+            if planted[what]:
+                break
+            try_plant(rng.randrange(original), what)
     return faults
 
 
@@ -570,10 +611,19 @@ def main():
     events, worked = work(rng, stations, on_air, args.qsos or 60 * args.logs)
     add_uniques(rng, stations, events, uniques)
     faults = plant(rng, contest, stations, events, worked, total - uniques)
-    clock = {}
-    for i in range(args.logs):
-        if rng.random() < P_CLOCK:
-            clock[i] = rng.choice((-1, 1)) * rng.randint(2, 15)
+    # A clock off only where 20 QSOs or more with logs show it: with fewer, no checker can
+    # tell a clock from QSOs that are not in the other logs. One log at least, where one can.
+    with_logs = [0] * args.logs
+    for a, b in zip(events.a, events.b):
+        if a < args.logs and b < args.logs:
+            with_logs[a] += 1
+            with_logs[b] += 1
+    able = [i for i in range(args.logs) if with_logs[i] >= 20]
+    clock = {i: 0 for i in able if rng.random() < P_CLOCK}
+    if able and not clock:
+        clock[rng.choice(able)] = 0
+    for i in clock:
+        clock[i] = rng.choice((-1, 1)) * rng.randint(2, 15)
     files = {i: stations.call[i].replace("/", "-") + ".cbr" for i in range(args.logs)}
     line_seed = rng.random()
     taken_back = 0

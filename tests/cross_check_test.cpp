@@ -484,16 +484,19 @@ TEST_F(CrossCheckGenerated, EveryPlantedFaultIsFoundAndNothingElse) {
   for (const std::string contest : {"cqww", "members"}) {
     SCOPED_TRACE(contest);
     const std::string folder = path(contest);
-    // MASTER.SCP's calls where it is installed, synthetic ones with --calls none.
-    for (const std::string calls : {"", " --calls none"}) {
-      const std::string command = "/usr/bin/python3 " + generatorPath() + " " + folder +
-                                  " --logs 150 --qsos 20000" + " --seed 3 --contest " + contest +
-                                  calls + " >/dev/null";
+    // MASTER.SCP's calls where it is installed, synthetic ones with --calls none; a dozen
+    // logs of a few hundred QSOs, and 150 logs of 15,000.
+    for (const std::string size :
+         {" --logs 12", " --logs 150 --qsos 20000 --calls none", " --logs 150 --qsos 20000"}) {
+      SCOPED_TRACE(size);
+      const std::string command = "/usr/bin/python3 " + generatorPath() + " " + folder + size +
+                                  " --seed 3 --contest " + contest + " >/dev/null";
       ASSERT_EQ(std::system(command.c_str()), 0) << command;
       ContestFolder logs;
       std::string error;
       ASSERT_TRUE(readContestFolder(folder, 4, logs, error)) << error;
-      ASSERT_EQ(logs.logs.size(), 150u);
+      const bool large = size.find("150") != std::string::npos;
+      ASSERT_EQ(logs.logs.size(), large ? 150u : 12u);
       for (const PlainLog& log : logs.logs) EXPECT_TRUE(log.badLines.empty()) << log.call;
       CrossCheck check(logs.logs.size());
       handOver(logs, check, 4);
@@ -508,7 +511,7 @@ TEST_F(CrossCheckGenerated, EveryPlantedFaultIsFoundAndNothingElse) {
       EXPECT_EQ(score.clocksRight, score.clocks);
       EXPECT_EQ(score.steadyClocksRight, score.steadyClocks);
       // Every verdict is among the planted ones, so the test shows each kind found.
-      for (int v = 1; v < kVerdicts; ++v)
+      for (int v = 1; v < kVerdicts && large; ++v)
         EXPECT_GT(score.byVerdict[static_cast<std::size_t>(v)].expected, 0u)
             << verdictName(static_cast<Verdict>(v));
       EXPECT_GT(score.clocks, 0u);

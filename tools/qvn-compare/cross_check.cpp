@@ -39,6 +39,7 @@ constexpr int kClockRounds = 4;
 constexpr std::size_t kMostPairsOfGroup = 1024;
 constexpr std::size_t kMostLinesLookedAt = 64;
 
+constexpr std::uint64_t kQsosAThread = 4096;  // the least work worth starting a thread for
 constexpr unsigned kHeardBuckets = 256;       // the lines of worked stations without a log, by hash
 constexpr std::size_t kEntriesPerBucket = 4;  // of a log's index by partner
 
@@ -315,7 +316,6 @@ void CrossCheck::run(const CheckOptions& options) {
   if (ran_) return;
   ran_ = true;
   unsigned threads = options.threads != 0 ? options.threads : std::thread::hardware_concurrency();
-  threads = std::max(threads, 1u);
   std::uint64_t total = 0;
   firsts_.resize(logs_.size());
   for (std::size_t i = 0; i < logs_.size(); ++i) {
@@ -324,6 +324,9 @@ void CrossCheck::run(const CheckOptions& options) {
     total += logs_[i].qsos.size();
     if (total >= kNone) throw std::length_error("cross-check: more QSOs than 32-bit indexes hold");
   }
+  // A thread pays for itself on some thousands of QSOs, not on a handful.
+  threads = static_cast<unsigned>(
+      std::clamp<std::uint64_t>(total / kQsosAThread, 1, std::max(threads, 1u)));
   auto start = std::chrono::steady_clock::now();
   auto timed = [&](int step, auto&& work) {
     work();
