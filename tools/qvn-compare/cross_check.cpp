@@ -324,9 +324,10 @@ void CrossCheck::run(const CheckOptions& options) {
     total += logs_[i].qsos.size();
     if (total >= kNone) throw std::length_error("cross-check: more QSOs than 32-bit indexes hold");
   }
-  // A thread pays for itself on some thousands of QSOs, not on a handful.
-  threads = static_cast<unsigned>(
-      std::clamp<std::uint64_t>(total / kQsosAThread, 1, std::max(threads, 1u)));
+  // Chosen here, a thread pays for itself on some thousands of QSOs, not on a handful.
+  if (options.threads == 0)
+    threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, total / kQsosAThread));
+  threads = std::max(threads, 1u);
   auto start = std::chrono::steady_clock::now();
   auto timed = [&](int step, auto&& work) {
     work();

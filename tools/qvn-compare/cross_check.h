@@ -70,7 +70,7 @@ struct CheckOptions {
   // one QSO may be. Two stations log a QSO up to a minute apart, and an estimated offset is
   // good to about a minute: 3 leaves room for both.
   double window = 3;
-  unsigned threads = 0;  // 0: one per core
+  unsigned threads = 0;  // 0: one per core, fewer for a contest of few QSOs
 };
 
 // The cross-check of a set of logs. Make it with the number of logs, hand every log over with
