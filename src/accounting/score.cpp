@@ -1,0 +1,730 @@
+// The scorer's work for each QSO: the family's bands, modes and who may work whom, the dupe
+// key, the QSO points, the multipliers it brings, and the totals, cells and timeline after it.
+#include "accounting/score.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace qvn::scoring {
+
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A word in capitals. Longer words than kLongest are read as empty: no word that scores is
+// so long (an HQ society is at most kMultValueChars).
+constexpr std::size_t kLongest = 15;
+struct Caps {
+  char text[kLongest + 1] = {};
+  std::uint8_t size = 0;
+  std::string_view view() const { return {text, size}; }
+  bool empty() const { return size == 0; }
+};
+
+Caps capsOf(std::string_view word) {
+  Caps c;
+  if (word.size() > kLongest) return c;
+  for (std::size_t i = 0; i < word.size(); ++i) c.text[i] = upper(word[i]);
+  c.size = static_cast<std::uint8_t>(word.size());
+  return c;
+}
+
+// The number of a word of one to three digits, if it is 1..highest; else 0.
+int zoneNumber(std::string_view word, int highest) {
+  if (word.empty() || word.size() > 3) return 0;
+  int n = 0;
+  for (char c : word) {
+    if (!isDigit(c)) return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 && n <= highest ? n : 0;
+}
+
+// The 4-character grid square of a word of 4 or 6 characters (FN42, fn42ab), in capitals in
+// square; false when the word is no grid square.
+bool gridSquare(std::string_view word, char (&square)[4]) {
+  if (word.size() != 4 && word.size() != 6) return false;
+  const char a = upper(word[0]), b = upper(word[1]);
+  if (a < 'A' || a > 'R' || b < 'A' || b > 'R' || !isDigit(word[2]) || !isDigit(word[3]))
+    return false;
+  if (word.size() == 6) {
+    const char c = upper(word[4]), d = upper(word[5]);
+    if (c < 'A' || c > 'X' || d < 'A' || d > 'X') return false;
+  }
+  square[0] = a;
+  square[1] = b;
+  square[2] = word[2];
+  square[3] = word[3];
+  return true;
+}
+
+// A main prefix without the * of the entities on the CQ/WAE list only.
+std::string_view entityOf(std::string_view prefix) {
+  if (!prefix.empty() && prefix.front() == '*') prefix.remove_prefix(1);
+  return prefix;
+}
+
+bool listed(std::span<const std::string_view> list, std::string_view entity) {
+  for (std::string_view e : list) {
+    if (e == entity) return true;
+  }
+  return false;
+}
+
+// IARU officials: the administrative council and the three regions' secretariats.
+bool isOfficial(std::string_view w) { return w == "AC" || w == "R1" || w == "R2" || w == "R3"; }
+// An IARU member society's HQ station sends its society: a word of letters and digits that
+// begins with a letter and is no official.
+bool isSociety(std::string_view w) {
+  if (w.empty() || w.size() > kMultValueChars || !isLetter(w.front()) || isOfficial(w))
+    return false;
+  for (char c : w) {
+    if (!isLetter(c) && !isDigit(c)) return false;
+  }
+  return true;
+}
+
+// ---- The flat sets: open addressing with linear probes over a power-of-two table, kept at
+// most half full, doubled as it fills, up to a cap of keys. A slot whose key's first word is
+// 0 is free: no key has one (a call or a multiplier value is never empty).
+struct Key {
+  std::uint64_t a = 0, b = 0;
+  bool operator==(const Key&) const = default;
+};
+
+std::uint64_t hashOf(const Key& k) {
+  std::uint64_t h = (k.a ^ std::rotl(k.b * 0x9E3779B97F4A7C15ull, 29)) * 0xC2B2AE3D27D4EB4Full;
+  return h ^ (h >> 31);
+}
+
+// 16 characters (NUL-padded) as a key, the first 8 in a, the rest in b.
+Key keyOf(const char (&bytes)[16]) {
+  Key k;
+  std::memcpy(&k.a, bytes, 8);
+  std::memcpy(&k.b, bytes + 8, 8);
+  return k;
+}
+
+template <typename Entry>
+class FlatSet {
+ public:
+  FlatSet(std::size_t slots, std::size_t cap) : slots_(slots), cap_(cap) {}
+
+  // The entry of key, added (added set) when it is new and the set holds fewer than cap keys;
+  // null when it is new and the set is full.
+  Entry* findOrAdd(const Key& key, bool& added) {
+    added = false;
+    std::size_t i = slotOf(key);
+    while (slots_[i].key.a != 0) {
+      if (slots_[i].key == key) return &slots_[i];
+      i = (i + 1) & (slots_.size() - 1);
+    }
+    if (count_ >= cap_) return nullptr;
+    if (2 * (count_ + 1) > slots_.size()) {
+      grow();
+      i = slotOf(key);
+      while (slots_[i].key.a != 0) i = (i + 1) & (slots_.size() - 1);
+    }
+    slots_[i].key = key;
+    ++count_;
+    added = true;
+    return &slots_[i];
+  }
+  std::size_t size() const { return count_; }
+
+ private:
+  std::size_t slotOf(const Key& key) const { return hashOf(key) & (slots_.size() - 1); }
+  void grow() {
+    std::vector<Entry> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Entry& e : old) {
+      if (e.key.a == 0) continue;
+      std::size_t i = slotOf(e.key);
+      while (slots_[i].key.a != 0) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = e;
+    }
+  }
+
+  std::vector<Entry> slots_;
+  std::size_t count_ = 0;
+  std::size_t cap_;
+};
+
+// A dupe key and the (band, mode) cells it was counted in: a bit per cell of its scope, 90 at
+// most (kBands × kModeClasses).
+struct DupeEntry {
+  Key key;
+  std::uint64_t cells[2] = {};
+};
+struct MultEntry {
+  Key key;
+};
+
+// The cell of a band and mode for a scope: 0 once; the band; the mode; band × 3 + mode.
+int scopeCell(Scope scope, Band band, ModeClass mode) {
+  const int b = static_cast<int>(band), m = static_cast<int>(mode);
+  switch (scope) {
+    case Scope::kOnce:
+      return 0;
+    case Scope::kPerBand:
+      return b;
+    case Scope::kPerMode:
+      return m;
+    case Scope::kPerBandAndMode:
+      return b * kModeClasses + m;
+  }
+  return 0;
+}
+static_assert(kBands * kModeClasses <= 128 && kBands * kModeClasses < 256);
+
+enum class Tri : std::uint8_t { kNo, kYes, kUnknown };
+
+bool isWve(std::string_view dxcc) { return dxcc == kUsa || dxcc == kCanada; }
+bool sendsUsState(std::string_view dxcc) {
+  return dxcc == kUsa || dxcc == kHawaii || dxcc == kAlaska;
+}
+
+// WAE: the name of a call area of the nine big countries: W1 (USA), VE3, VO1, VY2 (Canada),
+// R9 (Asiatic Russia), JA1, VK2, ... The digit is the last digit of the WPX prefix (W6/G0XXX:
+// W6); a prefix without one gives no call area.
+bool callAreaOf(std::string_view entity, std::string_view wpxPrefix, Multiplier& out) {
+  char digit = 0;
+  for (char c : wpxPrefix) {
+    if (isDigit(c)) digit = c;
+  }
+  if (digit == 0) return false;
+  char name[3] = {};
+  std::size_t n = 0;
+  if (entity == kUsa) {
+    name[n++] = 'W';
+  } else if (entity == kAsiaticRussia) {
+    name[n++] = 'R';
+  } else if (entity == kCanada) {
+    // Newfoundland (VO1), Labrador (VO2) and the VY areas are call areas apart from VE1, VE2.
+    const bool vo = wpxPrefix.size() >= 2 && upper(wpxPrefix[0]) == 'V' &&
+                    (upper(wpxPrefix[1]) == 'O' || upper(wpxPrefix[1]) == 'Y');
+    name[n++] = 'V';
+    name[n++] = vo ? upper(wpxPrefix[1]) : 'E';
+  } else {
+    if (entity.size() > 2) return false;
+    for (char c : entity) name[n++] = c;
+  }
+  name[n++] = digit;
+  out.size = static_cast<std::uint8_t>(n);
+  std::memcpy(out.text.data(), name, n);
+  return true;
+}
+
+void setValue(Multiplier& m, std::string_view v) {
+  const std::size_t n = v.size() < kMultValueChars ? v.size() : kMultValueChars;
+  m.size = static_cast<std::uint8_t>(n);
+  if (n != 0) std::memcpy(m.text.data(), v.data(), n);
+}
+
+void setNumber(Multiplier& m, int n) {
+  char digits[3];
+  std::size_t k = 0;
+  do {
+    digits[k++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0 && k < 3);
+  m.size = static_cast<std::uint8_t>(k);
+  for (std::size_t i = 0; i < k; ++i) m.text[i] = digits[k - 1 - i];
+}
+
+constexpr std::string_view kNoScoreTexts[kNoScoreReasons] = {
+    "",
+    "not a band of the contest",
+    "not a mode of the contest",
+    "no call",
+    "both stations on the same side",
+    "neither station on the side that may work anyone",
+    "not a station in an ARRL/RAC section",
+    "the other station's country is not known",
+    "more calls than the dupe keys can hold",
+};
+
+}  // namespace
+
+Power powerOfCategory(std::string_view category) {
+  while (!category.empty() && category.front() == ' ') category.remove_prefix(1);
+  while (!category.empty() && (category.back() == ' ' || category.back() == '\r'))
+    category.remove_suffix(1);
+  const Caps c = capsOf(category);
+  if (c.view() == "HIGH") return Power::kHigh;
+  if (c.view() == "LOW") return Power::kLow;
+  if (c.view() == "QRP") return Power::kQrp;
+  return Power::kUnknown;
+}
+
+std::string_view noScoreText(NoScore why) {
+  const auto i = static_cast<std::size_t>(why);
+  return i < static_cast<std::size_t>(kNoScoreReasons) ? kNoScoreTexts[i] : std::string_view();
+}
+
+// ---- The scorer's state: what it copied of the own station, the sets, cells and timeline.
+struct Scorer::State {
+  FlatSet<DupeEntry> dupes{1024, static_cast<std::size_t>(kDupeKeyCap)};
+  FlatSet<MultEntry> mults{256, static_cast<std::size_t>(kMultCap)};
+  std::array<CellTotals, kBands* kModeClasses> cells = {};
+  std::array<MinuteTotals, kLastMinute + 1> timeline = {};
+  int lastMinute = -1;  // the latest minute added; the timeline holds 0..lastMinute
+
+  // The own station.
+  Caps ownCq, ownDxcc, ownLocation;
+  Continent ownContinent = Continent::kUnknown;
+  bool ownKnown = false;
+  Tri ownInside = Tri::kNo;  // by the own country or the own location of the set-up
+  int ownItuZone = 0;
+  char ownGrid[4] = {};
+  bool ownGridKnown = false;
+  int powerHalves = 2;  // the power factor in halves
+
+  // The minute a QSO or QTC counts at (its own, within the timeline, never before the latest
+  // added). The minutes from the latest added up to it take the totals so far.
+  int advanceTo(int minute, const ScoreTotals& t) {
+    if (minute < 0) minute = 0;
+    if (minute > kLastMinute) minute = kLastMinute;
+    if (minute <= lastMinute) return lastMinute;
+    const MinuteTotals now = totalsNow(t);
+    for (int k = lastMinute + 1; k <= minute; ++k) timeline[static_cast<std::size_t>(k)] = now;
+    lastMinute = minute;
+    return minute;
+  }
+  static MinuteTotals totalsNow(const ScoreTotals& t) {
+    return {t.score, t.points + t.qtcs, t.multipliers};
+  }
+};
+
+namespace {
+
+// What one QSO brings, read once: its words by kind, in capitals, and both sides.
+struct Reading {
+  Caps location, zoneOrSociety;
+  int cqZone = 0;
+  std::string_view cq, dxcc;  // the other station's entities
+  Tri otherInside = Tri::kNo;
+  bool ownInside = false;
+};
+
+}  // namespace
+
+Scorer::Scorer(const ScoringRow& row, ModeSet modes, const OwnStation& own,
+               const ScoringLookups& lookups)
+    : row_(row), modes_(modes), lookups_(lookups), state_(std::make_unique<State>()) {
+  State& st = *state_;
+  const ScoredCountry& c = own.country;
+  st.ownCq = capsOf(entityOf(c.cqEntity.empty() ? c.dxccEntity : c.cqEntity));
+  st.ownDxcc = capsOf(entityOf(c.dxccEntity.empty() ? c.cqEntity : c.dxccEntity));
+  st.ownLocation = capsOf(own.location);
+  st.ownKnown = c.known && !c.maritimeMobile;
+  st.ownContinent = st.ownKnown ? c.continent : Continent::kUnknown;
+  st.ownItuZone = c.ituZone;
+  st.ownGridKnown = gridSquare(own.grid, st.ownGrid);
+
+  const AreaSpelling area = lookups_.areaSpelling;
+  const std::string_view dxcc = st.ownDxcc.view();
+  switch (row_.inside) {
+    case Inside::kNone:
+      break;
+    case Inside::kWveCountry:
+      st.ownInside = st.ownKnown && isWve(dxcc) ? Tri::kYes : Tri::kNo;
+      break;
+    case Inside::kSection:
+      st.ownInside =
+          area && !area(AreaList::kSections, st.ownLocation.view()).empty() ? Tri::kYes : Tri::kNo;
+      break;
+    case Inside::kCalifornia:
+      st.ownInside = area && !area(AreaList::kCaliforniaCounties, st.ownLocation.view()).empty()
+                         ? Tri::kYes
+                         : Tri::kNo;
+      break;
+    case Inside::kNorthAmerica:
+      st.ownInside =
+          st.ownKnown && (st.ownContinent == Continent::kNorthAmerica || st.ownCq.view() == kHawaii)
+              ? Tri::kYes
+              : Tri::kNo;
+      break;
+    case Inside::kEurope:
+      st.ownInside = st.ownContinent == Continent::kEurope ? Tri::kYes : Tri::kNo;
+      break;
+  }
+
+  const PowerFactors& p = row_.power;
+  if (p.qrp != 0 || p.low != 0 || p.high != 0) {
+    const std::uint8_t halves = own.power == Power::kQrp    ? p.qrp
+                                : own.power == Power::kLow  ? p.low
+                                : own.power == Power::kHigh ? p.high
+                                                            : 0;
+    totals_.powerMissing = halves == 0;
+    st.powerHalves = halves == 0 ? 2 : halves;
+  }
+}
+
+Scorer::~Scorer() = default;
+
+int Scorer::dupeKeys() const { return static_cast<int>(state_->dupes.size()); }
+
+const CellTotals& Scorer::cell(Band band, ModeClass mode) const {
+  static const CellTotals kEmpty;
+  const auto b = static_cast<unsigned>(band), m = static_cast<unsigned>(mode);
+  if (b >= static_cast<unsigned>(kBands) || m >= static_cast<unsigned>(kModeClasses)) return kEmpty;
+  return state_->cells[b * kModeClasses + m];
+}
+
+MinuteTotals Scorer::afterMinute(int minute) const {
+  const State& st = *state_;
+  if (minute < 0) return {};
+  if (minute > st.lastMinute) return State::totalsNow(totals_);
+  return st.timeline[static_cast<std::size_t>(minute)];
+}
+
+namespace {
+
+std::int64_t scoreOf(const ScoringRow& row, const ScoreTotals& t, int powerHalves) {
+  switch (row.formula) {
+    case Formula::kPointsTimesMults:
+      return t.points * t.multipliers;
+    case Formula::kPointsTimesPower:
+      return (t.points * powerHalves + 1) / 2;
+    case Formula::kPointsAndQtcsTimesWeightedMults:
+      return (t.points + t.qtcs) * t.weightedMultipliers;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool Scorer::addQtc(int minute, int lines) {
+  if (!row_.qtcs || lines < 1) return false;
+  State& st = *state_;
+  const int m = st.advanceTo(minute, totals_);
+  totals_.qtcs += lines;
+  totals_.score = scoreOf(row_, totals_, st.powerHalves);
+  st.timeline[static_cast<std::size_t>(m)] = State::totalsNow(totals_);
+  return true;
+}
+
+QsoScore Scorer::add(const ScoredQso& q) {
+  State& st = *state_;
+  QsoScore r;
+  ++totals_.logged;
+
+  const int minute = st.advanceTo(q.minute, totals_);
+
+  const auto earnsNothing = [&](NoScore why) {
+    r.nothing = why;
+    ++totals_.nothing;
+    ++totals_.nothingBy[static_cast<std::size_t>(why)];
+    return r;
+  };
+
+  // The band and the mode.
+  const auto bandIndex = static_cast<unsigned>(q.band);
+  const auto modeIndex = static_cast<unsigned>(q.mode);
+  if (bandIndex >= static_cast<unsigned>(kBands) || (row_.bands & bandBit(q.band)) == 0)
+    return earnsNothing(NoScore::kBand);
+  if (modeIndex >= static_cast<unsigned>(kModeClasses) || (modes_ & modeBit(q.mode)) == 0)
+    return earnsNothing(NoScore::kMode);
+
+  // The dupe key's call: its first 12 characters in capitals.
+  char keyBytes[16] = {};
+  std::size_t callLength = 0;
+  for (char c : q.call) {
+    if (c == ' ') continue;
+    if (callLength == 12) break;
+    keyBytes[callLength++] = upper(c);
+  }
+  if (callLength == 0) return earnsNothing(NoScore::kNoCall);
+
+  // The words and both sides.
+  const AreaSpelling area = lookups_.areaSpelling;
+  const auto onList = [area](AreaList list, const Caps& word) {
+    return area && !word.empty() ? area(list, word.view()) : std::string_view();
+  };
+  Reading rd;
+  const ScoredCountry& c = q.country;
+  const bool known = c.known && !c.maritimeMobile;
+  rd.cq = entityOf(c.cqEntity.empty() ? c.dxccEntity : c.cqEntity);
+  rd.dxcc = entityOf(c.dxccEntity.empty() ? c.cqEntity : c.dxccEntity);
+  rd.location = capsOf(exchangeWord(row_, q.received, Word::kLocation));
+  rd.zoneOrSociety = capsOf(exchangeWord(row_, q.received, Word::kItuZoneOrSociety));
+  rd.cqZone = zoneNumber(exchangeWord(row_, q.received, Word::kCqZone), 40);
+
+  switch (row_.inside) {
+    case Inside::kNone:
+      break;
+    case Inside::kWveCountry:
+      rd.otherInside = c.maritimeMobile ? Tri::kNo
+                       : !known         ? Tri::kUnknown
+                       : isWve(rd.dxcc) ? Tri::kYes
+                                        : Tri::kNo;
+      break;
+    case Inside::kSection:
+      rd.otherInside = onList(AreaList::kSections, rd.location).empty() ? Tri::kNo : Tri::kYes;
+      break;
+    case Inside::kCalifornia:
+      rd.otherInside =
+          onList(AreaList::kCaliforniaCounties, rd.location).empty() ? Tri::kNo : Tri::kYes;
+      break;
+    case Inside::kNorthAmerica:
+      rd.otherInside = c.maritimeMobile                                              ? Tri::kNo
+                       : !known                                                      ? Tri::kUnknown
+                       : c.continent == Continent::kNorthAmerica || rd.cq == kHawaii ? Tri::kYes
+                                                                                     : Tri::kNo;
+      break;
+    case Inside::kEurope:
+      rd.otherInside = c.maritimeMobile                    ? Tri::kNo
+                       : !known                            ? Tri::kUnknown
+                       : c.continent == Continent::kEurope ? Tri::kYes
+                                                           : Tri::kNo;
+      break;
+  }
+  rd.ownInside = st.ownInside == Tri::kYes;
+  // A station in a section or a county may move: this QSO's sent word decides where it is,
+  // when it is one of the list; else the own station's location.
+  if (row_.inside == Inside::kSection || row_.inside == Inside::kCalifornia) {
+    const AreaList list =
+        row_.inside == Inside::kSection ? AreaList::kSections : AreaList::kCaliforniaCounties;
+    const Caps sent = capsOf(exchangeWord(row_, q.sent, Word::kLocation));
+    if (!onList(list, sent).empty()) rd.ownInside = true;
+  }
+
+  // Who may work whom.
+  switch (row_.works) {
+    case WhoWorksWhom::kAnyone:
+      break;
+    case WhoWorksWhom::kAcrossOnly:
+      if (rd.otherInside == Tri::kUnknown) return earnsNothing(NoScore::kUnknownCountry);
+      if ((rd.otherInside == Tri::kYes) == rd.ownInside) return earnsNothing(NoScore::kSameSide);
+      break;
+    case WhoWorksWhom::kInsideInvolved:
+      if (rd.ownInside) break;
+      if (rd.otherInside == Tri::kUnknown) return earnsNothing(NoScore::kUnknownCountry);
+      if (rd.otherInside == Tri::kNo) return earnsNothing(NoScore::kNeitherInside);
+      break;
+    case WhoWorksWhom::kOtherInside:
+      if (rd.otherInside != Tri::kYes) return earnsNothing(NoScore::kNotInside);
+      break;
+  }
+
+  // The dupe rule. In the CA-QSO-PARTY a county sent is part of the key.
+  if (row_.countyInDupeKey) {
+    const std::string_view county = onList(AreaList::kCaliforniaCounties, rd.location);
+    for (std::size_t i = 0; i < county.size() && i < 4; ++i) keyBytes[12 + i] = county[i];
+  }
+  bool newKey = false;
+  DupeEntry* entry = st.dupes.findOrAdd(keyOf(keyBytes), newKey);
+  if (entry == nullptr) {
+    if (totals_.pastDupeKeyCap++ == 0) totals_.firstLinePastDupeKeyCap = q.line;
+    return earnsNothing(NoScore::kDupeKeysFull);
+  }
+  const int dupeCell = scopeCell(row_.dupes, q.band, q.mode);
+  const std::uint64_t bit = std::uint64_t{1} << (dupeCell & 63);
+  std::uint64_t& cells = entry->cells[dupeCell >> 6];
+  CellTotals& cell = st.cells[bandIndex * kModeClasses + modeIndex];
+  if ((cells & bit) != 0) {
+    r.dupe = true;
+    ++totals_.dupes;
+    ++cell.dupes;
+    return r;
+  }
+  cells |= bit;
+
+  // The QSO points.
+  const PointsRule& pr = row_.points;
+  const int high = q.band == Band::k20 || q.band == Band::k15 || q.band == Band::k10 ? 1 : 0;
+  switch (pr.by) {
+    case PointsBy::kMode:
+      r.points = pr.perMode[modeIndex];
+      break;
+    case PointsBy::kDistance: {
+      Continent continent = c.continent;
+      bool sameCountry = false;
+      bool scoresByPlace = st.ownKnown;
+      if (c.maritimeMobile) {
+        // A /MM is in no country: a fixed value, or a station of the continent of its zone.
+        if (pr.maritime >= 0) {
+          r.points = pr.maritime;
+          break;
+        }
+        continent = continentOfCqZone(rd.cqZone);
+      } else if (!known) {
+        scoresByPlace = false;
+      } else {
+        sameCountry = rd.cq == st.ownCq.view();
+      }
+      if (!scoresByPlace || continent == Continent::kUnknown ||
+          st.ownContinent == Continent::kUnknown) {
+        r.points = 0;
+      } else if (sameCountry) {
+        r.points = pr.sameCountry[high];
+      } else if (continent == st.ownContinent) {
+        r.points = continent == Continent::kNorthAmerica ? pr.bothNorthAmerica[high]
+                                                         : pr.sameContinent[high];
+      } else {
+        r.points = pr.otherContinent[high];
+      }
+      break;
+    }
+    case PointsBy::kSides:
+      r.points = rd.otherInside == Tri::kYes ? pr.withInside
+                 : rd.ownInside              ? pr.insideToOutside
+                                             : 0;
+      break;
+    case PointsBy::kItuZone: {
+      const std::string_view w = rd.zoneOrSociety.view();
+      // The own zone as this QSO's sent exchange gives it, else the own station's.
+      const int sentZone = zoneNumber(exchangeWord(row_, q.sent, Word::kItuZoneOrSociety), 90);
+      const int ownZone = sentZone != 0 ? sentZone : st.ownItuZone;
+      const int zone = zoneNumber(w, 90);
+      if (isOfficial(w) || isSociety(w)) {
+        r.points = pr.hqOrOfficial;
+      } else if (zone != 0 && zone == ownZone) {
+        r.points = pr.sameZone;
+      } else if (!known || st.ownContinent == Continent::kUnknown) {
+        r.points = 0;
+      } else {
+        r.points = c.continent == st.ownContinent ? pr.sameContinent[0] : pr.otherContinent[0];
+      }
+      break;
+    }
+    case PointsBy::kGrid: {
+      // 1 point, and one for every full perFullKm, where both squares are known.
+      char own[4], other[4];
+      bool ownKnown = gridSquare(exchangeWord(row_, q.sent, Word::kGrid), own);
+      if (!ownKnown && st.ownGridKnown) {
+        std::memcpy(own, st.ownGrid, 4);
+        ownKnown = true;
+      }
+      r.points = 1;
+      if (ownKnown && lookups_.gridDistanceKm != nullptr &&
+          gridSquare(exchangeWord(row_, q.received, Word::kGrid), other)) {
+        const double km =
+            lookups_.gridDistanceKm(std::string_view(own, 4), std::string_view(other, 4));
+        if (km >= 0 && km < 1e6 && pr.perFullKm != 0)
+          r.points += static_cast<int>(std::floor(km / pr.perFullKm));
+      }
+      break;
+    }
+  }
+
+  // The multipliers. A type of a country needs a known one, outside the rule's exceptions,
+  // within its only list and on its continent.
+  const auto givesCountryType = [&](const MultRule& rule, std::string_view entity) {
+    return known && !entity.empty() && !listed(rule.except, entity) &&
+           (rule.only.empty() || listed(rule.only, entity)) &&
+           (rule.onlyFrom == Continent::kUnknown || rule.onlyFrom == c.continent);
+  };
+  const auto weight = bandIndex < row_.weights.size() ? row_.weights[bandIndex] : 1;
+  for (const MultRule& rule : row_.mults) {
+    if ((rule.own == Side::kInside && !rd.ownInside) ||
+        (rule.own == Side::kOutside && rd.ownInside))
+      continue;
+    if ((rule.other == Side::kInside && rd.otherInside != Tri::kYes) ||
+        (rule.other == Side::kOutside && rd.otherInside != Tri::kNo))
+      continue;
+    Multiplier m;
+    m.type = rule.type;
+    switch (rule.type) {
+      case MultType::kCqZone:
+        if (rd.cqZone != 0) setNumber(m, rd.cqZone);
+        break;
+      case MultType::kItuZone:
+        if (const int z = zoneNumber(rd.zoneOrSociety.view(), 90); z != 0) setNumber(m, z);
+        break;
+      case MultType::kCountry:
+        if (givesCountryType(rule, rd.cq)) setValue(m, rd.cq);
+        break;
+      case MultType::kDxcc:
+        if (givesCountryType(rule, rd.dxcc)) setValue(m, rd.dxcc);
+        break;
+      case MultType::kPrefix:
+        setValue(m, capsOf(q.wpxPrefix).view());
+        break;
+      case MultType::kState: {
+        if (row_.areas.countyAsCalifornia &&
+            !onList(AreaList::kCaliforniaCounties, rd.location).empty()) {
+          setValue(m, "CA");
+          break;
+        }
+        if (!known || !sendsUsState(rd.dxcc)) break;
+        std::string_view s = onList(AreaList::kUsStates, rd.location);
+        if (row_.areas.usStates == 48 && (s == "AK" || s == "HI")) break;
+        if (row_.areas.dcAsMaryland && s == "DC") s = "MD";
+        setValue(m, s);
+        break;
+      }
+      case MultType::kProvince:
+      case MultType::kWveArea: {
+        if (!known) break;
+        std::string_view s;
+        if (rd.dxcc == kCanada) {
+          s = onList(AreaList::kCanadianAreas, rd.location);
+          // Newfoundland and Labrador: one area (NL) in a family of 13, else NF and LB apart.
+          if (row_.areas.canadianAreas == 13 && (s == "NF" || s == "LB")) s = "NL";
+          if (row_.areas.canadianAreas == 14 && s == "NL") s = "NF";
+        } else if (rule.type == MultType::kWveArea && rd.dxcc == kUsa) {
+          s = onList(AreaList::kUsStates, rd.location);
+          if (s == "AK" || s == "HI") s = {};
+        }
+        setValue(m, s);
+        break;
+      }
+      case MultType::kSection:
+        setValue(m, onList(AreaList::kSections, rd.location));
+        break;
+      case MultType::kCounty:
+        setValue(m, onList(AreaList::kCaliforniaCounties, rd.location));
+        break;
+      case MultType::kMexicanState:
+        if (known && rd.dxcc == kMexico) setValue(m, onList(AreaList::kMexicanStates, rd.location));
+        break;
+      case MultType::kHqSociety:
+        if (isSociety(rd.zoneOrSociety.view())) setValue(m, rd.zoneOrSociety.view());
+        break;
+      case MultType::kOfficial:
+        if (isOfficial(rd.zoneOrSociety.view())) setValue(m, rd.zoneOrSociety.view());
+        break;
+      case MultType::kItuRegion: {
+        const std::string_view w = rd.location.view();
+        if (c.maritimeMobile && (w == "R1" || w == "R2" || w == "R3")) setValue(m, w);
+        break;
+      }
+      case MultType::kCallArea:
+        if (givesCountryType(rule, rd.cq)) callAreaOf(rd.cq, q.wpxPrefix, m);
+        break;
+    }
+    if (m.size == 0) continue;
+
+    // The multiplier's key: its type, the cell of its scope, and its value.
+    char bytes[16] = {};
+    bytes[0] = static_cast<char>(static_cast<std::uint8_t>(m.type) + 1);
+    bytes[1] = static_cast<char>(scopeCell(rule.scope, q.band, q.mode));
+    std::memcpy(bytes + 2, m.text.data(), m.size);
+    bool added = false;
+    if (st.mults.findOrAdd(keyOf(bytes), added) == nullptr) {
+      ++totals_.pastMultCap;
+      continue;
+    }
+    if (!added) continue;
+    r.mults[r.multCount++] = m;
+    ++totals_.multipliers;
+    totals_.weightedMultipliers += weight;
+    ++totals_.multsByType[static_cast<std::size_t>(m.type)];
+    ++cell.mults[static_cast<std::size_t>(m.type)];
+  }
+
+  ++totals_.qsos;
+  totals_.points += r.points;
+  ++cell.qsos;
+  cell.points += r.points;
+  totals_.score = scoreOf(row_, totals_, st.powerHalves);
+  st.timeline[static_cast<std::size_t>(minute)] = State::totalsNow(totals_);
+  return r;
+}
+
+}  // namespace qvn::scoring
