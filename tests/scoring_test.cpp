@@ -1,5 +1,5 @@
 // The scoring rules and the scorer: every worked example of the contest rules as one table,
-// then dupe rules, points rules, multipliers, power factors, weights, names and the bounds.
+// then the cases they leave out by the same table, and power, weights, names and bounds.
 #include "contest/scoring.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "accounting/score.h"
@@ -233,8 +234,8 @@ std::vector<std::string> multsOf(const QsoScore& r) {
   return out;
 }
 
-// ---- The worked examples of the contest rules, each QSO with its points and the
-// multipliers it adds where the example gives them.
+// ---- A log scored QSO by QSO: each QSO's points (or dupe, or nothing and why) and the
+// multipliers it adds, then the score.
 constexpr int kDupe = -1;
 constexpr int kNothing = -2;
 
@@ -263,7 +264,7 @@ Contact nothing(Band b, ModeClass m, std::string_view call, Words rx, NoScore wh
   return {b, m, call, std::move(rx), kNothing, std::vector<std::string>{}, why};
 }
 
-struct WorkedExample {
+struct ScoredLog {
   const char* name;
   const char* contest;
   Own own;
@@ -272,13 +273,13 @@ struct WorkedExample {
   std::int64_t score;
 };
 
-void PrintTo(const WorkedExample& e, std::ostream* os) {
-  *os << e.name << " (" << e.contest << ")";
-}
+void PrintTo(const ScoredLog& e, std::ostream* os) { *os << e.name << " (" << e.contest << ")"; }
 
-const std::vector<WorkedExample>& workedExamples() {
+// The worked examples of the contest rules (own station K1ZZZ, Massachusetts, CQ zone 5,
+// unless said), each QSO with its points and, where the example gives them, its multipliers.
+const std::vector<ScoredLog>& workedExamples() {
   using enum NoScore;
-  static const std::vector<WorkedExample> kExamples = {
+  static const std::vector<ScoredLog> kExamples = {
       {"CqWwCw",
        "CQ-WW-CW",
        {"DL1AAA", {"599", "14"}},
@@ -525,10 +526,221 @@ const std::vector<WorkedExample>& workedExamples() {
   return kExamples;
 }
 
-class WorkedExampleTest : public testing::TestWithParam<WorkedExample> {};
+// The cases the worked examples leave out: dupes on another mode or county, every points
+// rule, the multiplier types that depend on the family, and QSOs that earn nothing.
+const std::vector<ScoredLog>& ruleCases() {
+  using enum NoScore;
+  static const std::vector<ScoredLog> kCases = {
+      // ---- Dupes by the family's rule.
+      {"PerBandIsADupeOnAnotherMode",
+       "CQ-WW",
+       {"DL1AAA", {"599", "14"}},
+       {qso(k20, kCw, "K1AB", {"599", "5"}, 3, {"zone:5", "country:K"}),
+        dupe(k20, kPhone, "K1AB", {"59", "5"}),
+        qso(k40, kPhone, "K1AB", {"59", "5"}, 3, {"zone:5", "country:K"})},
+       0,
+       6 * 4},
+      {"NaqpPerBandIsADupeInEveryMode",
+       "NAQP",
+       {"K1ZZZ", {"BOB", "MA"}},
+       {qso(k20, kCw, "W6XX", {"JOE", "CA"}, 1, {"state:CA"}),
+        dupe(k20, kDigital, "W6XX", {"JOE", "CA"}), dupe(k20, kPhone, "W6XX", {"JOE", "CA"})},
+       0,
+       1},
+      {"SweepstakesOnceOnAnyBandAndMode",
+       "ARRL-SS",
+       {"K1ZZZ", {"1", "A", "72", "EMA"}},
+       {qso(k20, kCw, "W6XX", {"123", "A", "72", "SCV"}, 2, {"section:SCV"}),
+        dupe(k80, kPhone, "W6XX", {"9", "A", "72", "SCV"})},
+       0,
+       2},
+      {"CaMobileAgainInACountyIsADupe",
+       "CA-QSO-PARTY",
+       {"K1ZZZ", {"1", "MA"}},
+       {qso(k20, kCw, "W6MOB", {"1", "SIER"}, 3, {"county:SIER"}),
+        qso(k20, kCw, "W6MOB", {"2", "LASS"}, 3, {"county:LASS"}),
+        dupe(k20, kCw, "W6MOB", {"3", "SIER"}),
+        nothing(k20, kDigital, "W6MOB", {"4", "ALAM"}, kMode)},
+       0,
+       6 * 2},
+      {"QsoThatEarnsNothingTakesNoDupeKey",
+       "ARRL-RTTY",
+       {"K1ZZZ", {"599", "MA"}},
+       {nothing(k20, kCw, "W6XX", {"599", "CA"}, kMode),
+        qso(k20, kDigital, "W6XX", {"599", "CA"}, 1, {"state:CA"})},
+       0,
+       1},
 
-TEST_P(WorkedExampleTest, ScoresEachQsoAndTheWholeAsTheExampleWorksThemOut) {
-  const WorkedExample& e = GetParam();
+      // ---- QSO points.
+      {"CqWwMaritimeByTheContinentOfItsZone",
+       "CQ-WW-CW",
+       {"K1ZZZ", {"599", "5"}},
+       {qso(k20, kCw, "K9XX/MM", {"599", "8"}, 2, {"zone:8"}),    // NA to NA
+        qso(k20, kCw, "VE3XX/MM", {"599", "99"}, 0, {}),          // no zone: no continent
+        qso(k20, kCw, "XX9ZZZ", {"599", "14"}, 0, {"zone:14"})},  // country unknown
+       0,
+       2 * 2},
+      {"CqWpxByBandAndPlace",
+       "CQ-WPX-CW",
+       {"K1ZZZ", {"599", "1"}},
+       {qso(k80, kCw, "W1AW", {"599", "1"}, 1, {"prefix:W1"}),     // same country, any band
+        qso(k80, kCw, "VE3ABC", {"599", "2"}, 4, {"prefix:VE3"}),  // both NA, 160–40 m
+        qso(k80, kCw, "DL1ABC", {"599", "3"}, 6, {"prefix:DL1"}),
+        qso(k20, kCw, "JA1XX", {"599", "4"}, 3, {"prefix:JA1"}),
+        qso(k15, kCw, "PY2XX", {"599", "5"}, 3, {"prefix:PY2"}),
+        qso(k20, kCw, "K9XX/MM", {"599", "6"}, 0, {"prefix:K9"}),   // in no country
+        qso(k20, kCw, "XX9ZZZ", {"599", "7"}, 0, {"prefix:XX9"})},  // country unknown
+       0,
+       17 * 7},
+      {"CqWpxSameContinentOtherCountry",
+       "CQ-WPX-SSB",
+       {"DL1AAA", {"59", "1"}},
+       {qso(k40, kPhone, "F5CCC", {"59", "1"}, 2, {"prefix:F5"}),
+        qso(k20, kPhone, "F5XX", {"59", "2"}, 1, {}),
+        qso(k20, kPhone, "G3XX", {"59", "3"}, 1, {"prefix:G3"}),
+        nothing(k20, kCw, "G3XX", {"599", "4"}, kMode)},
+       0,
+       4 * 2},
+      {"Cq160FromEurope",
+       "CQ-160-CW",
+       {"DL1ABC", {"599", "14"}},
+       {qso(k160, kCw, "DL2XYZ", {"599", "DL"}, 2, {"country:DL"}),
+        qso(k160, kCw, "F5XX", {"599", "F"}, 5, {"country:F"}),
+        qso(k160, kCw, "K9XX/MM", {"599", "MM"}, 5, {}),
+        qso(k160, kCw, "W1AW", {"599", "CT"}, 10, {"state:CT"}),
+        qso(k160, kCw, "KL7XX", {"599", "AK"}, 10, {"country:KL"})},
+       0,
+       32 * 4},
+      {"IaruOwnZoneFromTheSentExchange",
+       "IARU-HF",
+       {"DL1AAA", {"599", "27"}},
+       {qso(k20, kCw, "G3XX", {"599", "27"}, 1, {"itu:27"}),
+        qso(k20, kCw, "DL2BBB", {"599", "28"}, 3, {"itu:28"}),
+        qso(k20, kCw, "K9XX/MM", {"599", "8"}, 0, {"itu:8"})},  // a /MM: no continent
+       0,
+       4 * 3},
+      {"ArrlDxMaritimeIsDxUnknownIsNothing",
+       "ARRL-DX-CW",
+       {"K1ZZZ", {"599", "MA"}},
+       {nothing(k20, kCw, "XX9ZZZ", {"599", "100"}, kUnknownCountry),
+        qso(k20, kCw, "K9XX/MM", {"599", "100"}, 3, {}),
+        qso(k20, kCw, "DL1ABC", {"599", "100"}, 3, {"dxcc:DL"})},
+       0,
+       6},
+      {"WaeOutsideEuropeWorksEuropeOnly",
+       "WAE-CW",
+       {"K1ZZZ", {"599", "1"}},
+       {nothing(k20, kCw, "JA1XX", {"599", "1"}, kSameSide),
+        qso(k20, kCw, "DL1ABC", {"599", "2"}, 1, {"country:DL"}),
+        qso(k20, kCw, "IT9ABC", {"599", "3"}, 1, {"country:IT9"}),
+        qso(k40, kCw, "4U1A", {"599", "4"}, 1, {"country:4U1V"}),
+        nothing(k20, kCw, "XX9ZZZ", {"599", "5"}, kUnknownCountry)},
+       0,
+       3 * 7},
+      {"NaqpOutsideWorksNorthAmericaOnly",
+       "NAQP-CW",
+       {"DL1ABC", {"HANS", "DX"}},
+       {nothing(k20, kCw, "F5XX", {"JEAN", "DX"}, kNeitherInside),
+        qso(k20, kCw, "W6XX", {"JOE", "CA"}, 1, {"state:CA"}),
+        qso(k20, kCw, "KH6XX", {"KALA", "HI"}, 1, {"state:HI"})},  // Hawaii counts as NA
+       0,
+       2 * 2},
+      {"StewPerryGridsAsWritten",
+       "STEW-PERRY",
+       {"K1ZZZ", {"FN42"}, Power::kHigh},
+       {qso(k160, kCw, "W1AW", {"XX99"}, 1, {}),              // no grid square: 1
+        qso(k160, kCw, "N0XX", {"en34"}, 4, {}),              // small letters
+        qso(k160, kCw, "DL1ABC", {"599", "JN58TD"}, 13, {}),  // six characters, a report first
+        qso(k160, kCw, "K1XX", {}, 1, {}), nothing(k160, kPhone, "K2XX", {"FN30"}, kMode)},
+       0,
+       19},
+      {"BandsModesAndCallsThatEarnNothing",
+       "CQ-WW-CW",
+       {"DL1AAA", {"599", "14"}},
+       {nothing(k30, kCw, "K1AB", {"599", "5"}, kBand),
+        nothing(Band::kNone, kCw, "K1AB", {"599", "5"}, kBand),
+        nothing(k50, kCw, "K1AB", {"599", "5"}, kBand),
+        nothing(k20, kPhone, "K1AB", {"59", "5"}, kMode),
+        nothing(k20, kCw, "", {"599", "5"}, kNoCall),
+        qso(k20, kCw, "K1AB", {"599", "05"}, 3, {"zone:5", "country:K"}),
+        dupe(k20, kCw, "k1ab", {"599", "5"})},  // the call in capitals is the same key
+       0,
+       3 * 2},
+      {"FieldDayOnVhf",
+       "ARRL-FD",
+       {"K1ZZZ", {"2A", "EMA"}, Power::kHigh},
+       {qso(k50, kCw, "W6XX", {"1D", "SCV"}, 2, {}),
+        qso(k144, kPhone, "W6XX", {"1D", "SCV"}, 1, {}),
+        nothing(k30, kCw, "W6XX", {"1D", "SCV"}, kBand)},
+       0,
+       3},
+
+      // ---- Multipliers that depend on the family.
+      {"NaqpCountsNewfoundlandAndLabradorAsOne",
+       "NAQP-SSB",
+       {"K1ZZZ", {"BOB", "MA"}},
+       {qso(k20, kPhone, "VO1XX", {"JIM", "NF"}, 1, {"province:NL"}),
+        qso(k20, kPhone, "VO2XX", {"AL", "LB"}, 1, {})},
+       0,
+       2},
+      {"ArrlDxTakesNlAsNfAndOlderSpellings",
+       "ARRL-DX-SSB",
+       {"DL1ABC", {"59", "100"}},
+       {qso(k20, kPhone, "VO1XX", {"59", "NL"}, 3, {"province:NF"}),
+        qso(k20, kPhone, "VY2XX", {"59", "PEI"}, 3, {"province:PE"}),
+        qso(k20, kPhone, "W6XX", {"59", "HI"}, 3, {})},  // no state of the 48 and DC
+       0,
+       9 * 2},
+      {"CaQsoPartyInsideTakesDcAsMaryland",
+       "NCCC-CQP",
+       {"W6CA", {"1", "SCLA"}},
+       {qso(k20, kCw, "W4DC", {"1", "DC"}, 3, {"state:MD"}),
+        qso(k20, kCw, "W3XX", {"2", "MD"}, 3, {}),
+        qso(k20, kCw, "W6MOB", {"3", "SDIE"}, 3, {"state:CA"})},
+       0,
+       9 * 2},
+      {"Arrl10AreasByTheStationsCountry",
+       "ARRL-10",
+       {"K1ZZZ", {"599", "MA"}},
+       {qso(k10, kCw, "KL7XX", {"599", "AK"}, 4, {"state:AK"}),
+        qso(k10, kCw, "XE1XX", {"599", "NL"}, 4, {"mexstate:NL"}),  // Nuevo Leon
+        qso(k10, kCw, "4U1A", {"599", "001"}, 4, {"dxcc:OE"}),
+        qso(k10, kCw, "W6XX/MM", {"599", "R2"}, 4, {"region:R2"}),
+        qso(k10, kCw, "DL1ABC", {"599", "R2"}, 4, {"dxcc:DL"}),  // R2 only from a /MM
+        nothing(k15, kCw, "W7XX", {"599", "OR"}, kBand)},
+       0,
+       20 * 5},
+      {"ArrlRttyCountsAlaskaAsAnEntity",
+       "ARRL-RTTY",
+       {"K1ZZZ", {"599", "MA"}},
+       {qso(k20, kDigital, "KL7XX", {"599", "AK"}, 1, {"dxcc:KL"}),
+        qso(k20, kDigital, "VE3XX", {"599", "ONT"}, 1, {})},  // no Canadian area
+       0,
+       2},
+      {"CqWwRttyAreasPerBand",
+       "CQ-WW-RTTY",
+       {"K3ZZZ", {"599", "5", "MD"}},
+       {qso(k20, kDigital, "W1AW", {"599", "5", "CT"}, 1, {"zone:5", "country:K", "qth:CT"}),
+        qso(k40, kDigital, "W1AW", {"599", "5", "CT"}, 1, {"zone:5", "country:K", "qth:CT"})},
+       0,
+       2 * 6},
+      {"WaeCallAreasOfCanada",
+       "DARC-WAEDC-CW",
+       {"DL1AAA", {"599", "1"}},
+       {qso(k20, kCw, "VO1XX", {"599", "1"}, 1, {"callarea:VO1"}),
+        qso(k20, kCw, "VE1XX", {"599", "2"}, 1, {"callarea:VE1"}),
+        qso(k20, kCw, "VY2XX", {"599", "3"}, 1, {"callarea:VY2"}),
+        qso(k15, kCw, "VE3XX", {"599", "4"}, 1, {"callarea:VE3"})},
+       0,
+       4 * 8},
+  };
+  return kCases;
+}
+
+class ScoredLogTest : public testing::TestWithParam<ScoredLog> {};
+
+TEST_P(ScoredLogTest, ScoresEachQsoAndTheWhole) {
+  const ScoredLog& e = GetParam();
   TestLog log(e.contest, e.own);
   int minute = 0;
   for (const Contact& c : e.qsos) {
@@ -549,10 +761,287 @@ TEST_P(WorkedExampleTest, ScoresEachQsoAndTheWholeAsTheExampleWorksThemOut) {
   EXPECT_FALSE(log.totals().powerMissing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, WorkedExampleTest, testing::ValuesIn(workedExamples()),
-                         [](const testing::TestParamInfo<WorkedExample>& p) {
-                           return std::string(p.param.name);
-                         });
+std::string logName(const testing::TestParamInfo<ScoredLog>& p) { return p.param.name; }
+INSTANTIATE_TEST_SUITE_P(Examples, ScoredLogTest, testing::ValuesIn(workedExamples()), logName);
+INSTANTIATE_TEST_SUITE_P(Rules, ScoredLogTest, testing::ValuesIn(ruleCases()), logName);
+
+// ---- Contest names, bands and modes.
+
+struct NameCase {
+  std::string_view name;
+  std::optional<Family> family;  // none: no family
+  ModeSet modes = 0;
+};
+
+TEST(ScoringTable, ContestNamesAsLogsWriteThem) {
+  const NameCase kNames[] = {
+      {"CQ-WW-CW", Family::kCqWw, kCwOnly},
+      {"cq-ww-ssb", Family::kCqWw, kPhoneOnly},
+      {"CQ-WW", Family::kCqWw, kCwAndPhone},
+      {"CQ-WW-RTTY", Family::kCqWwRtty, kDigitalOnly},
+      {"CQ-WPX-RTTY", Family::kCqWpxRtty, kDigitalOnly},
+      {"ARRL-DX-CW", Family::kArrlDx, kCwOnly},
+      {"ARRL-SS-SSB", Family::kArrlSs, kPhoneOnly},
+      {"ARRL-160", Family::kArrl160, kAllModes},
+      {"NAQP-RTTY", Family::kNaqp, kDigitalOnly},
+      {"NCCC-CQP", Family::kCaQsoParty, kCwAndPhone},
+      {"CALIFORNIA QSO PARTY", Family::kCaQsoParty, kCwAndPhone},
+      {"California_QSOParty", Family::kCaQsoParty, kCwAndPhone},
+      {" ARRL-FD \r", Family::kFieldDay, kAllModes},
+      {"FIELD-DAY", Family::kFieldDay, kAllModes},
+      {"WAE CW", Family::kWae, kCwOnly},
+      {"DARC-WAEDC-SSB", Family::kWae, kPhoneOnly},
+      {"STEW-PERRY", Family::kStewPerry, kCwOnly},
+      {"WAE-RTTY", std::nullopt},  // WAE's RTTY rules are others
+      {"NTC-QP", std::nullopt},
+      {"CQ-WW-CW-2024", std::nullopt},
+      {"CALIFORNIA-QSO-PARTY-AND-MORE", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const NameCase& n : kNames) {
+    SCOPED_TRACE(n.name);
+    const ContestScoring c = scoringOfContest(n.name);
+    ASSERT_EQ(c.row != nullptr, n.family.has_value());
+    if (c.row == nullptr) continue;
+    EXPECT_EQ(c.row->family, *n.family);
+    EXPECT_EQ(c.modes, n.modes);
+  }
+  // Every row is reached by its own name, and is the row of its family.
+  for (const ScoringRow& row : scoringTable()) {
+    ASSERT_EQ(scoringOfContest(row.name).row, &row) << row.name;
+    EXPECT_EQ(&scoringRow(row.family), &row);
+  }
+}
+
+TEST(ScoringTable, BandsByFrequencyAndModeClasses) {
+  const std::pair<long, Band> kBandEdges[] = {
+      {1799, Band::kNone},  {1800, k160},         {2000, k160}, {2001, Band::kNone},
+      {3500, k80},          {7300, k40},          {10100, k30}, {14350, k20},
+      {14351, Band::kNone}, {18068, k17},         {21450, k15}, {24990, k12},
+      {29700, k10},         {5351, k60},          {50000, k50}, {144000, k144},
+      {0, Band::kNone},     {-14000, Band::kNone}};
+  for (const auto& [khz, band] : kBandEdges) EXPECT_EQ(bandOfKhz(khz), band) << khz;
+  EXPECT_EQ(bandName(k1296), "1.2G");
+  EXPECT_EQ(vhfBand(1), k50);
+  EXPECT_EQ(vhfBand(19), kLight);
+  EXPECT_EQ(vhfBand(20), Band::kNone);
+
+  for (std::string_view m : {"CW", "cw"}) EXPECT_EQ(modeClassOf(m), kCw) << m;
+  for (std::string_view m : {"PH", "SSB", "USB", "LSB", "FM", "AM", "ssb"})
+    EXPECT_EQ(modeClassOf(m), kPhone) << m;
+  for (std::string_view m : {"RY", "DG", "PSK", "FT8", ""}) EXPECT_EQ(modeClassOf(m), kDigital);
+  EXPECT_EQ(powerOfCategory(" low "), Power::kLow);
+  EXPECT_EQ(powerOfCategory("QRP"), Power::kQrp);
+  EXPECT_EQ(powerOfCategory("MEDIUM"), Power::kUnknown);
+}
+
+// ---- Power factors, band weights and QTCs.
+
+struct PowerCase {
+  const char* contest;
+  Power power;
+  std::int64_t score;
+  bool missing;
+};
+
+TEST(Scorer, PowerFactorsRoundHalfUp) {
+  // Field Day: CW 2, phone 1, digital 2 = 5 points. Stew Perry: W1AW (1) = 1 point, or with
+  // N0XX (4) and K1XX (1) 6 points.
+  const PowerCase kCases[] = {
+      {"FIELD-DAY", Power::kQrp, 25, false},       {"FIELD-DAY", Power::kLow, 10, false},
+      {"FIELD-DAY", Power::kHigh, 5, false},       {"FIELD-DAY", Power::kUnknown, 5, true},
+      {"STEW-PERRY", Power::kQrp, 3, false},       {"STEW-PERRY", Power::kLow, 2, false},  // 1.5
+      {"STEW-PERRY", Power::kHigh, 1, false},      {"STEW-PERRY", Power::kUnknown, 1, true},
+      {"CQ-WW-CW", Power::kUnknown, 3 * 2, false},  // no power factor: none is missing
+  };
+  for (const PowerCase& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.contest << " power " << static_cast<int>(c.power));
+    const std::string_view contest = c.contest;
+    if (contest == "FIELD-DAY") {
+      TestLog log(contest, {"K1ZZZ", {"2A", "EMA"}, c.power});
+      log.add(k20, kCw, "W6XX", {"1D", "SCV"});
+      log.add(k20, kPhone, "W6XX", {"1D", "SCV"});
+      log.add(k20, kDigital, "W6XX", {"1D", "SCV"});
+      EXPECT_EQ(log.totals().score, c.score);
+      EXPECT_EQ(log.totals().powerMissing, c.missing);
+    } else if (contest == "STEW-PERRY") {
+      TestLog log(contest, {"K1ZZZ", {"FN42"}, c.power});
+      log.add(k160, kCw, "W1AW", {"FN31"});
+      EXPECT_EQ(log.totals().score, c.score);
+      EXPECT_EQ(log.totals().powerMissing, c.missing);
+    } else {
+      TestLog log(contest, {"DL1AAA", {"599", "14"}, c.power});
+      log.add(k20, kCw, "K1AB", {"599", "5"});
+      EXPECT_EQ(log.totals().score, c.score);
+      EXPECT_EQ(log.totals().powerMissing, c.missing);
+    }
+  }
+  TestLog low("STEW-PERRY", {"K1ZZZ", {"FN42"}, Power::kLow});
+  for (std::string_view call : {"W1AW", "N0XX", "K1XX"})
+    low.add(k160, kCw, call, {call == "N0XX" ? "EN34" : "FN31"});
+  EXPECT_EQ(low.totals().points, 6);
+  EXPECT_EQ(low.totals().score, 9);
+}
+
+TEST(Scorer, WaeWeighsEachBandsMultipliersAndCountsQtcs) {
+  TestLog log("WAE-CW", {"DL1AAA", {"599", "1"}});
+  for (Band b : {k80, k40, k20, k15, k10})
+    EXPECT_EQ(log.add(b, kCw, "K1ZZZ", {"599", "1"}).points, 1);
+  EXPECT_EQ(log.totals().multipliers, 5);
+  EXPECT_EQ(log.totals().weightedMultipliers, 4 + 3 + 2 + 2 + 2);
+  EXPECT_EQ(log.totals().score, 5 * 13);
+  EXPECT_TRUE(log.scorer().addQtc(10, 3));
+  EXPECT_FALSE(log.scorer().addQtc(10, 0));
+  EXPECT_EQ(log.totals().qtcs, 3);
+  EXPECT_EQ(log.totals().score, (5 + 3) * 13);
+
+  TestLog cqww("CQ-WW-CW", {"DL1AAA", {"599", "14"}});
+  cqww.add(k20, kCw, "K1AB", {"599", "5"});
+  EXPECT_FALSE(cqww.scorer().addQtc(0, 1));
+  EXPECT_EQ(cqww.totals().score, 6);
+}
+
+// ---- Totals per band and mode, and the timeline.
+
+TEST(Scorer, TotalsPerBandAndModeAndType) {
+  const ScoredLog& cqww = workedExamples().front();  // CQ-WW-CW
+  TestLog log(cqww.contest, cqww.own);
+  for (const Contact& c : cqww.qsos) log.add(c.band, c.mode, c.call, c.received);
+  const CellTotals& on20 = log.scorer().cell(k20, kCw);
+  EXPECT_EQ(on20.qsos, 5);
+  EXPECT_EQ(on20.dupes, 1);
+  EXPECT_EQ(on20.points, 3 + 0 + 1 + 1 + 1);
+  EXPECT_EQ(on20.mults[static_cast<int>(MultType::kCqZone)], 3);   // 5, 14, 15
+  EXPECT_EQ(on20.mults[static_cast<int>(MultType::kCountry)], 5);  // K DL F IT9 4U1V
+  EXPECT_EQ(log.scorer().cell(k40, kCw).points, 3);
+  EXPECT_EQ(log.scorer().cell(k15, kCw).mults[static_cast<int>(MultType::kCqZone)], 1);
+  EXPECT_EQ(log.scorer().cell(k20, kPhone).qsos, 0);
+  const ScoreTotals& t = log.totals();
+  EXPECT_EQ(t.logged, 8);
+  EXPECT_EQ(t.qsos, 7);
+  EXPECT_EQ(t.dupes, 1);
+  EXPECT_EQ(t.multsByType[static_cast<int>(MultType::kCqZone)], 5);
+  EXPECT_EQ(t.multsByType[static_cast<int>(MultType::kCountry)], 6);
+  EXPECT_EQ(log.scorer().dupeKeys(), 6);  // K1AB on 20 and 40 is one key
+}
+
+TEST(Scorer, TimelineHoldsTheScoreAfterEachMinute) {
+  TestLog log("CQ-WW-CW", {"DL1AAA", {"599", "14"}});
+  log.add(k20, kCw, "K1AB", {"599", "5"}, 10);    // 3 × 2 = 6
+  log.add(k20, kCw, "F5CCC", {"599", "14"}, 12);  // 4 × 4 = 16
+  log.add(k20, kCw, "VE3XX", {"599", "4"}, 11);   // logged back in time: counts at 12
+  log.add(k20, kCw, "W1AW", {"599", "5"}, 12);    // dupe-free, nothing new but 3 points
+  EXPECT_EQ(log.scorer().afterMinute(-1).score, 0);
+  EXPECT_EQ(log.scorer().afterMinute(9).score, 0);
+  EXPECT_EQ(log.scorer().afterMinute(10).score, 6);
+  EXPECT_EQ(log.scorer().afterMinute(10).multipliers, 2);
+  EXPECT_EQ(log.scorer().afterMinute(11).score, 6);
+  EXPECT_EQ(log.scorer().afterMinute(12).score, 10 * 6);
+  EXPECT_EQ(log.scorer().afterMinute(12).points, 10);
+  EXPECT_EQ(log.scorer().afterMinute(kLastMinute).score, 60);
+  log.add(k40, kCw, "K1AB", {"599", "5"}, 99999);  // past the timeline: its last minute
+  EXPECT_EQ(log.scorer().afterMinute(12).score, 60);
+  EXPECT_EQ(log.scorer().afterMinute(kLastMinute - 1).score, 60);
+  EXPECT_EQ(log.scorer().afterMinute(kLastMinute).score, 13 * 8);
+}
+
+// ---- Bounds and bad input.
+
+// A call of its own for each n: K, a digit and three letters (175,760 of them).
+std::string nthCall(int n) {
+  std::string call = "K0AAA";
+  call[1] = static_cast<char>('0' + n % 10);
+  n /= 10;
+  for (int i = 4; i >= 2; --i, n /= 26)
+    call[static_cast<std::size_t>(i)] = static_cast<char>('A' + n % 26);
+  return call;
+}
+
+TEST(Scorer, DupeKeysStopAtTheCapOfTheDupeSheet) {
+  OwnStation own;
+  own.country = countryOf("DL1AAA");
+  Scorer scorer(scoringRow(Family::kCqWw), kCwOnly, own, kLookups);
+  const Words rx = {"599", "5"};
+  ScoredQso q;
+  q.band = k20;
+  q.mode = kCw;
+  q.country = countryOf("K1AB");
+  q.received = rx;
+  std::string call;
+  for (int n = 0; n < Scorer::kDupeKeyCap; ++n) {
+    call = nthCall(n);
+    q.call = call;
+    q.line = n + 1;
+    ASSERT_TRUE(scorer.add(q).scores()) << call;
+  }
+  EXPECT_EQ(scorer.dupeKeys(), Scorer::kDupeKeyCap);
+  call = nthCall(Scorer::kDupeKeyCap);
+  q.call = call;
+  q.line = 99999;
+  EXPECT_EQ(scorer.add(q).nothing, NoScore::kDupeKeysFull);
+  const std::string first = nthCall(0);
+  q.call = first;
+  EXPECT_TRUE(scorer.add(q).dupe);  // a known key is read as ever
+  q.band = k40;
+  EXPECT_TRUE(scorer.add(q).scores());
+  const ScoreTotals& t = scorer.totals();
+  EXPECT_EQ(t.pastDupeKeyCap, 1);
+  EXPECT_EQ(t.firstLinePastDupeKeyCap, 99999);
+  EXPECT_EQ(t.qsos, Scorer::kDupeKeyCap + 1);
+  EXPECT_EQ(t.points, 3 * t.qsos);
+  EXPECT_EQ(scorer.dupeKeys(), Scorer::kDupeKeyCap);
+}
+
+TEST(Scorer, MultipliersStopAtTheirCap) {
+  // IARU-HF: a society word of its own on each of six bands per call.
+  OwnStation own;
+  own.country = countryOf("DL1AAA");
+  Scorer scorer(scoringRow(Family::kIaruHf), kCwAndPhone, own, kLookups);
+  ScoredQso q;
+  q.mode = kCw;
+  q.country = countryOf("DL2BBB");
+  std::string call, society;
+  int added = 0;
+  for (int n = 0; n < 5500; ++n) {
+    call = nthCall(n);
+    for (Band b : {k160, k80, k40, k20, k15, k10}) {
+      society = "S" + std::to_string(n * 6 + static_cast<int>(b));
+      const Words rx = {"599", society};
+      q.call = call;
+      q.band = b;
+      q.received = rx;
+      const QsoScore r = scorer.add(q);
+      ASSERT_TRUE(r.scores());
+      ASSERT_EQ(r.points, 1);
+      added += r.multCount;
+    }
+  }
+  const ScoreTotals& t = scorer.totals();
+  EXPECT_EQ(added, Scorer::kMultCap);
+  EXPECT_EQ(t.multipliers, Scorer::kMultCap);
+  EXPECT_EQ(t.pastMultCap, 5500 * 6 - Scorer::kMultCap);
+  EXPECT_EQ(t.score, std::int64_t{5500 * 6} * Scorer::kMultCap);
+}
+
+TEST(Scorer, BadInputEarnsNothingAndReadsNothingPastItsWords) {
+  TestLog log("CQ-WW-CW", {"DL1AAA", {"599", "14"}});
+  EXPECT_EQ(log.add(static_cast<Band>(200), kCw, "K1AB", {"599", "5"}).nothing, NoScore::kBand);
+  EXPECT_EQ(log.add(k20, static_cast<ModeClass>(9), "K1AB", {"599", "5"}).nothing, NoScore::kMode);
+  const std::string longWord(1000, '7'), longCall(300, 'K');
+  EXPECT_EQ(log.add(k20, kCw, longCall, {longWord, longWord, longWord}).points, 0);
+  EXPECT_TRUE(log.add(k20, kCw, "K1AB", {}).scores());  // no zone: no zone multiplier
+  EXPECT_EQ(log.add(k40, kCw, "K1AB", {"599", "0"}).multipliers().size(), 1u);
+  EXPECT_EQ(log.add(k15, kCw, "K1AB", {"599", "41"}).multipliers().size(), 1u);
+  EXPECT_EQ(log.scorer().cell(static_cast<Band>(99), kCw).qsos, 0);
+  EXPECT_EQ(noScoreText(static_cast<NoScore>(77)), "");
+  EXPECT_EQ(multTypeName(static_cast<MultType>(77)), "");
+
+  // Without the area lists no word is on a list: ARRL-SS then scores nothing.
+  TestLog blind("ARRL-SS-CW", {"K1ZZZ", {"1", "A", "72", "EMA"}}, ScoringLookups{});
+  EXPECT_EQ(blind.add(k20, kCw, "W6XX", {"1", "A", "72", "SCV"}).nothing, NoScore::kNotInside);
+  TestLog noDistance("STEW-PERRY", {"K1ZZZ", {"FN42"}, Power::kHigh}, ScoringLookups{});
+  EXPECT_EQ(noDistance.add(k160, kCw, "DL1ABC", {"JN58"}).points, 1);
+}
 
 }  // namespace
 }  // namespace qvn::scoring

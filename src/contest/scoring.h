@@ -38,38 +38,19 @@ constexpr int kFamilies = 17;
 
 // The band of a QSO. 160..10 m are 1..6, as the band columns of the run's tables number them;
 // the VHF bands follow in the order of the run's VHF band names (50 MHz is its VHF band 1).
+// clang-format off
 enum class Band : std::uint8_t {
   kNone,  // no band: a frequency outside every band, or none
-  k160,
-  k80,
-  k40,
-  k20,
-  k15,
-  k10,
-  k60,
-  k30,
-  k17,
-  k12,  // never contest bands
-  k50,
-  k70,
-  k144,
-  k222,
-  k432,
-  k902,
-  k1296,
-  k2304,
-  k3456,
-  k5760,
-  k10G,
-  k24G,
-  k47G,
-  k76G,
-  k119G,
-  k142G,
-  k241G,
-  k300G,
-  kLight,
+  // The contest bands of HF.
+  k160, k80, k40, k20, k15, k10,
+  // 60, 30, 17 and 12 m: never contest bands.
+  k60, k30, k17, k12,
+  // VHF and up: 50, 70, 144, 222, 432, 902 MHz, 1.2, 2.3, 3.4, 5.7, 10, 24, 47, 76, 119, 142,
+  // 241 GHz, 300 GHz and up, light.
+  k50, k70, k144, k222, k432, k902, k1296, k2304, k3456, k5760, k10G, k24G, k47G, k76G,
+  k119G, k142G, k241G, k300G, kLight,
 };
+// clang-format on
 constexpr int kBands = 30;
 constexpr int kFirstVhfBand = static_cast<int>(Band::k50);
 constexpr int kVhfBandCount = kBands - kFirstVhfBand;  // 19, as the run's VHF bands
