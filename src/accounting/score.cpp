@@ -3,8 +3,11 @@
 #include "accounting/score.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
+
+#include "base/words.h"
 
 namespace qvn::scoring {
 
@@ -18,7 +21,7 @@ bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 // so long (an HQ society is at most kMultValueChars).
 constexpr std::size_t kLongest = 15;
 struct Caps {
-  char text[kLongest + 1] = {};
+  char text[kLongest + 1];  // the first size are the word's
   std::uint8_t size = 0;
   std::string_view view() const { return {text, size}; }
   bool empty() const { return size == 0; }
@@ -69,7 +72,7 @@ std::string_view entityOf(std::string_view prefix) {
 
 bool listed(std::span<const std::string_view> list, std::string_view entity) {
   for (std::string_view e : list) {
-    if (e == entity) return true;
+    if (words::sameText(e, entity)) return true;
   }
   return false;
 }
@@ -87,9 +90,11 @@ bool isSociety(std::string_view w) {
   return true;
 }
 
-// ---- The flat sets: open addressing with linear probes over a power-of-two table, kept at
-// most half full, doubled as it fills, up to a cap of keys. A slot whose key's first word is
-// 0 is free: no key has one (a call or a multiplier value is never empty).
+// ---- The key tables: the keys in order of first appearance in a dense array, and an index
+// beside it, as the run's dupe sheet keeps its calls: a power-of-two table of 16-bit entry
+// numbers (0: free), probed slot by slot from the key's hash and kept at most half full. The
+// index starts small, so that it stays in cache, and is built again twice as large from the
+// dense array as the keys grow, up to the size that the cap of keys needs.
 struct Key {
   std::uint64_t a = 0, b = 0;
   bool operator==(const Key&) const = default;
@@ -100,62 +105,63 @@ std::uint64_t hashOf(const Key& k) {
   return h ^ (h >> 31);
 }
 
-// 16 characters (NUL-padded) as a key, the first 8 in a, the rest in b.
-Key keyOf(const char (&bytes)[16]) {
-  Key k;
-  std::memcpy(&k.a, bytes, 8);
-  std::memcpy(&k.b, bytes + 8, 8);
-  return k;
-}
-
 template <typename Entry>
-class FlatSet {
+class KeyTable {
  public:
-  FlatSet(std::size_t slots, std::size_t cap) : slots_(slots), cap_(cap) {}
+  static constexpr std::size_t kMostKeys = 32768;  // entry numbers fit 16 bits
 
-  // The entry of key, added (added set) when it is new and the set holds fewer than cap keys;
-  // null when it is new and the set is full.
+  // A table of at most cap keys whose index starts with room for firstKeys.
+  KeyTable(std::size_t cap, std::size_t firstKeys) : cap_(cap < kMostKeys ? cap : kMostKeys) {
+    if (firstKeys > cap_) firstKeys = cap_;
+    std::size_t slots = 2;
+    while (slots < 2 * firstKeys) slots <<= 1;
+    // Room for every key at once, so that the keys are never copied: the pages that no key
+    // reaches are never touched.
+    entries_.reserve(cap_);
+    buildIndex(slots);
+  }
+
+  // The entry of key, added (added set) when it is new and the table holds fewer than cap
+  // keys; null when it is new and the table is full. The pointer lasts until the next add.
   Entry* findOrAdd(const Key& key, bool& added) {
     added = false;
-    std::size_t i = slotOf(key);
-    while (slots_[i].key.a != 0) {
-      if (slots_[i].key == key) return &slots_[i];
-      i = (i + 1) & (slots_.size() - 1);
+    std::size_t i = hashOf(key) & mask_;
+    for (std::uint16_t e; (e = index_[i]) != 0; i = (i + 1) & mask_) {
+      if (entries_[e - 1u].key == key) return &entries_[e - 1u];
     }
-    if (count_ >= cap_) return nullptr;
-    if (2 * (count_ + 1) > slots_.size()) {
-      grow();
-      i = slotOf(key);
-      while (slots_[i].key.a != 0) i = (i + 1) & (slots_.size() - 1);
+    if (entries_.size() >= cap_) return nullptr;
+    entries_.push_back(Entry{key});
+    if (2 * entries_.size() > mask_ + 1) {
+      buildIndex(2 * (mask_ + 1));
+    } else {
+      index_[i] = static_cast<std::uint16_t>(entries_.size());
     }
-    slots_[i].key = key;
-    ++count_;
     added = true;
-    return &slots_[i];
+    return &entries_.back();
   }
-  std::size_t size() const { return count_; }
+  std::size_t size() const { return entries_.size(); }
 
  private:
-  std::size_t slotOf(const Key& key) const { return hashOf(key) & (slots_.size() - 1); }
-  void grow() {
-    std::vector<Entry> old(slots_.size() * 2);
-    old.swap(slots_);
-    for (const Entry& e : old) {
-      if (e.key.a == 0) continue;
-      std::size_t i = slotOf(e.key);
-      while (slots_[i].key.a != 0) i = (i + 1) & (slots_.size() - 1);
-      slots_[i] = e;
+  // A zero-filled index of slots slots holding every entry.
+  void buildIndex(std::size_t slots) {
+    index_.assign(slots, 0);
+    mask_ = slots - 1;
+    for (std::size_t n = 0; n < entries_.size(); ++n) {
+      std::size_t i = hashOf(entries_[n].key) & mask_;
+      while (index_[i] != 0) i = (i + 1) & mask_;
+      index_[i] = static_cast<std::uint16_t>(n + 1);
     }
   }
 
-  std::vector<Entry> slots_;
-  std::size_t count_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<std::uint16_t> index_;
+  std::size_t mask_ = 0;
   std::size_t cap_;
 };
 
 // A dupe key and the (band, mode) cells it was counted in: a bit per cell of its scope, 90 at
 // most (kBands × kModeClasses).
-struct DupeEntry {
+struct alignas(32) DupeEntry {
   Key key;
   std::uint64_t cells[2] = {};
 };
@@ -163,21 +169,6 @@ struct MultEntry {
   Key key;
 };
 
-// The cell of a band and mode for a scope: 0 once; the band; the mode; band × 3 + mode.
-int scopeCell(Scope scope, Band band, ModeClass mode) {
-  const int b = static_cast<int>(band), m = static_cast<int>(mode);
-  switch (scope) {
-    case Scope::kOnce:
-      return 0;
-    case Scope::kPerBand:
-      return b;
-    case Scope::kPerMode:
-      return m;
-    case Scope::kPerBandAndMode:
-      return b * kModeClasses + m;
-  }
-  return 0;
-}
 static_assert(kBands * kModeClasses <= 128 && kBands * kModeClasses < 256);
 
 enum class Tri : std::uint8_t { kNo, kYes, kUnknown };
@@ -190,13 +181,12 @@ bool sendsUsState(std::string_view dxcc) {
 // WAE: the name of a call area of the nine big countries: W1 (USA), VE3, VO1, VY2 (Canada),
 // R9 (Asiatic Russia), JA1, VK2, ... The digit is the last digit of the WPX prefix (W6/G0XXX:
 // W6); a prefix without one gives no call area.
-bool callAreaOf(std::string_view entity, std::string_view wpxPrefix, Multiplier& out) {
+std::string_view callAreaOf(std::string_view entity, std::string_view wpxPrefix, char (&name)[3]) {
   char digit = 0;
   for (char c : wpxPrefix) {
     if (isDigit(c)) digit = c;
   }
-  if (digit == 0) return false;
-  char name[3] = {};
+  if (digit == 0) return {};
   std::size_t n = 0;
   if (entity == kUsa) {
     name[n++] = 'W';
@@ -209,30 +199,59 @@ bool callAreaOf(std::string_view entity, std::string_view wpxPrefix, Multiplier&
     name[n++] = 'V';
     name[n++] = vo ? upper(wpxPrefix[1]) : 'E';
   } else {
-    if (entity.size() > 2) return false;
+    if (entity.size() > 2) return {};
     for (char c : entity) name[n++] = c;
   }
   name[n++] = digit;
-  out.size = static_cast<std::uint8_t>(n);
-  std::memcpy(out.text.data(), name, n);
-  return true;
+  return {name, n};
 }
 
 void setValue(Multiplier& m, std::string_view v) {
   const std::size_t n = v.size() < kMultValueChars ? v.size() : kMultValueChars;
   m.size = static_cast<std::uint8_t>(n);
-  if (n != 0) std::memcpy(m.text.data(), v.data(), n);
+  words::copyText(m.text.data(), v.data(), n);
 }
 
+// A zone, 1..99, in decimal.
 void setNumber(Multiplier& m, int n) {
-  char digits[3];
-  std::size_t k = 0;
-  do {
-    digits[k++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0 && k < 3);
-  m.size = static_cast<std::uint8_t>(k);
-  for (std::size_t i = 0; i < k; ++i) m.text[i] = digits[k - 1 - i];
+  if (n >= 10) {
+    m.text[0] = static_cast<char>('0' + n / 10);
+    m.text[1] = static_cast<char>('0' + n % 10);
+    m.size = 2;
+  } else {
+    m.text[0] = static_cast<char>('0' + n);
+    m.size = 1;
+  }
+}
+
+// The eight characters of a word in capitals: each byte a..z less 0x20, every other byte as it
+// is. The high bit of a byte's sums says whether it is at least 'a', and more than 'z'.
+std::uint64_t capitals(std::uint64_t x) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t low7 = x & (0x7F * kOnes);
+  const std::uint64_t atLeastA = low7 + (0x80 - 'a') * kOnes;
+  const std::uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes;
+  const std::uint64_t small = atLeastA & ~pastZ & ~x & (0x80 * kOnes);
+  return x ^ (small >> 2);
+}
+
+// The dupe key of a call: its first 12 characters in capitals, zero-filled, in bytes 0..11;
+// bytes 12..15 are zero, for the county of the CA-QSO-PARTY.
+Key callKey(std::string_view call) {
+  const std::size_t n = call.size() < 12 ? call.size() : 12;
+  const words::KeyWords w = words::keyOf(call.data(), n);
+  return {capitals(w.lo), capitals(w.hi & words::lowBytes(4))};
+}
+
+// The key of a multiplier counted on a cell: its type (plus one, so that no key is zero), the
+// cell, and the first kMultValueChars characters of its value, zero-filled.
+Key multKey(MultType type, int cell, std::string_view value) {
+  static_assert(kMultValueChars == 14);
+  const std::size_t n = value.size() < kMultValueChars ? value.size() : kMultValueChars;
+  const words::KeyWords w = words::keyOf(value.data(), n);  // characters from the lowest byte
+  return {(w.lo << 16) | (std::uint64_t{static_cast<std::uint8_t>(cell)} << 8) |
+              (static_cast<std::uint64_t>(type) + 1),
+          ((w.hi & words::lowBytes(6)) << 16) | (w.lo >> 48)};
 }
 
 constexpr std::string_view kNoScoreTexts[kNoScoreReasons] = {
@@ -267,11 +286,17 @@ std::string_view noScoreText(NoScore why) {
 
 // ---- The scorer's state: what it copied of the own station, the sets, cells and timeline.
 struct Scorer::State {
-  FlatSet<DupeEntry> dupes{1024, static_cast<std::size_t>(kDupeKeyCap)};
-  FlatSet<MultEntry> mults{256, static_cast<std::size_t>(kMultCap)};
+  // The dupe keys' index is whole from the start (128 KB, which a long log fills soon
+  // anyway); the multipliers' starts small, as most logs count a few hundred.
+  KeyTable<DupeEntry> dupes{kDupeKeyCap, kDupeKeyCap};
+  KeyTable<MultEntry> mults{kMultCap, 512};
   std::array<CellTotals, kBands* kModeClasses> cells = {};
   std::array<MinuteTotals, kLastMinute + 1> timeline = {};
+  // The zones counted on each cell of a scope, a bit per zone 1..90: [0] CQ, [1] ITU zones.
+  std::array<std::array<std::array<std::uint64_t, 2>, kBands * kModeClasses>, 2> zonesWorked = {};
   int lastMinute = -1;  // the latest minute added; the timeline holds 0..lastMinute
+  static_assert(kDupeKeyCap <= KeyTable<DupeEntry>::kMostKeys &&
+                kMultCap <= KeyTable<MultEntry>::kMostKeys);
 
   // The own station.
   Caps ownCq, ownDxcc, ownLocation;
@@ -282,6 +307,17 @@ struct Scorer::State {
   char ownGrid[4] = {};
   bool ownGridKnown = false;
   int powerHalves = 2;  // the power factor in halves
+  // The multiplier rules that an own station outside ([0]) or inside ([1]) counts, in the
+  // row's order, null after the last.
+  std::array<std::array<const MultRule*, kMaxMultRules + 1>, 2> rulesFor = {};
+  // Each kind of word's place in the family's exchange, counted from the last word (-1:
+  // none), and the word of a kind in an exchange of the QSO, or an empty view.
+  std::array<std::int8_t, kWordKinds> fromEnd = {};
+  std::string_view word(std::span<const std::string_view> words, Word kind) const {
+    const int k = fromEnd[static_cast<std::size_t>(kind)];
+    return k >= 0 && static_cast<std::size_t>(k) < words.size() ? words[words.size() - 1 - k]
+                                                                : std::string_view();
+  }
 
   // The minute a QSO or QTC counts at (its own, within the timeline, never before the latest
   // added). The minutes from the latest added up to it take the totals so far.
@@ -316,6 +352,11 @@ Scorer::Scorer(const ScoringRow& row, ModeSet modes, const OwnStation& own,
                const ScoringLookups& lookups)
     : row_(row), modes_(modes), lookups_(lookups), state_(std::make_unique<State>()) {
   State& st = *state_;
+  st.fromEnd.fill(-1);
+  for (std::size_t i = 0; i < row_.exchange.size(); ++i) {
+    st.fromEnd[static_cast<std::size_t>(row_.exchange[i])] =
+        static_cast<std::int8_t>(row_.exchange.size() - 1 - i);
+  }
   const ScoredCountry& c = own.country;
   st.ownCq = capsOf(entityOf(c.cqEntity.empty() ? c.dxccEntity : c.cqEntity));
   st.ownDxcc = capsOf(entityOf(c.dxccEntity.empty() ? c.cqEntity : c.dxccEntity));
@@ -351,6 +392,15 @@ Scorer::Scorer(const ScoringRow& row, ModeSet modes, const OwnStation& own,
     case Inside::kEurope:
       st.ownInside = st.ownContinent == Continent::kEurope ? Tri::kYes : Tri::kNo;
       break;
+  }
+
+  for (int inside = 0; inside < 2; ++inside) {
+    std::size_t n = 0;
+    for (const MultRule& rule : row_.mults) {
+      if ((rule.own == Side::kInside && inside == 0) || (rule.own == Side::kOutside && inside == 1))
+        continue;
+      st.rulesFor[static_cast<std::size_t>(inside)][n++] = &rule;
+    }
   }
 
   const PowerFactors& p = row_.power;
@@ -408,14 +458,18 @@ bool Scorer::addQtc(int minute, int lines) {
   return true;
 }
 
-QsoScore Scorer::add(const ScoredQso& q) {
+const QsoScore& Scorer::add(const ScoredQso& q) {
   State& st = *state_;
-  QsoScore r;
+  QsoScore& r = last_;
+  r.dupe = false;
+  r.nothing = NoScore::kNone;
+  r.points = 0;
+  r.multCount = 0;
   ++totals_.logged;
 
   const int minute = st.advanceTo(q.minute, totals_);
 
-  const auto earnsNothing = [&](NoScore why) {
+  const auto earnsNothing = [&](NoScore why) -> const QsoScore& {
     r.nothing = why;
     ++totals_.nothing;
     ++totals_.nothingBy[static_cast<std::size_t>(why)];
@@ -431,14 +485,8 @@ QsoScore Scorer::add(const ScoredQso& q) {
     return earnsNothing(NoScore::kMode);
 
   // The dupe key's call: its first 12 characters in capitals.
-  char keyBytes[16] = {};
-  std::size_t callLength = 0;
-  for (char c : q.call) {
-    if (c == ' ') continue;
-    if (callLength == 12) break;
-    keyBytes[callLength++] = upper(c);
-  }
-  if (callLength == 0) return earnsNothing(NoScore::kNoCall);
+  if (q.call.empty()) return earnsNothing(NoScore::kNoCall);
+  Key dupeKey = callKey(q.call);
 
   // The words and both sides.
   const AreaSpelling area = lookups_.areaSpelling;
@@ -450,9 +498,9 @@ QsoScore Scorer::add(const ScoredQso& q) {
   const bool known = c.known && !c.maritimeMobile;
   rd.cq = entityOf(c.cqEntity.empty() ? c.dxccEntity : c.cqEntity);
   rd.dxcc = entityOf(c.dxccEntity.empty() ? c.cqEntity : c.dxccEntity);
-  rd.location = capsOf(exchangeWord(row_, q.received, Word::kLocation));
-  rd.zoneOrSociety = capsOf(exchangeWord(row_, q.received, Word::kItuZoneOrSociety));
-  rd.cqZone = zoneNumber(exchangeWord(row_, q.received, Word::kCqZone), 40);
+  rd.location = capsOf(st.word(q.received, Word::kLocation));
+  rd.zoneOrSociety = capsOf(st.word(q.received, Word::kItuZoneOrSociety));
+  rd.cqZone = zoneNumber(st.word(q.received, Word::kCqZone), 40);
 
   switch (row_.inside) {
     case Inside::kNone:
@@ -489,7 +537,7 @@ QsoScore Scorer::add(const ScoredQso& q) {
   if (row_.inside == Inside::kSection || row_.inside == Inside::kCalifornia) {
     const AreaList list =
         row_.inside == Inside::kSection ? AreaList::kSections : AreaList::kCaliforniaCounties;
-    const Caps sent = capsOf(exchangeWord(row_, q.sent, Word::kLocation));
+    const Caps sent = capsOf(st.word(q.sent, Word::kLocation));
     if (!onList(list, sent).empty()) rd.ownInside = true;
   }
 
@@ -514,25 +562,32 @@ QsoScore Scorer::add(const ScoredQso& q) {
   // The dupe rule. In the CA-QSO-PARTY a county sent is part of the key.
   if (row_.countyInDupeKey) {
     const std::string_view county = onList(AreaList::kCaliforniaCounties, rd.location);
-    for (std::size_t i = 0; i < county.size() && i < 4; ++i) keyBytes[12 + i] = county[i];
+    for (std::size_t i = 0; i < county.size() && i < 4; ++i)
+      dupeKey.b |= std::uint64_t{static_cast<unsigned char>(county[i])} << (8 * (4 + i));
   }
   bool newKey = false;
-  DupeEntry* entry = st.dupes.findOrAdd(keyOf(keyBytes), newKey);
+  DupeEntry* entry = st.dupes.findOrAdd(dupeKey, newKey);
   if (entry == nullptr) {
     if (totals_.pastDupeKeyCap++ == 0) totals_.firstLinePastDupeKeyCap = q.line;
     return earnsNothing(NoScore::kDupeKeysFull);
   }
-  const int dupeCell = scopeCell(row_.dupes, q.band, q.mode);
+  // The cell of this QSO's band and mode for each scope: once, per band, per mode, both.
+  const int scopeCells[4] = {0, static_cast<int>(bandIndex), static_cast<int>(modeIndex),
+                             static_cast<int>(bandIndex * kModeClasses + modeIndex)};
+  static_assert(static_cast<int>(Scope::kOnce) == 0 && static_cast<int>(Scope::kPerBand) == 1 &&
+                static_cast<int>(Scope::kPerMode) == 2 &&
+                static_cast<int>(Scope::kPerBandAndMode) == 3);
+  const int dupeCell = scopeCells[static_cast<std::size_t>(row_.dupes)];
   const std::uint64_t bit = std::uint64_t{1} << (dupeCell & 63);
-  std::uint64_t& cells = entry->cells[dupeCell >> 6];
+  std::uint64_t& worked = entry->cells[dupeCell >> 6];
   CellTotals& cell = st.cells[bandIndex * kModeClasses + modeIndex];
-  if ((cells & bit) != 0) {
+  if ((worked & bit) != 0) {
     r.dupe = true;
     ++totals_.dupes;
     ++cell.dupes;
     return r;
   }
-  cells |= bit;
+  worked |= bit;
 
   // The QSO points.
   const PointsRule& pr = row_.points;
@@ -555,7 +610,7 @@ QsoScore Scorer::add(const ScoredQso& q) {
       } else if (!known) {
         scoresByPlace = false;
       } else {
-        sameCountry = rd.cq == st.ownCq.view();
+        sameCountry = words::sameText(rd.cq, st.ownCq.view());
       }
       if (!scoresByPlace || continent == Continent::kUnknown ||
           st.ownContinent == Continent::kUnknown) {
@@ -578,7 +633,7 @@ QsoScore Scorer::add(const ScoredQso& q) {
     case PointsBy::kItuZone: {
       const std::string_view w = rd.zoneOrSociety.view();
       // The own zone as this QSO's sent exchange gives it, else the own station's.
-      const int sentZone = zoneNumber(exchangeWord(row_, q.sent, Word::kItuZoneOrSociety), 90);
+      const int sentZone = zoneNumber(st.word(q.sent, Word::kItuZoneOrSociety), 90);
       const int ownZone = sentZone != 0 ? sentZone : st.ownItuZone;
       const int zone = zoneNumber(w, 90);
       if (isOfficial(w) || isSociety(w)) {
@@ -595,14 +650,14 @@ QsoScore Scorer::add(const ScoredQso& q) {
     case PointsBy::kGrid: {
       // 1 point, and one for every full perFullKm, where both squares are known.
       char own[4], other[4];
-      bool ownKnown = gridSquare(exchangeWord(row_, q.sent, Word::kGrid), own);
+      bool ownKnown = gridSquare(st.word(q.sent, Word::kGrid), own);
       if (!ownKnown && st.ownGridKnown) {
         std::memcpy(own, st.ownGrid, 4);
         ownKnown = true;
       }
       r.points = 1;
       if (ownKnown && lookups_.gridDistanceKm != nullptr &&
-          gridSquare(exchangeWord(row_, q.received, Word::kGrid), other)) {
+          gridSquare(st.word(q.received, Word::kGrid), other)) {
         const double km =
             lookups_.gridDistanceKm(std::string_view(own, 4), std::string_view(other, 4));
         if (km >= 0 && km < 1e6 && pr.perFullKm != 0)
@@ -615,103 +670,107 @@ QsoScore Scorer::add(const ScoredQso& q) {
   // The multipliers. A type of a country needs a known one, outside the rule's exceptions,
   // within its only list and on its continent.
   const auto givesCountryType = [&](const MultRule& rule, std::string_view entity) {
-    return known && !entity.empty() && !listed(rule.except, entity) &&
+    return known && !entity.empty() && (rule.except.empty() || !listed(rule.except, entity)) &&
            (rule.only.empty() || listed(rule.only, entity)) &&
            (rule.onlyFrom == Continent::kUnknown || rule.onlyFrom == c.continent);
   };
-  const auto weight = bandIndex < row_.weights.size() ? row_.weights[bandIndex] : 1;
-  for (const MultRule& rule : row_.mults) {
-    if ((rule.own == Side::kInside && !rd.ownInside) ||
-        (rule.own == Side::kOutside && rd.ownInside))
-      continue;
-    if ((rule.other == Side::kInside && rd.otherInside != Tri::kYes) ||
-        (rule.other == Side::kOutside && rd.otherInside != Tri::kNo))
-      continue;
-    Multiplier m;
-    m.type = rule.type;
+  Caps prefix;
+  char callArea[3];
+  // The value of a multiplier that is not a zone, or an empty view.
+  const auto valueOf = [&](const MultRule& rule) -> std::string_view {
     switch (rule.type) {
       case MultType::kCqZone:
-        if (rd.cqZone != 0) setNumber(m, rd.cqZone);
-        break;
       case MultType::kItuZone:
-        if (const int z = zoneNumber(rd.zoneOrSociety.view(), 90); z != 0) setNumber(m, z);
         break;
       case MultType::kCountry:
-        if (givesCountryType(rule, rd.cq)) setValue(m, rd.cq);
-        break;
+        return givesCountryType(rule, rd.cq) ? rd.cq : std::string_view();
       case MultType::kDxcc:
-        if (givesCountryType(rule, rd.dxcc)) setValue(m, rd.dxcc);
-        break;
+        return givesCountryType(rule, rd.dxcc) ? rd.dxcc : std::string_view();
       case MultType::kPrefix:
-        setValue(m, capsOf(q.wpxPrefix).view());
-        break;
+        prefix = capsOf(q.wpxPrefix);
+        return prefix.view();
       case MultType::kState: {
         if (row_.areas.countyAsCalifornia &&
-            !onList(AreaList::kCaliforniaCounties, rd.location).empty()) {
-          setValue(m, "CA");
-          break;
-        }
+            !onList(AreaList::kCaliforniaCounties, rd.location).empty())
+          return "CA";
         if (!known || !sendsUsState(rd.dxcc)) break;
-        std::string_view s = onList(AreaList::kUsStates, rd.location);
+        const std::string_view s = onList(AreaList::kUsStates, rd.location);
         if (row_.areas.usStates == 48 && (s == "AK" || s == "HI")) break;
-        if (row_.areas.dcAsMaryland && s == "DC") s = "MD";
-        setValue(m, s);
-        break;
+        return row_.areas.dcAsMaryland && s == "DC" ? "MD" : s;
       }
       case MultType::kProvince:
       case MultType::kWveArea: {
         if (!known) break;
-        std::string_view s;
         if (rd.dxcc == kCanada) {
-          s = onList(AreaList::kCanadianAreas, rd.location);
+          const std::string_view s = onList(AreaList::kCanadianAreas, rd.location);
           // Newfoundland and Labrador: one area (NL) in a family of 13, else NF and LB apart.
-          if (row_.areas.canadianAreas == 13 && (s == "NF" || s == "LB")) s = "NL";
-          if (row_.areas.canadianAreas == 14 && s == "NL") s = "NF";
-        } else if (rule.type == MultType::kWveArea && rd.dxcc == kUsa) {
-          s = onList(AreaList::kUsStates, rd.location);
-          if (s == "AK" || s == "HI") s = {};
+          if (row_.areas.canadianAreas == 13 && (s == "NF" || s == "LB")) return "NL";
+          if (row_.areas.canadianAreas == 14 && s == "NL") return "NF";
+          return s;
         }
-        setValue(m, s);
+        if (rule.type == MultType::kWveArea && rd.dxcc == kUsa) {
+          const std::string_view s = onList(AreaList::kUsStates, rd.location);
+          return s == "AK" || s == "HI" ? std::string_view() : s;
+        }
         break;
       }
       case MultType::kSection:
-        setValue(m, onList(AreaList::kSections, rd.location));
-        break;
+        return onList(AreaList::kSections, rd.location);
       case MultType::kCounty:
-        setValue(m, onList(AreaList::kCaliforniaCounties, rd.location));
-        break;
+        return onList(AreaList::kCaliforniaCounties, rd.location);
       case MultType::kMexicanState:
-        if (known && rd.dxcc == kMexico) setValue(m, onList(AreaList::kMexicanStates, rd.location));
-        break;
+        return known && rd.dxcc == kMexico ? onList(AreaList::kMexicanStates, rd.location)
+                                           : std::string_view();
       case MultType::kHqSociety:
-        if (isSociety(rd.zoneOrSociety.view())) setValue(m, rd.zoneOrSociety.view());
-        break;
+        return isSociety(rd.zoneOrSociety.view()) ? rd.zoneOrSociety.view() : std::string_view();
       case MultType::kOfficial:
-        if (isOfficial(rd.zoneOrSociety.view())) setValue(m, rd.zoneOrSociety.view());
-        break;
+        return isOfficial(rd.zoneOrSociety.view()) ? rd.zoneOrSociety.view() : std::string_view();
       case MultType::kItuRegion: {
         const std::string_view w = rd.location.view();
-        if (c.maritimeMobile && (w == "R1" || w == "R2" || w == "R3")) setValue(m, w);
-        break;
+        return c.maritimeMobile && (w == "R1" || w == "R2" || w == "R3") ? w : std::string_view();
       }
       case MultType::kCallArea:
-        if (givesCountryType(rule, rd.cq)) callAreaOf(rd.cq, q.wpxPrefix, m);
-        break;
+        return givesCountryType(rule, rd.cq) ? callAreaOf(rd.cq, q.wpxPrefix, callArea)
+                                             : std::string_view();
     }
-    if (m.size == 0) continue;
+    return {};
+  };
 
-    // The multiplier's key: its type, the cell of its scope, and its value.
-    char bytes[16] = {};
-    bytes[0] = static_cast<char>(static_cast<std::uint8_t>(m.type) + 1);
-    bytes[1] = static_cast<char>(scopeCell(rule.scope, q.band, q.mode));
-    std::memcpy(bytes + 2, m.text.data(), m.size);
-    bool added = false;
-    if (st.mults.findOrAdd(keyOf(bytes), added) == nullptr) {
-      ++totals_.pastMultCap;
+  const auto weight = bandIndex < row_.weights.size() ? row_.weights[bandIndex] : 1;
+  for (const MultRule* rp : st.rulesFor[rd.ownInside]) {
+    if (rp == nullptr) break;
+    const MultRule& rule = *rp;
+    if ((rule.other == Side::kInside && rd.otherInside != Tri::kYes) ||
+        (rule.other == Side::kOutside && rd.otherInside != Tri::kNo))
       continue;
+    Multiplier& m = r.mults[r.multCount];
+    const int multCell = scopeCells[static_cast<std::size_t>(rule.scope)];
+    if (rule.type == MultType::kCqZone || rule.type == MultType::kItuZone) {
+      // A zone: a bit of the cell's zones worked.
+      const bool itu = rule.type == MultType::kItuZone;
+      const int z = itu ? zoneNumber(rd.zoneOrSociety.view(), 90) : rd.cqZone;
+      if (z == 0) continue;
+      std::uint64_t& zones = st.zonesWorked[itu][static_cast<std::size_t>(multCell)][z >> 6];
+      const std::uint64_t zoneBit = std::uint64_t{1} << (z & 63);
+      if ((zones & zoneBit) != 0) continue;
+      zones |= zoneBit;
+      m = {};
+      setNumber(m, z);
+    } else {
+      // Any other: a key of the multiplier table.
+      const std::string_view v = valueOf(rule);
+      if (v.empty()) continue;
+      bool added = false;
+      if (st.mults.findOrAdd(multKey(rule.type, multCell, v), added) == nullptr) {
+        ++totals_.pastMultCap;
+        continue;
+      }
+      if (!added) continue;
+      m = {};
+      setValue(m, v);
     }
-    if (!added) continue;
-    r.mults[r.multCount++] = m;
+    m.type = rule.type;
+    ++r.multCount;
     ++totals_.multipliers;
     totals_.weightedMultipliers += weight;
     ++totals_.multsByType[static_cast<std::size_t>(m.type)];

@@ -196,8 +196,9 @@ class Scorer {
 
   // Scores the next QSO of the log and adds it to the totals and the timeline. The QSO's
   // minute counts from the latest minute added so far, so a QSO logged a minute or two back
-  // in time counts at that later minute.
-  QsoScore add(const ScoredQso& qso);
+  // in time counts at that later minute. The answer is the scorer's own, valid until the next
+  // add.
+  const QsoScore& add(const ScoredQso& qso);
 
   // WAE: lines QTC lines (sent or received) at minute, each one point. False, and nothing
   // counted, in a family without QTCs or for lines below 1.
@@ -218,6 +219,7 @@ class Scorer {
   ModeSet modes_;
   ScoringLookups lookups_;
   ScoreTotals totals_;
+  QsoScore last_;  // the answer for the latest QSO
   std::unique_ptr<State> state_;
 };
 

@@ -145,6 +145,7 @@ enum class Word : std::uint8_t {
                       // that word stands here too
   kGrid,              // a 4-character grid square
 };
+constexpr int kWordKinds = 10;
 
 // ---- Dupes and multipliers: what a key counts per
 
