@@ -2,6 +2,7 @@
 // key, the QSO points, the multipliers it brings, and the totals, cells and timeline after it.
 #include "accounting/score.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -172,6 +173,14 @@ struct MultEntry {
 static_assert(kBands * kModeClasses <= 128 && kBands * kModeClasses < 256);
 
 enum class Tri : std::uint8_t { kNo, kYes, kUnknown };
+
+// The side of a station by its country: inside when its country is one of the inside ones. A
+// /MM is in no country, so outside; a call of unknown country is on no known side.
+Tri sideByCountry(const ScoredCountry& c, bool insideCountry) {
+  if (c.maritimeMobile) return Tri::kNo;
+  if (!c.known) return Tri::kUnknown;
+  return insideCountry ? Tri::kYes : Tri::kNo;
+}
 
 bool isWve(std::string_view dxcc) { return dxcc == kUsa || dxcc == kCanada; }
 bool sendsUsState(std::string_view dxcc) {
@@ -506,10 +515,7 @@ const QsoScore& Scorer::add(const ScoredQso& q) {
     case Inside::kNone:
       break;
     case Inside::kWveCountry:
-      rd.otherInside = c.maritimeMobile ? Tri::kNo
-                       : !known         ? Tri::kUnknown
-                       : isWve(rd.dxcc) ? Tri::kYes
-                                        : Tri::kNo;
+      rd.otherInside = sideByCountry(c, isWve(rd.dxcc));
       break;
     case Inside::kSection:
       rd.otherInside = onList(AreaList::kSections, rd.location).empty() ? Tri::kNo : Tri::kYes;
@@ -519,16 +525,11 @@ const QsoScore& Scorer::add(const ScoredQso& q) {
           onList(AreaList::kCaliforniaCounties, rd.location).empty() ? Tri::kNo : Tri::kYes;
       break;
     case Inside::kNorthAmerica:
-      rd.otherInside = c.maritimeMobile                                              ? Tri::kNo
-                       : !known                                                      ? Tri::kUnknown
-                       : c.continent == Continent::kNorthAmerica || rd.cq == kHawaii ? Tri::kYes
-                                                                                     : Tri::kNo;
+      rd.otherInside =
+          sideByCountry(c, c.continent == Continent::kNorthAmerica || rd.cq == kHawaii);
       break;
     case Inside::kEurope:
-      rd.otherInside = c.maritimeMobile                    ? Tri::kNo
-                       : !known                            ? Tri::kUnknown
-                       : c.continent == Continent::kEurope ? Tri::kYes
-                                                           : Tri::kNo;
+      rd.otherInside = sideByCountry(c, c.continent == Continent::kEurope);
       break;
   }
   rd.ownInside = st.ownInside == Tri::kYes;

@@ -169,9 +169,11 @@ constexpr int kLastMinute = 4400;  // the run's minute timeline: 0..4400
 
 // ---- The scorer
 
-// Scores the QSOs of one log. Memory is fixed at set-up (the cells, the timeline) apart from
-// two flat hash sets that grow by doubling: the dupe keys, at most kDupeKeyCap calls, and the
-// multipliers counted, at most kMultCap. No QSO allocates once the sets have room.
+// Scores the QSOs of one log. Its memory is set up once: the cells, the timeline, the zones
+// worked, and two key tables whose room is reserved whole and taken page by page as keys come
+// (the dupe keys, at most kDupeKeyCap, 32 bytes each; the other multipliers, at most kMultCap,
+// 16 bytes each), each with a 16-bit index beside it. At the caps that is about 1.8 MB; a QSO
+// allocates nothing.
 class Scorer {
  public:
   // The most distinct dupe keys, as the run's dupe sheet holds (8 chunks of 3,447 calls). A
@@ -180,9 +182,10 @@ class Scorer {
   // scored as ever; a QSO of a new one earns nothing (NoScore::kDupeKeysFull), is counted in
   // totals().pastDupeKeyCap, and leaves the score short.
   static constexpr int kDupeKeyCap = 27576;
-  // The most distinct multipliers (type, value and the band or mode they count on). A log
-  // reaches it only with IARU-HF society words by the thousand: past it a new multiplier is
-  // not counted, and totals().pastMultCap says how many were not.
+  // The most distinct multipliers other than zones (type, value and the band or mode they
+  // count on; zones are bits of their own). A log reaches it only with IARU-HF society words
+  // by the thousand: past it a new multiplier is not counted, and totals().pastMultCap says
+  // how many were not.
   static constexpr int kMultCap = 32768;
 
   // Sets up the score of a contest of row's family, in the mode classes of modes (the
