@@ -813,6 +813,19 @@ TEST(ScoringTable, ContestNamesAsLogsWriteThem) {
   }
 }
 
+TEST(ScoringTable, ExchangeWordsAreReadFromTheLastWordBack) {
+  const ScoringRow& cqww = scoringRow(Family::kCqWw);
+  EXPECT_EQ(exchangeWord(cqww, Words{"599", "14"}, Word::kCqZone), "14");
+  EXPECT_EQ(exchangeWord(cqww, Words{"14"}, Word::kCqZone), "14");  // no report written
+  EXPECT_EQ(exchangeWord(cqww, Words{"14"}, Word::kRst), "");
+  EXPECT_EQ(exchangeWord(cqww, Words{}, Word::kCqZone), "");
+  EXPECT_EQ(exchangeWord(cqww, Words{"599", "14"}, Word::kLocation), "");  // no such field
+  const ScoringRow& ss = scoringRow(Family::kArrlSs);
+  const Words joined = {"1A", "72", "CT"};  // serial and precedence written as one word
+  EXPECT_EQ(exchangeWord(ss, joined, Word::kLocation), "CT");
+  EXPECT_EQ(exchangeWord(ss, joined, Word::kCheck), "72");
+}
+
 TEST(ScoringTable, BandsByFrequencyAndModeClasses) {
   const std::pair<long, Band> kBandEdges[] = {
       {1799, Band::kNone},  {1800, k160},         {2000, k160}, {2001, Band::kNone},

@@ -17,7 +17,7 @@ namespace qvn::scoring {
 // The country of a call as the full country lookup resolved it. Entity prefixes are the main
 // prefixes of the country file (K, VE, DL, KH6, KL for Alaska); a leading * is ignored.
 struct ScoredCountry {
-  std::string_view cqEntity;    // on the CQ/WAE list: IT9, 4U1V, GM/S, JW/B, TA1 are entities
+  std::string_view cqEntity;    // on the CQ/WAE list: IT9, 4U1V, GM/s, JW/b, TA1 are entities
   std::string_view dxccEntity;  // on the DXCC list: those five count as I, OE, GM, JW, TA
   Continent continent = Continent::kUnknown;
   std::uint8_t cqZone = 0, ituZone = 0;  // 0: not known

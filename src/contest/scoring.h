@@ -161,7 +161,7 @@ enum class Scope : std::uint8_t {
 enum class MultType : std::uint8_t {
   kCqZone,        // "zone": the received CQ zone, 1..40
   kItuZone,       // "itu": the received ITU zone, 1..90
-  kCountry,       // "country": the call's entity on the CQ/WAE list (IT9, 4U1V, GM/S count)
+  kCountry,       // "country": the call's entity on the CQ/WAE list (IT9, 4U1V, GM/s count)
   kDxcc,          // "dxcc": the call's entity on the DXCC list (IT9 counts as I)
   kPrefix,        // "prefix": the call's WPX prefix
   kState,         // "state": a US state or DC, as received
