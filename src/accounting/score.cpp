@@ -296,9 +296,9 @@ std::string_view noScoreText(NoScore why) {
 // ---- The scorer's state: what it copied of the own station, the sets, cells and timeline.
 struct Scorer::State {
   // The dupe keys' index is whole from the start (128 KB, which a long log fills soon
-  // anyway); the multipliers' starts small, as most logs count a few hundred.
+  // anyway); the multipliers' starts at 8 KB, as most logs count a few hundred.
   KeyTable<DupeEntry> dupes{kDupeKeyCap, kDupeKeyCap};
-  KeyTable<MultEntry> mults{kMultCap, 512};
+  KeyTable<MultEntry> mults{kMultCap, 2048};
   std::array<CellTotals, kBands* kModeClasses> cells = {};
   std::array<MinuteTotals, kLastMinute + 1> timeline = {};
   // The zones counted on each cell of a scope, a bit per zone 1..90: [0] CQ, [1] ITU zones.
