@@ -943,7 +943,7 @@ TEST(Scorer, TimelineHoldsTheScoreAfterEachMinute) {
   log.add(k20, kCw, "K1AB", {"599", "5"}, 10);    // 3 × 2 = 6
   log.add(k20, kCw, "F5CCC", {"599", "14"}, 12);  // 4 × 4 = 16
   log.add(k20, kCw, "VE3XX", {"599", "4"}, 11);   // logged back in time: counts at 12
-  log.add(k20, kCw, "W1AW", {"599", "5"}, 12);    // dupe-free, nothing new but 3 points
+  log.add(k20, kCw, "W1AW", {"599", "5"}, 12);    // 3 points, no new multiplier
   EXPECT_EQ(log.scorer().afterMinute(-1).score, 0);
   EXPECT_EQ(log.scorer().afterMinute(9).score, 0);
   EXPECT_EQ(log.scorer().afterMinute(10).score, 6);
