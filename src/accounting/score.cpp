@@ -1,0 +1,790 @@
+// The scorer's work for each QSO: the family's bands, modes and who may work whom, the dupe
+// key, the QSO points, the multipliers it brings, and the totals, cells and timeline after it.
+#include "accounting/score.h"
+
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "base/words.h"
+
+namespace qvn::scoring {
+
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A word in capitals. Longer words than kLongest are read as empty: no word that scores is
+// so long (an HQ society is at most kMultValueChars).
+constexpr std::size_t kLongest = 15;
+struct Caps {
+  char text[kLongest + 1];  // the first size are the word's
+  std::uint8_t size = 0;
+  std::string_view view() const { return {text, size}; }
+  bool empty() const { return size == 0; }
+};
+
+Caps capsOf(std::string_view word) {
+  Caps c;
+  if (word.size() > kLongest) return c;
+  for (std::size_t i = 0; i < word.size(); ++i) c.text[i] = upper(word[i]);
+  c.size = static_cast<std::uint8_t>(word.size());
+  return c;
+}
+
+// The number of a word of one to three digits, if it is 1..highest; else 0.
+int zoneNumber(std::string_view word, int highest) {
+  if (word.empty() || word.size() > 3) return 0;
+  int n = 0;
+  for (char c : word) {
+    if (!isDigit(c)) return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 && n <= highest ? n : 0;
+}
+
+// The 4-character grid square of a word of 4 or 6 characters (FN42, fn42ab), in capitals in
+// square; false when the word is no grid square.
+bool gridSquare(std::string_view word, char (&square)[4]) {
+  if (word.size() != 4 && word.size() != 6) return false;
+  const char a = upper(word[0]), b = upper(word[1]);
+  if (a < 'A' || a > 'R' || b < 'A' || b > 'R' || !isDigit(word[2]) || !isDigit(word[3]))
+    return false;
+  if (word.size() == 6) {
+    const char c = upper(word[4]), d = upper(word[5]);
+    if (c < 'A' || c > 'X' || d < 'A' || d > 'X') return false;
+  }
+  square[0] = a;
+  square[1] = b;
+  square[2] = word[2];
+  square[3] = word[3];
+  return true;
+}
+
+// A main prefix without the * of the entities on the CQ/WAE list only.
+std::string_view entityOf(std::string_view prefix) {
+  if (!prefix.empty() && prefix.front() == '*') prefix.remove_prefix(1);
+  return prefix;
+}
+
+bool listed(std::span<const std::string_view> list, std::string_view entity) {
+  for (std::string_view e : list) {
+    if (words::sameText(e, entity)) return true;
+  }
+  return false;
+}
+
+// IARU officials: the administrative council and the three regions' secretariats.
+bool isOfficial(std::string_view w) { return w == "AC" || w == "R1" || w == "R2" || w == "R3"; }
+// An IARU member society's HQ station sends its society: a word of letters and digits that
+// begins with a letter and is no official.
+bool isSociety(std::string_view w) {
+  if (w.empty() || w.size() > kMultValueChars || !isLetter(w.front()) || isOfficial(w))
+    return false;
+  for (char c : w) {
+    if (!isLetter(c) && !isDigit(c)) return false;
+  }
+  return true;
+}
+
+// ---- The key tables: the keys in order of first appearance in a dense array, and an index
+// beside it, as the run's dupe sheet keeps its calls: a power-of-two table of 16-bit entry
+// numbers (0: free), probed slot by slot from the key's hash and kept at most half full. The
+// index starts small, so that it stays in cache, and is built again twice as large from the
+// dense array as the keys grow, up to the size that the cap of keys needs.
+struct Key {
+  std::uint64_t a = 0, b = 0;
+  bool operator==(const Key&) const = default;
+};
+
+std::uint64_t hashOf(const Key& k) {
+  std::uint64_t h = (k.a ^ std::rotl(k.b * 0x9E3779B97F4A7C15ull, 29)) * 0xC2B2AE3D27D4EB4Full;
+  return h ^ (h >> 31);
+}
+
+template <typename Entry>
+class KeyTable {
+ public:
+  static constexpr std::size_t kMostKeys = 32768;  // entry numbers fit 16 bits
+
+  // A table of at most cap keys whose index starts with room for firstKeys.
+  KeyTable(std::size_t cap, std::size_t firstKeys) : cap_(cap < kMostKeys ? cap : kMostKeys) {
+    if (firstKeys > cap_) firstKeys = cap_;
+    std::size_t slots = 2;
+    while (slots < 2 * firstKeys) slots <<= 1;
+    // Room for every key at once, so that the keys are never copied: the pages that no key
+    // reaches are never touched.
+    entries_.reserve(cap_);
+    buildIndex(slots);
+  }
+
+  // The entry of key, added (added set) when it is new and the table holds fewer than cap
+  // keys; null when it is new and the table is full. The pointer lasts until the next add.
+  Entry* findOrAdd(const Key& key, bool& added) {
+    added = false;
+    std::size_t i = hashOf(key) & mask_;
+    for (std::uint16_t e; (e = index_[i]) != 0; i = (i + 1) & mask_) {
+      if (entries_[e - 1u].key == key) return &entries_[e - 1u];
+    }
+    if (entries_.size() >= cap_) return nullptr;
+    entries_.push_back(Entry{key});
+    if (2 * entries_.size() > mask_ + 1) {
+      buildIndex(2 * (mask_ + 1));
+    } else {
+      index_[i] = static_cast<std::uint16_t>(entries_.size());
+    }
+    added = true;
+    return &entries_.back();
+  }
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  // A zero-filled index of slots slots holding every entry.
+  void buildIndex(std::size_t slots) {
+    index_.assign(slots, 0);
+    mask_ = slots - 1;
+    for (std::size_t n = 0; n < entries_.size(); ++n) {
+      std::size_t i = hashOf(entries_[n].key) & mask_;
+      while (index_[i] != 0) i = (i + 1) & mask_;
+      index_[i] = static_cast<std::uint16_t>(n + 1);
+    }
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<std::uint16_t> index_;
+  std::size_t mask_ = 0;
+  std::size_t cap_;
+};
+
+// A dupe key and the (band, mode) cells it was counted in: a bit per cell of its scope, 90 at
+// most (kBands × kModeClasses).
+struct alignas(32) DupeEntry {
+  Key key;
+  std::uint64_t cells[2] = {};
+};
+struct MultEntry {
+  Key key;
+};
+
+static_assert(kBands * kModeClasses <= 128 && kBands * kModeClasses < 256);
+
+enum class Tri : std::uint8_t { kNo, kYes, kUnknown };
+
+// The side of a station by its country: inside when its country is one of the inside ones. A
+// /MM is in no country, so outside; a call of unknown country is on no known side.
+Tri sideByCountry(const ScoredCountry& c, bool insideCountry) {
+  if (c.maritimeMobile) return Tri::kNo;
+  if (!c.known) return Tri::kUnknown;
+  return insideCountry ? Tri::kYes : Tri::kNo;
+}
+
+bool isWve(std::string_view dxcc) { return dxcc == kUsa || dxcc == kCanada; }
+bool sendsUsState(std::string_view dxcc) {
+  return dxcc == kUsa || dxcc == kHawaii || dxcc == kAlaska;
+}
+
+// WAE: the name of a call area of the nine big countries: W1 (USA), VE3, VO1, VY2 (Canada),
+// R9 (Asiatic Russia), JA1, VK2, ... The digit is the last digit of the WPX prefix (W6/G0XXX:
+// W6); a prefix without one gives no call area.
+std::string_view callAreaOf(std::string_view entity, std::string_view wpxPrefix, char (&name)[3]) {
+  char digit = 0;
+  for (char c : wpxPrefix) {
+    if (isDigit(c)) digit = c;
+  }
+  if (digit == 0) return {};
+  std::size_t n = 0;
+  if (entity == kUsa) {
+    name[n++] = 'W';
+  } else if (entity == kAsiaticRussia) {
+    name[n++] = 'R';
+  } else if (entity == kCanada) {
+    // Newfoundland (VO1), Labrador (VO2) and the VY areas are call areas apart from VE1, VE2.
+    const bool vo = wpxPrefix.size() >= 2 && upper(wpxPrefix[0]) == 'V' &&
+                    (upper(wpxPrefix[1]) == 'O' || upper(wpxPrefix[1]) == 'Y');
+    name[n++] = 'V';
+    name[n++] = vo ? upper(wpxPrefix[1]) : 'E';
+  } else {
+    if (entity.size() > 2) return {};
+    for (char c : entity) name[n++] = c;
+  }
+  name[n++] = digit;
+  return {name, n};
+}
+
+void setValue(Multiplier& m, std::string_view v) {
+  const std::size_t n = v.size() < kMultValueChars ? v.size() : kMultValueChars;
+  m.size = static_cast<std::uint8_t>(n);
+  words::copyText(m.text.data(), v.data(), n);
+}
+
+// A zone, 1..99, in decimal.
+void setNumber(Multiplier& m, int n) {
+  if (n >= 10) {
+    m.text[0] = static_cast<char>('0' + n / 10);
+    m.text[1] = static_cast<char>('0' + n % 10);
+    m.size = 2;
+  } else {
+    m.text[0] = static_cast<char>('0' + n);
+    m.size = 1;
+  }
+}
+
+// The eight characters of a word in capitals: each byte a..z less 0x20, every other byte as it
+// is. The high bit of a byte's sums says whether it is at least 'a', and more than 'z'.
+std::uint64_t capitals(std::uint64_t x) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t low7 = x & (0x7F * kOnes);
+  const std::uint64_t atLeastA = low7 + (0x80 - 'a') * kOnes;
+  const std::uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes;
+  const std::uint64_t small = atLeastA & ~pastZ & ~x & (0x80 * kOnes);
+  return x ^ (small >> 2);
+}
+
+// The dupe key of a call: its first 12 characters in capitals, zero-filled, in bytes 0..11;
+// bytes 12..15 are zero, for the county of the CA-QSO-PARTY.
+Key callKey(std::string_view call) {
+  const std::size_t n = call.size() < 12 ? call.size() : 12;
+  const words::KeyWords w = words::keyOf(call.data(), n);
+  return {capitals(w.lo), capitals(w.hi & words::lowBytes(4))};
+}
+
+// The key of a multiplier counted on a cell: its type (plus one, so that no key is zero), the
+// cell, and the first kMultValueChars characters of its value, zero-filled.
+Key multKey(MultType type, int cell, std::string_view value) {
+  static_assert(kMultValueChars == 14);
+  const std::size_t n = value.size() < kMultValueChars ? value.size() : kMultValueChars;
+  const words::KeyWords w = words::keyOf(value.data(), n);  // characters from the lowest byte
+  return {(w.lo << 16) | (std::uint64_t{static_cast<std::uint8_t>(cell)} << 8) |
+              (static_cast<std::uint64_t>(type) + 1),
+          ((w.hi & words::lowBytes(6)) << 16) | (w.lo >> 48)};
+}
+
+constexpr std::string_view kNoScoreTexts[kNoScoreReasons] = {
+    "",
+    "not a band of the contest",
+    "not a mode of the contest",
+    "no call",
+    "both stations on the same side",
+    "neither station on the side that may work anyone",
+    "not a station in an ARRL/RAC section",
+    "the other station's country is not known",
+    "more calls than the dupe keys can hold",
+};
+
+}  // namespace
+
+Power powerOfCategory(std::string_view category) {
+  while (!category.empty() && category.front() == ' ') category.remove_prefix(1);
+  while (!category.empty() && (category.back() == ' ' || category.back() == '\r'))
+    category.remove_suffix(1);
+  const Caps c = capsOf(category);
+  if (c.view() == "HIGH") return Power::kHigh;
+  if (c.view() == "LOW") return Power::kLow;
+  if (c.view() == "QRP") return Power::kQrp;
+  return Power::kUnknown;
+}
+
+std::string_view noScoreText(NoScore why) {
+  const auto i = static_cast<std::size_t>(why);
+  return i < static_cast<std::size_t>(kNoScoreReasons) ? kNoScoreTexts[i] : std::string_view();
+}
+
+// ---- The scorer's state: what it copied of the own station, the sets, cells and timeline.
+struct Scorer::State {
+  // The dupe keys' index is whole from the start (128 KB, which a long log fills soon
+  // anyway); the multipliers' starts at 8 KB, as most logs count a few hundred.
+  KeyTable<DupeEntry> dupes{kDupeKeyCap, kDupeKeyCap};
+  KeyTable<MultEntry> mults{kMultCap, 2048};
+  std::array<CellTotals, kBands* kModeClasses> cells = {};
+  std::array<MinuteTotals, kLastMinute + 1> timeline = {};
+  // The zones counted on each cell of a scope, a bit per zone 1..90: [0] CQ, [1] ITU zones.
+  std::array<std::array<std::array<std::uint64_t, 2>, kBands * kModeClasses>, 2> zonesWorked = {};
+  int lastMinute = -1;  // the latest minute added; the timeline holds 0..lastMinute
+  static_assert(kDupeKeyCap <= KeyTable<DupeEntry>::kMostKeys &&
+                kMultCap <= KeyTable<MultEntry>::kMostKeys);
+
+  // The own station.
+  Caps ownCq, ownDxcc, ownLocation;
+  Continent ownContinent = Continent::kUnknown;
+  bool ownKnown = false;
+  Tri ownInside = Tri::kNo;  // by the own country or the own location of the set-up
+  int ownItuZone = 0;
+  char ownGrid[4] = {};
+  bool ownGridKnown = false;
+  int powerHalves = 2;  // the power factor in halves
+  // The multiplier rules that an own station outside ([0]) or inside ([1]) counts, in the
+  // row's order, null after the last.
+  std::array<std::array<const MultRule*, kMaxMultRules + 1>, 2> rulesFor = {};
+  // Each kind of word's place in the family's exchange, counted from the last word (-1:
+  // none), and the word of a kind in an exchange of the QSO, or an empty view.
+  std::array<std::int8_t, kWordKinds> fromEnd = {};
+  std::string_view word(std::span<const std::string_view> words, Word kind) const {
+    const int k = fromEnd[static_cast<std::size_t>(kind)];
+    return k >= 0 && static_cast<std::size_t>(k) < words.size() ? words[words.size() - 1 - k]
+                                                                : std::string_view();
+  }
+
+  // The minute a QSO or QTC counts at (its own, within the timeline, never before the latest
+  // added). The minutes from the latest added up to it take the totals so far.
+  int advanceTo(int minute, const ScoreTotals& t) {
+    if (minute < 0) minute = 0;
+    if (minute > kLastMinute) minute = kLastMinute;
+    if (minute <= lastMinute) return lastMinute;
+    const MinuteTotals now = totalsNow(t);
+    for (int k = lastMinute + 1; k <= minute; ++k) timeline[static_cast<std::size_t>(k)] = now;
+    lastMinute = minute;
+    return minute;
+  }
+  static MinuteTotals totalsNow(const ScoreTotals& t) {
+    return {t.score, t.points + t.qtcs, t.multipliers};
+  }
+};
+
+namespace {
+
+// What one QSO brings, read once: its words by kind, in capitals, and both sides.
+struct Reading {
+  Caps location, zoneOrSociety;
+  int cqZone = 0;
+  std::string_view cq, dxcc;  // the other station's entities
+  Tri otherInside = Tri::kNo;
+  bool ownInside = false;
+};
+
+}  // namespace
+
+Scorer::Scorer(const ScoringRow& row, ModeSet modes, const OwnStation& own,
+               const ScoringLookups& lookups)
+    : row_(row), modes_(modes), lookups_(lookups), state_(std::make_unique<State>()) {
+  State& st = *state_;
+  st.fromEnd.fill(-1);
+  for (std::size_t i = 0; i < row_.exchange.size(); ++i) {
+    st.fromEnd[static_cast<std::size_t>(row_.exchange[i])] =
+        static_cast<std::int8_t>(row_.exchange.size() - 1 - i);
+  }
+  const ScoredCountry& c = own.country;
+  st.ownCq = capsOf(entityOf(c.cqEntity.empty() ? c.dxccEntity : c.cqEntity));
+  st.ownDxcc = capsOf(entityOf(c.dxccEntity.empty() ? c.cqEntity : c.dxccEntity));
+  st.ownLocation = capsOf(own.location);
+  st.ownKnown = c.known && !c.maritimeMobile;
+  st.ownContinent = st.ownKnown ? c.continent : Continent::kUnknown;
+  st.ownItuZone = c.ituZone;
+  st.ownGridKnown = gridSquare(own.grid, st.ownGrid);
+
+  const AreaSpelling area = lookups_.areaSpelling;
+  const std::string_view dxcc = st.ownDxcc.view();
+  switch (row_.inside) {
+    case Inside::kNone:
+      break;
+    case Inside::kWveCountry:
+      st.ownInside = st.ownKnown && isWve(dxcc) ? Tri::kYes : Tri::kNo;
+      break;
+    case Inside::kSection:
+      st.ownInside =
+          area && !area(AreaList::kSections, st.ownLocation.view()).empty() ? Tri::kYes : Tri::kNo;
+      break;
+    case Inside::kCalifornia:
+      st.ownInside = area && !area(AreaList::kCaliforniaCounties, st.ownLocation.view()).empty()
+                         ? Tri::kYes
+                         : Tri::kNo;
+      break;
+    case Inside::kNorthAmerica:
+      st.ownInside =
+          st.ownKnown && (st.ownContinent == Continent::kNorthAmerica || st.ownCq.view() == kHawaii)
+              ? Tri::kYes
+              : Tri::kNo;
+      break;
+    case Inside::kEurope:
+      st.ownInside = st.ownContinent == Continent::kEurope ? Tri::kYes : Tri::kNo;
+      break;
+  }
+
+  for (int inside = 0; inside < 2; ++inside) {
+    std::size_t n = 0;
+    for (const MultRule& rule : row_.mults) {
+      if ((rule.own == Side::kInside && inside == 0) || (rule.own == Side::kOutside && inside == 1))
+        continue;
+      st.rulesFor[static_cast<std::size_t>(inside)][n++] = &rule;
+    }
+  }
+
+  const PowerFactors& p = row_.power;
+  if (p.qrp != 0 || p.low != 0 || p.high != 0) {
+    const std::uint8_t halves = own.power == Power::kQrp    ? p.qrp
+                                : own.power == Power::kLow  ? p.low
+                                : own.power == Power::kHigh ? p.high
+                                                            : 0;
+    totals_.powerMissing = halves == 0;
+    st.powerHalves = halves == 0 ? 2 : halves;
+  }
+}
+
+Scorer::~Scorer() = default;
+
+int Scorer::dupeKeys() const { return static_cast<int>(state_->dupes.size()); }
+
+const CellTotals& Scorer::cell(Band band, ModeClass mode) const {
+  static const CellTotals kEmpty;
+  const auto b = static_cast<unsigned>(band), m = static_cast<unsigned>(mode);
+  if (b >= static_cast<unsigned>(kBands) || m >= static_cast<unsigned>(kModeClasses)) return kEmpty;
+  return state_->cells[b * kModeClasses + m];
+}
+
+MinuteTotals Scorer::afterMinute(int minute) const {
+  const State& st = *state_;
+  if (minute < 0) return {};
+  if (minute > st.lastMinute) return State::totalsNow(totals_);
+  return st.timeline[static_cast<std::size_t>(minute)];
+}
+
+namespace {
+
+std::int64_t scoreOf(const ScoringRow& row, const ScoreTotals& t, int powerHalves) {
+  switch (row.formula) {
+    case Formula::kPointsTimesMults:
+      return t.points * t.multipliers;
+    case Formula::kPointsTimesPower:
+      return (t.points * powerHalves + 1) / 2;
+    case Formula::kPointsAndQtcsTimesWeightedMults:
+      return (t.points + t.qtcs) * t.weightedMultipliers;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool Scorer::addQtc(int minute, int lines) {
+  if (!row_.qtcs || lines < 1) return false;
+  State& st = *state_;
+  const int m = st.advanceTo(minute, totals_);
+  totals_.qtcs += lines;
+  totals_.score = scoreOf(row_, totals_, st.powerHalves);
+  st.timeline[static_cast<std::size_t>(m)] = State::totalsNow(totals_);
+  return true;
+}
+
+const QsoScore& Scorer::add(const ScoredQso& q) {
+  State& st = *state_;
+  QsoScore& r = last_;
+  r.dupe = false;
+  r.nothing = NoScore::kNone;
+  r.points = 0;
+  r.multCount = 0;
+  ++totals_.logged;
+
+  const int minute = st.advanceTo(q.minute, totals_);
+
+  const auto earnsNothing = [&](NoScore why) -> const QsoScore& {
+    r.nothing = why;
+    ++totals_.nothing;
+    ++totals_.nothingBy[static_cast<std::size_t>(why)];
+    return r;
+  };
+
+  // The band and the mode.
+  const auto bandIndex = static_cast<unsigned>(q.band);
+  const auto modeIndex = static_cast<unsigned>(q.mode);
+  if (bandIndex >= static_cast<unsigned>(kBands) || (row_.bands & bandBit(q.band)) == 0)
+    return earnsNothing(NoScore::kBand);
+  if (modeIndex >= static_cast<unsigned>(kModeClasses) || (modes_ & modeBit(q.mode)) == 0)
+    return earnsNothing(NoScore::kMode);
+
+  // The dupe key's call: its first 12 characters in capitals.
+  if (q.call.empty()) return earnsNothing(NoScore::kNoCall);
+  Key dupeKey = callKey(q.call);
+
+  // The words and both sides.
+  const AreaSpelling area = lookups_.areaSpelling;
+  const auto onList = [area](AreaList list, const Caps& word) {
+    return area && !word.empty() ? area(list, word.view()) : std::string_view();
+  };
+  Reading rd;
+  const ScoredCountry& c = q.country;
+  const bool known = c.known && !c.maritimeMobile;
+  rd.cq = entityOf(c.cqEntity.empty() ? c.dxccEntity : c.cqEntity);
+  rd.dxcc = entityOf(c.dxccEntity.empty() ? c.cqEntity : c.dxccEntity);
+  rd.location = capsOf(st.word(q.received, Word::kLocation));
+  rd.zoneOrSociety = capsOf(st.word(q.received, Word::kItuZoneOrSociety));
+  rd.cqZone = zoneNumber(st.word(q.received, Word::kCqZone), 40);
+
+  switch (row_.inside) {
+    case Inside::kNone:
+      break;
+    case Inside::kWveCountry:
+      rd.otherInside = sideByCountry(c, isWve(rd.dxcc));
+      break;
+    case Inside::kSection:
+      rd.otherInside = onList(AreaList::kSections, rd.location).empty() ? Tri::kNo : Tri::kYes;
+      break;
+    case Inside::kCalifornia:
+      rd.otherInside =
+          onList(AreaList::kCaliforniaCounties, rd.location).empty() ? Tri::kNo : Tri::kYes;
+      break;
+    case Inside::kNorthAmerica:
+      rd.otherInside =
+          sideByCountry(c, c.continent == Continent::kNorthAmerica || rd.cq == kHawaii);
+      break;
+    case Inside::kEurope:
+      rd.otherInside = sideByCountry(c, c.continent == Continent::kEurope);
+      break;
+  }
+  rd.ownInside = st.ownInside == Tri::kYes;
+  // A station in a section or a county may move: this QSO's sent word decides where it is,
+  // when it is one of the list; else the own station's location.
+  if (row_.inside == Inside::kSection || row_.inside == Inside::kCalifornia) {
+    const AreaList list =
+        row_.inside == Inside::kSection ? AreaList::kSections : AreaList::kCaliforniaCounties;
+    const Caps sent = capsOf(st.word(q.sent, Word::kLocation));
+    if (!onList(list, sent).empty()) rd.ownInside = true;
+  }
+
+  // Who may work whom.
+  switch (row_.works) {
+    case WhoWorksWhom::kAnyone:
+      break;
+    case WhoWorksWhom::kAcrossOnly:
+      if (rd.otherInside == Tri::kUnknown) return earnsNothing(NoScore::kUnknownCountry);
+      if ((rd.otherInside == Tri::kYes) == rd.ownInside) return earnsNothing(NoScore::kSameSide);
+      break;
+    case WhoWorksWhom::kInsideInvolved:
+      if (rd.ownInside) break;
+      if (rd.otherInside == Tri::kUnknown) return earnsNothing(NoScore::kUnknownCountry);
+      if (rd.otherInside == Tri::kNo) return earnsNothing(NoScore::kNeitherInside);
+      break;
+    case WhoWorksWhom::kOtherInside:
+      if (rd.otherInside != Tri::kYes) return earnsNothing(NoScore::kNotInside);
+      break;
+  }
+
+  // The dupe rule. In the CA-QSO-PARTY a county sent is part of the key.
+  if (row_.countyInDupeKey) {
+    const std::string_view county = onList(AreaList::kCaliforniaCounties, rd.location);
+    for (std::size_t i = 0; i < county.size() && i < 4; ++i)
+      dupeKey.b |= std::uint64_t{static_cast<unsigned char>(county[i])} << (8 * (4 + i));
+  }
+  bool newKey = false;
+  DupeEntry* entry = st.dupes.findOrAdd(dupeKey, newKey);
+  if (entry == nullptr) {
+    if (totals_.pastDupeKeyCap++ == 0) totals_.firstLinePastDupeKeyCap = q.line;
+    return earnsNothing(NoScore::kDupeKeysFull);
+  }
+  // The cell of this QSO's band and mode for each scope: once, per band, per mode, both.
+  const int scopeCells[4] = {0, static_cast<int>(bandIndex), static_cast<int>(modeIndex),
+                             static_cast<int>(bandIndex * kModeClasses + modeIndex)};
+  static_assert(static_cast<int>(Scope::kOnce) == 0 && static_cast<int>(Scope::kPerBand) == 1 &&
+                static_cast<int>(Scope::kPerMode) == 2 &&
+                static_cast<int>(Scope::kPerBandAndMode) == 3);
+  const int dupeCell = scopeCells[static_cast<std::size_t>(row_.dupes)];
+  const std::uint64_t bit = std::uint64_t{1} << (dupeCell & 63);
+  std::uint64_t& worked = entry->cells[dupeCell >> 6];
+  CellTotals& cell = st.cells[bandIndex * kModeClasses + modeIndex];
+  if ((worked & bit) != 0) {
+    r.dupe = true;
+    ++totals_.dupes;
+    ++cell.dupes;
+    return r;
+  }
+  worked |= bit;
+
+  // The QSO points.
+  const PointsRule& pr = row_.points;
+  const int high = q.band == Band::k20 || q.band == Band::k15 || q.band == Band::k10 ? 1 : 0;
+  switch (pr.by) {
+    case PointsBy::kMode:
+      r.points = pr.perMode[modeIndex];
+      break;
+    case PointsBy::kDistance: {
+      Continent continent = c.continent;
+      bool sameCountry = false;
+      bool scoresByPlace = st.ownKnown;
+      if (c.maritimeMobile) {
+        // A /MM is in no country: a fixed value, or a station of the continent of its zone.
+        if (pr.maritime >= 0) {
+          r.points = pr.maritime;
+          break;
+        }
+        continent = continentOfCqZone(rd.cqZone);
+      } else if (!known) {
+        scoresByPlace = false;
+      } else {
+        sameCountry = words::sameText(rd.cq, st.ownCq.view());
+      }
+      if (!scoresByPlace || continent == Continent::kUnknown ||
+          st.ownContinent == Continent::kUnknown) {
+        r.points = 0;
+      } else if (sameCountry) {
+        r.points = pr.sameCountry[high];
+      } else if (continent == st.ownContinent) {
+        r.points = continent == Continent::kNorthAmerica ? pr.bothNorthAmerica[high]
+                                                         : pr.sameContinent[high];
+      } else {
+        r.points = pr.otherContinent[high];
+      }
+      break;
+    }
+    case PointsBy::kSides:
+      r.points = rd.otherInside == Tri::kYes ? pr.withInside
+                 : rd.ownInside              ? pr.insideToOutside
+                                             : 0;
+      break;
+    case PointsBy::kItuZone: {
+      const std::string_view w = rd.zoneOrSociety.view();
+      // The own zone as this QSO's sent exchange gives it, else the own station's.
+      const int sentZone = zoneNumber(st.word(q.sent, Word::kItuZoneOrSociety), 90);
+      const int ownZone = sentZone != 0 ? sentZone : st.ownItuZone;
+      const int zone = zoneNumber(w, 90);
+      if (isOfficial(w) || isSociety(w)) {
+        r.points = pr.hqOrOfficial;
+      } else if (zone != 0 && zone == ownZone) {
+        r.points = pr.sameZone;
+      } else if (!known || st.ownContinent == Continent::kUnknown) {
+        r.points = 0;
+      } else {
+        r.points = c.continent == st.ownContinent ? pr.sameContinent[0] : pr.otherContinent[0];
+      }
+      break;
+    }
+    case PointsBy::kGrid: {
+      // 1 point, and one for every full perFullKm, where both squares are known.
+      char own[4], other[4];
+      bool ownKnown = gridSquare(st.word(q.sent, Word::kGrid), own);
+      if (!ownKnown && st.ownGridKnown) {
+        std::memcpy(own, st.ownGrid, 4);
+        ownKnown = true;
+      }
+      r.points = 1;
+      if (ownKnown && lookups_.gridDistanceKm != nullptr &&
+          gridSquare(st.word(q.received, Word::kGrid), other)) {
+        const double km =
+            lookups_.gridDistanceKm(std::string_view(own, 4), std::string_view(other, 4));
+        if (km >= 0 && km < 1e6 && pr.perFullKm != 0)
+          r.points += static_cast<int>(std::floor(km / pr.perFullKm));
+      }
+      break;
+    }
+  }
+
+  // The multipliers. A type of a country needs a known one, outside the rule's exceptions,
+  // within its only list and on its continent.
+  const auto givesCountryType = [&](const MultRule& rule, std::string_view entity) {
+    return known && !entity.empty() && (rule.except.empty() || !listed(rule.except, entity)) &&
+           (rule.only.empty() || listed(rule.only, entity)) &&
+           (rule.onlyFrom == Continent::kUnknown || rule.onlyFrom == c.continent);
+  };
+  Caps prefix;
+  char callArea[3];
+  // The value of a multiplier that is not a zone, or an empty view.
+  const auto valueOf = [&](const MultRule& rule) -> std::string_view {
+    switch (rule.type) {
+      case MultType::kCqZone:
+      case MultType::kItuZone:
+        break;
+      case MultType::kCountry:
+        return givesCountryType(rule, rd.cq) ? rd.cq : std::string_view();
+      case MultType::kDxcc:
+        return givesCountryType(rule, rd.dxcc) ? rd.dxcc : std::string_view();
+      case MultType::kPrefix:
+        prefix = capsOf(q.wpxPrefix);
+        return prefix.view();
+      case MultType::kState: {
+        if (row_.areas.countyAsCalifornia &&
+            !onList(AreaList::kCaliforniaCounties, rd.location).empty())
+          return "CA";
+        if (!known || !sendsUsState(rd.dxcc)) break;
+        const std::string_view s = onList(AreaList::kUsStates, rd.location);
+        if (row_.areas.usStates == 48 && (s == "AK" || s == "HI")) break;
+        return row_.areas.dcAsMaryland && s == "DC" ? "MD" : s;
+      }
+      case MultType::kProvince:
+      case MultType::kWveArea: {
+        if (!known) break;
+        if (rd.dxcc == kCanada) {
+          const std::string_view s = onList(AreaList::kCanadianAreas, rd.location);
+          // Newfoundland and Labrador: one area (NL) in a family of 13, else NF and LB apart.
+          if (row_.areas.canadianAreas == 13 && (s == "NF" || s == "LB")) return "NL";
+          if (row_.areas.canadianAreas == 14 && s == "NL") return "NF";
+          return s;
+        }
+        if (rule.type == MultType::kWveArea && rd.dxcc == kUsa) {
+          const std::string_view s = onList(AreaList::kUsStates, rd.location);
+          return s == "AK" || s == "HI" ? std::string_view() : s;
+        }
+        break;
+      }
+      case MultType::kSection:
+        return onList(AreaList::kSections, rd.location);
+      case MultType::kCounty:
+        return onList(AreaList::kCaliforniaCounties, rd.location);
+      case MultType::kMexicanState:
+        return known && rd.dxcc == kMexico ? onList(AreaList::kMexicanStates, rd.location)
+                                           : std::string_view();
+      case MultType::kHqSociety:
+        return isSociety(rd.zoneOrSociety.view()) ? rd.zoneOrSociety.view() : std::string_view();
+      case MultType::kOfficial:
+        return isOfficial(rd.zoneOrSociety.view()) ? rd.zoneOrSociety.view() : std::string_view();
+      case MultType::kItuRegion: {
+        const std::string_view w = rd.location.view();
+        return c.maritimeMobile && (w == "R1" || w == "R2" || w == "R3") ? w : std::string_view();
+      }
+      case MultType::kCallArea:
+        return givesCountryType(rule, rd.cq) ? callAreaOf(rd.cq, q.wpxPrefix, callArea)
+                                             : std::string_view();
+    }
+    return {};
+  };
+
+  const auto weight = bandIndex < row_.weights.size() ? row_.weights[bandIndex] : 1;
+  for (const MultRule* rp : st.rulesFor[rd.ownInside]) {
+    if (rp == nullptr) break;
+    const MultRule& rule = *rp;
+    if ((rule.other == Side::kInside && rd.otherInside != Tri::kYes) ||
+        (rule.other == Side::kOutside && rd.otherInside != Tri::kNo))
+      continue;
+    Multiplier& m = r.mults[r.multCount];
+    const int multCell = scopeCells[static_cast<std::size_t>(rule.scope)];
+    if (rule.type == MultType::kCqZone || rule.type == MultType::kItuZone) {
+      // A zone: a bit of the cell's zones worked.
+      const bool itu = rule.type == MultType::kItuZone;
+      const int z = itu ? zoneNumber(rd.zoneOrSociety.view(), 90) : rd.cqZone;
+      if (z == 0) continue;
+      std::uint64_t& zones = st.zonesWorked[itu][static_cast<std::size_t>(multCell)][z >> 6];
+      const std::uint64_t zoneBit = std::uint64_t{1} << (z & 63);
+      if ((zones & zoneBit) != 0) continue;
+      zones |= zoneBit;
+      m = {};
+      setNumber(m, z);
+    } else {
+      // Any other: a key of the multiplier table.
+      const std::string_view v = valueOf(rule);
+      if (v.empty()) continue;
+      bool added = false;
+      if (st.mults.findOrAdd(multKey(rule.type, multCell, v), added) == nullptr) {
+        ++totals_.pastMultCap;
+        continue;
+      }
+      if (!added) continue;
+      m = {};
+      setValue(m, v);
+    }
+    m.type = rule.type;
+    ++r.multCount;
+    ++totals_.multipliers;
+    totals_.weightedMultipliers += weight;
+    ++totals_.multsByType[static_cast<std::size_t>(m.type)];
+    ++cell.mults[static_cast<std::size_t>(m.type)];
+  }
+
+  ++totals_.qsos;
+  totals_.points += r.points;
+  ++cell.qsos;
+  cell.points += r.points;
+  totals_.score = scoreOf(row_, totals_, st.powerHalves);
+  st.timeline[static_cast<std::size_t>(minute)] = State::totalsNow(totals_);
+  return r;
+}
+
+}  // namespace qvn::scoring
