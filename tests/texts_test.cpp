@@ -10,11 +10,11 @@
 #include <random>
 #include <string>
 
-#include "base/wide.h"
-#include "base/words.h"
 #include "base/fixed_text.h"
+#include "base/short_texts.h"
 #include "base/text_file.h"
 #include "base/text_map.h"
+#include "base/wide.h"
 
 namespace qvn {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/short_texts.h"
 #include "base/wide.h"
-#include "base/words.h"
 
 namespace qvn {
 

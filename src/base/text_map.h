@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/words.h"
+#include "base/short_texts.h"
 
 namespace qvn {
 

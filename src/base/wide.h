@@ -16,7 +16,7 @@
 #define QVN_WIDE_AVX2 1  // functions for AVX2 processors, chosen while running
 #endif
 
-#include "base/words.h"
+#include "base/short_texts.h"
 
 namespace qvn::wide {
 
@@ -251,10 +251,10 @@ inline bool hasAvx2() {
 [[gnu::target("avx2")]] inline unsigned markupMask32Avx2(const char* in) {
   // The classes: 1 a control below 0x20 other than tab, line feed and carriage return; 2 every
   // byte of its high half (0x10 to 0x1F, 0x80 and up); 4 " & '; 8 <; 16 DEL; 32 ].
-  const __m256i byLow = _mm256_setr_epi8(  // low half 0 to F
+  const __m256i byLow = _mm256_setr_epi8(                 // low half 0 to F
       3, 3, 7, 3, 3, 3, 7, 7, 3, 2, 2, 3, 11, 34, 3, 19,  //
       3, 3, 7, 3, 3, 3, 7, 7, 3, 2, 2, 3, 11, 34, 3, 19);
-  const __m256i byHigh = _mm256_setr_epi8(  // high half 0 to F
+  const __m256i byHigh = _mm256_setr_epi8(               // high half 0 to F
       1, 2, 4, 8, 0, 32, 0, 16, 2, 2, 2, 2, 2, 2, 2, 2,  //
       1, 2, 4, 8, 0, 32, 0, 16, 2, 2, 2, 2, 2, 2, 2, 2);
   const __m256i halves = _mm256_set1_epi8(0x0F);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/short_texts.h"
 #include "base/wide.h"
-#include "base/words.h"
 
 namespace qvn {
 

@@ -2,8 +2,8 @@
 // answers are inline in lookup.h, since the tallies ask them for every counted QSO.
 #include "geography/lookup.h"
 
+#include "base/short_texts.h"
 #include "base/wide.h"
-#include "base/words.h"
 #include "geography/callarea.h"
 
 namespace qvn {

@@ -3,7 +3,7 @@
 #include "reader/qso.h"
 
 #include "accounting/band_table.h"
-#include "base/words.h"
+#include "base/short_texts.h"
 #include "contest/contest.h"
 #include "reader/scanner.h"
 

@@ -98,9 +98,12 @@ constexpr const char* kUsage =
     "no name was given; 2 the log stopped the run early, and the report holds what came\n"
     "before; 3 --keep-going left lines out; 128 + N when signal N stopped the run.\n";
 
-int runProgram(const std::vector<std::string>& args, Console& console, const std::string& workdir,
-               FileSystem& files) {
-  Options options;
+namespace {
+
+// --help, --version and a refused command line, answered with their exit status; nothing when
+// the command line asks for a run, whose options are then in `options`.
+std::optional<int> answerRequest(const std::vector<std::string>& args, Console& console,
+                                 Options& options) {
   std::string refusal;
   switch (readCommandLine(args, options, refusal)) {
     case Request::kHelp:
@@ -115,61 +118,77 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
     case Request::kRun:
       break;
   }
-  const RunPlace place{console, files, workdir};
-  Sink& con = console.out;
-  if (console.terminal) con.out("\x1b[H\x1b[2J");
-  writeBanner(con);
-  con.out("\n");
+  return std::nullopt;
+}
 
+// The files of a run: the log read, the report and the outputs beside it being written.
+struct RunFiles {
   LogFacts names;
-  if (!nameTheLog(place, options.names, names)) return kStatusNoFile;
   TextFile log;
-  if (!log.open(files.openRead(place.path(names.cabfilename)))) {
-    con.out("\nError: Can't find %s.\n", names.cabfilename.c_str());
-    return kStatusNoFile;
-  }
-  con.out("The input Cabrillo filename is: %s.\n", names.cabfilename.c_str());
-  if (!nameTheReport(place, options.names, names)) return kStatusNoFile;
-  std::unique_ptr<OutputFile> reportFile = files.create(place.path(names.outfilename));
-  if (!reportFile) {
-    con.out("\nError: Can't open %s.\n", names.outfilename.c_str());
-    return kStatusNoFile;
-  }
+  std::unique_ptr<OutputFile> reportFile;
   std::vector<ExtraOutput> extras;
-  if (!openExtraOutputs(place, options, names, extras)) return kStatusNoFile;
-  FileSink report(reportFile->stream(), true);
+  std::unique_ptr<FileSink> report;
   // The report's text after its banner, for the HTML report, which shows it whole under a
   // heading of its own.
   ReportText reportText;
-  reportText.copied = !options.html.empty() && !reportFile->readsBack();
-  if (reportText.copied) reportText.copy.reserve(std::size_t{2} << 20);  // most reports
-  auto startReport = [&] {
-    const std::size_t before = report.taken();
-    writeBanner(report);
-    reportText.from = report.taken() - before;  // the banner is the file's start
-    if (reportText.copied) report.keepCopy(&reportText.copy);
-  };
 
+  // Writes the banner at the start of the report.
+  void startReport() {
+    const std::size_t before = report->taken();
+    writeBanner(*report);
+    reportText.from = report->taken() - before;  // the banner is the file's start
+    if (reportText.copied) report->keepCopy(&reportText.copy);
+  }
+};
+
+// The names of the log and the report, given or typed; the log opened, the report and the
+// outputs asked for created. False, with the message on the console, when one is refused or
+// cannot be opened or created.
+bool openRunFiles(const RunPlace& place, const Options& options, RunFiles& f) {
+  Sink& con = place.console.out;
+  if (!nameTheLog(place, options.names, f.names)) return false;
+  if (!f.log.open(place.files.openRead(place.path(f.names.cabfilename)))) {
+    con.out("\nError: Can't find %s.\n", f.names.cabfilename.c_str());
+    return false;
+  }
+  con.out("The input Cabrillo filename is: %s.\n", f.names.cabfilename.c_str());
+  if (!nameTheReport(place, options.names, f.names)) return false;
+  f.reportFile = place.files.create(place.path(f.names.outfilename));
+  if (!f.reportFile) {
+    con.out("\nError: Can't open %s.\n", f.names.outfilename.c_str());
+    return false;
+  }
+  if (!openExtraOutputs(place, options, f.names, f.extras)) return false;
+  f.report = std::make_unique<FileSink>(f.reportFile->stream(), true);
+  f.reportText.copied = !options.html.empty() && !f.reportFile->readsBack();
+  if (f.reportText.copied) f.reportText.copy.reserve(std::size_t{2} << 20);  // most reports
+  return true;
+}
+
+// Reads the log (again sorted, when --modern finds it out of time order), writes the report when
+// the reading went to its end, and closes the run. Returns its exit status.
+int readAndReport(const RunPlace& place, const Options& options, RunFiles& f) {
+  Sink& con = place.console.out;
   std::unique_ptr<RunModel> model = newModel(options);
-  model->facts.cabfilename = names.cabfilename;
-  model->facts.outfilename = names.outfilename;
+  model->facts.cabfilename = f.names.cabfilename;
+  model->facts.outfilename = f.names.outfilename;
   con.out("\nThis PC has capacity for %i,%03i unique callsigns.\n", model->sheet.maxq1,
           model->sheet.maxq2);
-  startReport();
+  f.startReport();
 
-  RunOutputs outputs{report, *reportFile, reportText, extras};
-  auto close = [&](int status) { return closingStep(*model, place, log, outputs, status); };
-  LoopEnd end = readLog(*model, log, place, report);
+  RunOutputs outputs{*f.report, *f.reportFile, f.reportText, f.extras};
+  auto close = [&](int status) { return closingStep(*model, place, f.log, outputs, status); };
+  LoopEnd end = readLog(*model, f.log, place, *f.report);
   std::string sortedText;  // --modern: the log sorted by date and time, when it was not in order
   if (end == LoopEnd::kOutOfOrder) {
     SortedRestart restart{model,
-                          log,
+                          f.log,
                           sortedText,
-                          report,
-                          *reportFile,
-                          reportText,
+                          *f.report,
+                          *f.reportFile,
+                          f.reportText,
                           [&] { return newModel(options); },
-                          startReport};
+                          [&] { f.startReport(); }};
     const SortedOutcome sorted = readSorted(place, restart);
     if (sorted.kind == SortedOutcome::Kind::kCannotRestart) return kStatusNoFile;
     if (sorted.kind == SortedOutcome::Kind::kStopped)
@@ -190,7 +209,22 @@ int runProgram(const std::vector<std::string>& args, Console& console, const std
     case LoopEnd::kLogRead:
       break;
   }
-  return close(writeReport(*model, place, report, options));
+  return close(writeReport(*model, place, *f.report, options));
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& args, Console& console, const std::string& workdir,
+               FileSystem& files) {
+  Options options;
+  if (const std::optional<int> answered = answerRequest(args, console, options)) return *answered;
+  const RunPlace place{console, files, workdir};
+  if (console.terminal) console.out.out("\x1b[H\x1b[2J");
+  writeBanner(console.out);
+  console.out.out("\n");
+  RunFiles f;
+  if (!openRunFiles(place, options, f)) return kStatusNoFile;
+  return readAndReport(place, options, f);
 }
 
 }  // namespace qvn

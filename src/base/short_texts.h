@@ -1,5 +1,5 @@
-// The word reads of short texts: copies and compares in overlapping loads, the key of a text in
-// two words, the number at the start of 8 bytes, and a masked word; no read past what is given.
+// Copies, compares and keys of short texts (calls, prefixes, multiplier keys) a machine word at
+// a time, in overlapping loads; the number at the start of 8 bytes; no read past what is given.
 #pragma once
 
 #include <bit>

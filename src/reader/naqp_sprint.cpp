@@ -1,5 +1,5 @@
-// The exchanges of NAQP, NA-SPRINT and FIELD-DAY: a name or category and a location. A missing
-// NAQP or NA-SPRINT location counts as "DX"; FIELD-DAY has no such rule.
+// The exchanges of NAQP and NA-SPRINT: a name and a location (QTH), NA-SPRINT's after a serial
+// number each. A missing location counts as "DX".
 #include "reader/qso.h"
 #include "reader/scanner.h"
 
@@ -59,20 +59,6 @@ RecordOutcome readNaSprintExchange(QsoRecord& r) {
     readField(r, q.rxqth, {FirstChar::kNone, CopyRule::kLineWord}, &stored);
     if (stored == 0 || q.rxqth[0] == '\r') q.rxqth.set("DX");
   }
-  return RecordOutcome::kNext;
-}
-
-RecordOutcome readFieldDayExchange(QsoRecord& r) {
-  if (!readField(r, r.txname,
-                 {FirstChar::kSevenBit, CopyRule::kWord, false, "Transmitted category"}))
-    return RecordOutcome::kFatal;
-  readField(r, r.txqth, kWord);
-  readField(r, r.qso.rxcall, kWord);
-  if (!readField(r, r.qso.rxname,
-                 {FirstChar::kSevenBit, CopyRule::kWord, false, "Received category"}))
-    return RecordOutcome::kFatal;
-  // A section that stores nothing keeps the previous record's section, and that is tallied.
-  readField(r, r.qso.rxqth, {FirstChar::kNone, CopyRule::kLineWord});
   return RecordOutcome::kNext;
 }
 
