@@ -23,6 +23,9 @@ struct ScoredCountry {
   std::uint8_t cqZone = 0, ituZone = 0;  // 0: not known
   bool maritimeMobile = false;           // /MM or /AM: in no country
   bool known = false;                    // the lookup found the call's country
+  // The entity's index in the country file's list of entities on each list, when the caller
+  // has it (-1: not given); the scorer may key a country multiplier by it.
+  int cqEntityId = -1, dxccEntityId = -1;
 };
 
 // One contact as the caller read it. The views must stay valid during add() only: the scorer
@@ -34,6 +37,9 @@ struct ScoredQso {
   long khz = 0;  // the frequency in kHz as logged (the score reads the band)
   ModeClass mode = ModeClass::kCw;
   std::string_view call;                       // the received call as written
+  // The caller's dense number of the distinct call (0 <= callId < Scorer::kDupeKeyCap), the
+  // same for the same first 12 characters in capitals; -1: the scorer keys the call itself.
+  int callId = -1;
   ScoredCountry country;                       // the received call's country
   std::string_view wpxPrefix;                  // the received call's WPX prefix (N8BJQ/KH9: KH9)
   std::span<const std::string_view> received;  // the received exchange, a view per word

@@ -12,6 +12,7 @@
 #include "contest/contest.h"
 #include "export/log_view.h"
 #include "export/minute_timeline.h"
+#include "export/score_document.h"
 #include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
 #include "report/report.h"
 
@@ -455,7 +456,7 @@ namespace {
 
 Json buildDocument(const RunModel& s, const DocumentRun& about) {
   const Clock clock{s.figures.firstday};
-  Json d = objectWithRoom(22);
+  Json d = objectWithRoom(23);
   d["qvn"] = version;
   d["schema"] = kDocumentSchema;
   d["log"] = logPart(s);
@@ -482,6 +483,7 @@ Json buildDocument(const RunModel& s, const DocumentRun& about) {
   figure("callAreas", complete ? callAreas(s) : Json());
   figure("bandSummaries", complete ? bandSummaries(s) : Json());
   figure("operating", complete ? operating(s, clock) : Json());
+  figure("score", complete ? scoreDocument(s.score, s.sheet, s.figures.firstday) : Json());
   return d;
 }
 

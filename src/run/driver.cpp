@@ -37,6 +37,8 @@ std::unique_ptr<RunModel> newModel(const Options& options) {
   auto m = std::make_unique<RunModel>();
   m->header.modern = options.modern;
   m->reading.keepgoing = options.keepGoing;
+  m->score.asked = scoreAsked(options);
+  m->score.countryFileNamed = options.cty;
   setUpDupesheet(m->sheet, options.modern);
   return m;
 }
@@ -57,10 +59,12 @@ int writeReport(RunModel& m, const RunPlace& place, FileSink& report, const Opti
   showProgress(place.console.out, place.console.terminal, m.facts.qsorecords);
   workOutFigures(m.figures, m.header, m.sheet, m.hours, m.tallies, m.prefixes,
                  minimumBreak(options, m.header));
+  workOutScore(m.score);
   writeRateTables(report, m.hours, m.tallies, m.sheet, m.figures);
   writeRateAnalysis(report, m.hours, m.figures);
   writeBreakdownSummaries(report, m.sheet, m.tallies, m.figures);
   writeContestSummaries(report, m.sheet, m.tallies, m.figures);
+  if (options.score) writeScoreSection(report, m.score, m.sheet, m.header.contestname.view());
   if (m.problems.leftout.empty()) return kStatusDone;
   writeLeftOutLines(report, m.problems);
   place.console.out.out("\n--> %zu QSO: lines were left out; the report lists them.\n",

@@ -11,6 +11,7 @@
 #include "reader/header.h"
 #include "reader/qso.h"
 #include "run/progress.h"
+#include "run/score_setup.h"
 
 namespace qvn {
 
@@ -58,6 +59,7 @@ std::optional<Problem> firstRecordChecks(RunModel& m, const RunPlace& place, Sin
   if (!validCategory(h)) return problemAt(m, ProblemKind::kInvalidCategory);
   noteCategory(h, report, console);
   setDupeFlags(h);
+  setUpRunScore(m, place, console);
   return std::nullopt;
 }
 
@@ -127,6 +129,8 @@ LoopEnd readLog(RunModel& m, TextFile& log, const RunPlace& place, Sink& report,
     isolateKeyword(r);
     if (r.thiscabheader == "END-OF-LOG:") return LoopEnd::kLogRead;
     if (!(r.thiscabheader == "QSO:")) {
+      if (r.thiscabheader == "QTC:") countQtcLine(m.score, r.cabrecord.data());
+      if (r.thiscabheader == "X-QSO:") ++m.score.xQsoLines;
       handleHeaderRecord(r, m.header, m.facts, report, *echo);
       continue;
     }
@@ -161,6 +165,8 @@ LoopEnd readLog(RunModel& m, TextFile& log, const RunPlace& place, Sink& report,
     switch (outcome) {
       case RecordOutcome::kNext:
         countContact(r.qso, m.header, m.sheet, m.hours, m.tallies, m.prefixes, console, report);
+        if (m.score.state == ScoreState::kScored)
+          scoreContact(m.score, r.cabrecord.data(), r.qso, m.sheet, m.hours, m.header);
         continue;
       case RecordOutcome::kFatal:  // taken above
         continue;
