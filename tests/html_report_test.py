@@ -211,6 +211,12 @@ def stack(row, key):
     return pieces + ([(key, "other", str(rest))] if rest > 0 else [])
 
 
+def scored(doc):
+    """The document's score when its rules scored the log, else None."""
+    score = doc.get("score")
+    return score if score and score["state"] == "scored" and score["totals"] else None
+
+
 def expected_charts(doc):
     """The charts the page must hold, each with its bars as a sorted list of attribute tuples."""
     run = doc.get("run") or {}
@@ -233,8 +239,11 @@ def expected_charts(doc):
     hist = [r for r in doc.get("minuteHistogram") or [] if r["minutes"] > 0]
     if hist:
         charts["histogram"] = sorted((str(r["qsosPerMinute"]), str(r["minutes"])) for r in hist)
+    score = scored(doc)
     mults = timeline.get("newMultipliers")
-    if mults is not None and sum(mults) > 0:
+    if score and (score["totals"]["score"] > 0 or score["totals"]["multipliers"] > 0):
+        charts["score"] = None  # the score by the rules replaces the new multipliers
+    elif mults is not None and sum(mults) > 0:
         charts["multipliers"] = None
     continents = (doc.get("continents") or {}).get("rows") or []
     if continents and max(r["total"] for r in continents) > 0:
@@ -307,6 +316,8 @@ def main_figure(name, doc):
         return str(sum(timeline["qsos"]))
     if name == "multipliers":
         return str(sum(timeline["newMultipliers"]))
+    if name == "score":
+        return f"{doc['score']['totals']['score']:,}"
     if name == "histogram":
         return str(max(r["qsosPerMinute"] for r in doc["minuteHistogram"] if r["minutes"] > 0))
     if name == "operating":
@@ -371,6 +382,14 @@ def chart_problems(root, doc):
     if "multipliers" in svgs:
         problems += step_line_problems("multipliers", svgs["multipliers"],
                                        timeline["newMultipliers"], minute_of(timeline["first"]))
+    if "score" in svgs:
+        totals = doc["score"]["totals"]
+        last = [(n.attrs.get("class"), n.attrs.get("data-last"))
+                for n in svgs["score"].find_all("polyline")]
+        if sorted(last) != sorted([("line", str(totals["score"])),
+                                   ("mline", str(totals["multipliers"]))]):
+            problems.append(f"score: lines {last}, the document has the score "
+                            f"{totals['score']} and {totals['multipliers']} multipliers")
     if "operating" in svgs:
         o = doc["operating"]
         off = [str(p["minutes"]) for p in o["offPeriods"]]
@@ -398,6 +417,10 @@ def table_problems(root, doc):
                         ("Unique calls", "uniqueCalls")]:
             if name not in shown or shown[name].text() != str(totals[k]):
                 problems.append(f"key figure {name}: not {totals[k]}")
+    score = scored(doc)
+    if score and f"{score['totals']['score']:,}" not in shown.get(
+            "Score by the rules", Node("", {})).text():
+        problems.append(f"key figure Score by the rules: not {score['totals']['score']:,}")
     ids = {t.attrs.get("id") for t in root.find_all("table")}
     wanted = []
     if doc["log"]["headerLines"]:
@@ -413,6 +436,8 @@ def table_problems(root, doc):
             wanted.append(table)
     if doc.get("splitRates"):
         wanted += ["rates-0", "rates-1"]
+    if doc.get("score"):
+        wanted.append("score")
     if doc.get("sweepstakes"):
         wanted += ["checks", "precedents"]
     if doc.get("bandSummaries"):

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/minute_timeline.h"
+#include "export/html_score.h"
 #include "export/svg.h"
 
 namespace qvn::html {
@@ -792,7 +793,7 @@ void appendCharts(Page& p, const RunModel& m, const PageRun& about) {
     operatingChart(p, m, *axis);
     cumulativeChart(p, m.figures, *axis, *timeline);
     histogramChart(p, m.figures);
-    multiplierChart(p, *axis, *timeline);
+    if (!appendScoreChart(p, m, *axis)) multiplierChart(p, *axis, *timeline);
     continentChart(p, m);
     countryChart(p, m);
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "export/html_score.h"
 #include "export/log_view.h"
 
 namespace qvn::html {
@@ -447,6 +448,7 @@ void appendKeyFigures(Page& p, const RunModel& m, const PageRun& about) {
     p.raw("</dl>\n");
     return;
   }
+  if (m.score.asked) appendScoreCard(p, m.score);
   const DupeSheet& sheet = m.sheet;
   const std::pair<const char*, int> items[] = {{"Gross QSOs", sheet.totalgrossq},
                                                {"Dupes", sheet.totaldupes},
@@ -497,6 +499,7 @@ void appendTables(Page& p, const RunModel& m, const PageRun& about) {
   if (about.complete()) {
     rateTables(p, m);
     totalsTable(p, m.sheet);
+    if (m.score.asked) appendScoreTable(p, m.score);
     bestRatesTable(p, m.figures);
     histogramTable(p, m.figures);
     if (m.figures.bandchangeline) bandChangeTable(p, m.hours, m.figures);

@@ -21,6 +21,10 @@ void writeContestSummaries(Sink& r, const DupeSheet& sheet, const Tallies& t, co
 // causes of a difference the run can see.
 void writeScoreSection(Sink& r, const RunScore& score, const DupeSheet& sheet,
                        std::string_view contestName);
+// The heading of a multiplier type's column in the score's table, at most 9 characters
+// ("Zones", "Countries", ...), and a mode class as the table names it ("CW", "PH", "DG").
+const char* scoreColumnOf(scoring::MultType type);
+const char* scoreModeText(scoring::ModeClass mode);
 // --keep-going: the section that lists the QSO: lines left out, when there are any.
 void writeLeftOutLines(Sink& r, const Problems& problems);
 

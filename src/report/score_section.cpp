@@ -8,12 +8,9 @@
 
 namespace qvn {
 
-namespace {
-
 using scoring::MultType;
 
-// The heading of a multiplier type's column, at most 9 characters.
-const char* columnOf(MultType type) {
+const char* scoreColumnOf(MultType type) {
   switch (type) {
     case MultType::kCqZone:
       return "Zones";
@@ -49,7 +46,7 @@ const char* columnOf(MultType type) {
   return "";
 }
 
-const char* modeText(scoring::ModeClass mode) {
+const char* scoreModeText(scoring::ModeClass mode) {
   switch (mode) {
     case scoring::ModeClass::kCw:
       return "CW";
@@ -61,11 +58,13 @@ const char* modeText(scoring::ModeClass mode) {
   return "";
 }
 
+namespace {
+
 // The band of a row as the table names it: "20", "20 CW", "none" for QSOs of no band.
 std::string rowName(const ScoreTableRow& row) {
   std::string name = row.band == scoring::Band::kNone ? "none"
                                                        : std::string(scoring::bandName(row.band));
-  if (row.mode) name += std::string(" ") + modeText(*row.mode);
+  if (row.mode) name += std::string(" ") + scoreModeText(*row.mode);
   return name;
 }
 
@@ -75,7 +74,7 @@ std::string modesText(scoring::ModeSet modes) {
   for (int m = 0; m < scoring::kModeClasses; ++m) {
     if ((modes & scoring::modeBit(static_cast<scoring::ModeClass>(m))) == 0) continue;
     if (!text.empty()) text += ", ";
-    text += modeText(static_cast<scoring::ModeClass>(m));
+    text += scoreModeText(static_cast<scoring::ModeClass>(m));
   }
   return text;
 }
@@ -86,7 +85,7 @@ void writeTable(Sink& r, const RunScore& s) {
   std::string rule = "----------------------------------";
   r.out("Band       QSOs   Dupes      Points");
   for (MultType type : f.multTypes) {
-    r.out(" %9s", columnOf(type));
+    r.out(" %9s", scoreColumnOf(type));
     rule += "----------";
   }
   r.out("\n%s\n", rule.c_str());
