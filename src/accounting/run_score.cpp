@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/line_words.h"
 #include "geography/areas.h"
 #include "geography/grid.h"
 #include "geography/north_american_calls.h"
@@ -46,48 +47,40 @@ constexpr scoring::ScoringLookups kLookups{areaSpelling, distanceKm};
 
 // ---- The words of a line
 
-struct Words {
-  std::array<std::string_view, kMaxQsoWords> word = {};
+// The words of a QSO line, as views of the record's text. Its room is left unset when it is
+// made (a QSO reads two of these): a word is there once it is put.
+class Words {
+ public:
+  Words() {}
   int count = 0;
+  void put(int i, std::string_view word) { new (&slots_[i]) std::string_view(word); }
   std::string_view operator[](int i) const {
-    return i >= 0 && i < count ? word[static_cast<std::size_t>(i)] : std::string_view();
+    return i >= 0 && i < count ? slots_[i] : std::string_view();
   }
+  const std::string_view* data() const { return slots_; }
+  std::span<const std::string_view> span(int from, int to) const {
+    return {slots_ + from, static_cast<std::size_t>(to - from)};
+  }
+
+ private:
+  union {
+    std::string_view slots_[kMaxQsoWords];
+  };
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-Words wordsOf(const char* text) {
-  Words w;
-  const char* p = text;
-  while (*p != '\0' && w.count < kMaxQsoWords) {
-    while (*p != '\0' && isBlank(*p)) ++p;
-    const char* start = p;
-    while (*p != '\0' && !isBlank(*p)) ++p;
-    if (p > start) w.word[static_cast<std::size_t>(w.count++)] = {start, std::size_t(p - start)};
-  }
-  return w;
+void readWords(const char* text, Words& w) {
+  WordAt at[kMaxQsoWords];
+  w.count = wordsOfLine(text, at, kMaxQsoWords);
+  for (int i = 0; i < w.count; ++i)
+    w.put(i, {text + at[i].start, at[i].length});
 }
 
 // The QSO line: QSO: frequency mode date time own-call, the sent exchange, the received call,
 // the received exchange and, in a log of two transmitters, the transmitter.
 constexpr int kFrequencyWord = 1, kModeWord = 2, kDateWord = 3, kTimeWord = 4, kOwnCallWord = 5,
               kFirstSentWord = 6;
-
-// The word of the received call: the first after the sent exchange that is the call the reader
-// took (as written, which may be cut to its field); where no word is, the middle of the words
-// after the own call, as a layout of as many sent as received words has it.
-int receivedCallWord(const Words& w, std::string_view rxcall, int last) {
-  if (!rxcall.empty()) {
-    for (int i = kFirstSentWord; i <= last; ++i) {
-      const std::string_view word = w[i];
-      if (word == rxcall || (word.size() > rxcall.size() && word.substr(0, rxcall.size()) == rxcall &&
-                             rxcall.size() == FixedText<16>::kCapacity))
-        return i;
-    }
-  }
-  const int after = last - kOwnCallWord;  // words after the own call
-  return after >= 1 ? kFirstSentWord + (after - 1) / 2 : -1;
-}
 
 // ---- Bands and minutes
 
@@ -104,15 +97,6 @@ constexpr BandWord kBandWords[] = {
     {"142G", Band::k142G},   {"241G", Band::k241G},   {"300G", Band::k300G},
     {"LIGHT", Band::kLight},
 };
-
-// The kHz of a frequency word, its decimals dropped; 0 when it is no number.
-long khzOf(std::string_view word) {
-  long khz = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), khz);
-  if (error != std::errc() || khz < 0) return 0;
-  if (end != word.data() + word.size() && *end != '.') return 0;
-  return khz;
-}
 
 // The band of the QSO: by its frequency where that is one in kHz, else as the reader placed it,
 // else by the band word of the VHF bands.
@@ -355,6 +339,14 @@ void setUpScore(RunScore& s, const HeaderFacts& header, const ScoreHeader& value
     return;
   }
   s.northAmericaByPrefix = !s.countriesUsed && scoreReadsCountries(*s.contest.row);
+  const scoring::ScoringRow& row = *s.contest.row;
+  s.sentPerQso = row.inside == scoring::Inside::kSection ||
+                 row.inside == scoring::Inside::kCalifornia ||
+                 row.points.by == scoring::PointsBy::kItuZone ||
+                 row.points.by == scoring::PointsBy::kGrid;
+  s.dxccList = std::any_of(row.mults.begin(), row.mults.end(), [](const scoring::MultRule& r) {
+    return r.type == scoring::MultType::kDxcc;
+  });
   s.wpxNeeded = std::any_of(s.contest.row->mults.begin(), s.contest.row->mults.end(),
                             [](const scoring::MultRule& rule) {
                               return rule.type == scoring::MultType::kPrefix ||
@@ -363,76 +355,76 @@ void setUpScore(RunScore& s, const HeaderFacts& header, const ScoreHeader& value
   s.state = ScoreState::kScored;
 }
 
-void scoreContact(RunScore& s, const char* recordText, const Contact& qso, const DupeSheet& sheet,
-                  const HourTotals& hours, const HeaderFacts& header) {
-  if (s.state != ScoreState::kScored) return;
-  const Words w = wordsOf(recordText);
-  int last = w.count - 1;
-  if (header.multi2 != 0 && qso.transmitterread && last > kOwnCallWord + 1) --last;
-  const int callWord = receivedCallWord(w, qso.rxcall.view(), last);
-  // A transmitter field that the layout did not take: the received exchange one word longer
-  // than the sent one, ending in a transmitter number.
-  if (callWord > kFirstSentWord && last - callWord == callWord - kFirstSentWord + 1 &&
-      (w[last] == "0" || w[last] == "1"))
-    --last;
-  const std::span<const std::string_view> all(w.word.data(), static_cast<std::size_t>(w.count));
-  const std::span<const std::string_view> sent =
-      callWord > kFirstSentWord ? all.subspan(kFirstSentWord, callWord - kFirstSentWord)
-                                : std::span<const std::string_view>();
-  const std::span<const std::string_view> received =
-      callWord >= 0 && last > callWord ? all.subspan(callWord + 1, last - callWord)
-                                       : std::span<const std::string_view>();
-  const std::string_view call = w[callWord];
+namespace {
 
-  if (!s.scorer) {
-    s.scorer = std::make_unique<scoring::Scorer>(*s.contest.row, s.contest.modes,
-                                                 ownStation(s, w, sent), kLookups);
+// The parts of a QSO line that the score reads: the received call, the words after it and,
+// where they are read, the words before it.
+struct LineParts {
+  std::string_view call;
+  Words received;
+  Words all;         // every word of the line, when read
+  int firstSent = 0;  // all[firstSent..sentEnd) is the sent exchange
+  int sentEnd = 0;
+};
+
+void readReceived(RunScore& s, const char* text, const Contact& qso, const HeaderFacts& header,
+                  LineParts& parts) {
+  const int end = std::max(qso.rxcallend, 0);
+  int start = end;
+  while (start > 0 && !isBlank(text[start - 1])) --start;
+  parts.call = {text + start, static_cast<std::size_t>(end - start)};
+  Words& r = parts.received;
+  WordAt at[kMaxQsoWords];
+  r.count = wordsOfLine(text + end, at, kMaxQsoWords);
+  for (int i = 0; i < r.count; ++i)
+    r.put(i, {text + end + at[i].start, at[i].length});
+  // The transmitter field of a log of two transmitters, and one that the layout did not take:
+  // the received exchange one word longer than the sent one, ending in a transmitter number.
+  if (r.count > 0 && header.multi2 != 0 && qso.transmitterread) {
+    --r.count;
+  } else if (r.count > 0 && r.count == s.sentWords + 1 &&
+             (r[r.count - 1] == "0" || r[r.count - 1] == "1")) {
+    --r.count;
   }
+}
 
-  scoring::ScoredQso q;
-  q.line = qso.line;
-  q.minute = minuteOf(sheet, hours, qso);
-  q.khz = khzOf(w[kFrequencyWord]);
-  q.band = bandOf(qso, w[kFrequencyWord], q.khz);
-  q.mode = scoring::modeClassOf(w[kModeWord]);
-  q.call = call;
-  const int id = call.empty() ? -1 : callIdOf(s, sheet, sheet.ds);
-  RunScore::CachedCall scratch;
-  CallLocation at;
-  const RunScore::CachedCall& looked = lookUpCall(s, id, call, scratch, &at);
-  q.callId = id;
-  q.country = looked.country;
-  q.wpxPrefix = looked.wpx.view();
-  q.received = received;
-  q.sent = sent;
-  const scoring::QsoScore& score = s.scorer->add(q);
-  s.lastMinute = std::max(s.lastMinute, q.minute);
+// Every word of the line, and which of them are the sent exchange: those after the own call
+// and before the received call.
+void readAll(const char* text, LineParts& parts) {
+  readWords(text, parts.all);
+  const char* callAt = parts.call.data();
+  parts.firstSent = std::min(kFirstSentWord, parts.all.count);
+  parts.sentEnd = parts.firstSent;
+  while (parts.sentEnd < parts.all.count &&
+         parts.all[parts.sentEnd].data() < callAt)
+    ++parts.sentEnd;
+}
 
-  const bool sheetDupe = sheet.notadupe != 1;
-  if (score.dupe && !sheetDupe) ++s.dupesSheetCounted;
-  if (sheetDupe && score.scores()) ++s.sheetDupesScored;
-  if ((s.countriesUsed || s.northAmericaByPrefix) && !call.empty() && !q.country.known &&
-      !q.country.maritimeMobile) {
-    if (static_cast<int>(s.unknownCalls.size()) < kKeptScoreUnknownCalls)
-      s.unknownCalls.emplace_back(std::string(call), qso.line);
-    ++s.unknownCount;
-  }
+std::span<const std::string_view> sentOf(const LineParts& parts) {
+  return parts.all.span(parts.firstSent, parts.sentEnd);
+}
 
+// The frequency word of the line, for a band written as a word (50, 1.2G, LIGHT).
+std::string_view frequencyWord(const char* text) {
+  Words w;
+  readWords(text, w);
+  return w[kFrequencyWord];
+}
+
+// The QSO as --qsos writes it.
+void keepLine(RunScore& s, const Contact& qso, const LineParts& parts,
+              const scoring::ScoredQso& q, const CallLocation& at,
+              const scoring::QsoScore& score) {
   ScoredLine& line = s.lastLine;
   line.line = qso.line;
-  line.date = w[kDateWord];
-  line.time = w[kTimeWord];
+  line.date = parts.all[kDateWord];
+  line.time = parts.all[kTimeWord];
   line.band = q.band;
-  line.mode = w[kModeWord];
-  line.call = call;
-  line.receivedCount = static_cast<int>(received.size());
-  std::copy(received.begin(), received.end(), line.received.begin());
-  const bool dxccList = !s.contest.row->mults.empty() &&
-                        std::any_of(s.contest.row->mults.begin(), s.contest.row->mults.end(),
-                                    [](const scoring::MultRule& r) {
-                                      return r.type == scoring::MultType::kDxcc;
-                                    });
-  line.country = dxccList ? q.country.dxccEntity : q.country.cqEntity;
+  line.mode = parts.all[kModeWord];
+  line.call = parts.call;
+  line.receivedCount = parts.received.count;
+  std::copy_n(parts.received.data(), parts.received.count, line.received.begin());
+  line.country = s.dxccList ? q.country.dxccEntity : q.country.cqEntity;
   line.continent = s.countriesUsed ? at.continent
                                    : (q.country.known ? Continent::NA : Continent::Unknown);
   line.cqZone = q.country.cqZone;
@@ -440,9 +432,59 @@ void scoreContact(RunScore& s, const char* recordText, const Contact& qso, const
   line.score = &score;
 }
 
+}  // namespace
+
+void scoreContact(RunScore& s, const char* recordText, const Contact& qso, const DupeSheet& sheet,
+                  const HourTotals& hours, const HeaderFacts& header) {
+  if (s.state != ScoreState::kScored) return;
+  LineParts parts;
+  readReceived(s, recordText, qso, header, parts);
+  const bool first = !s.scorer;
+  if (first || s.sentPerQso || s.keepLines) readAll(recordText, parts);
+  const std::span<const std::string_view> sent = sentOf(parts);
+  if (first) {
+    s.sentWords = static_cast<int>(sent.size());
+    s.scorer = std::make_unique<scoring::Scorer>(*s.contest.row, s.contest.modes,
+                                                 ownStation(s, parts.all, sent), kLookups);
+    readReceived(s, recordText, qso, header, parts);  // with the sent words counted
+  }
+
+  scoring::ScoredQso q;
+  q.line = qso.line;
+  q.minute = minuteOf(sheet, hours, qso);
+  q.khz = qso.nfreq;
+  q.band = scoring::bandOfKhz(q.khz);
+  if (q.band == Band::kNone) q.band = bandOf(qso, frequencyWord(recordText), q.khz);
+  q.mode = scoring::modeClassOf(qso.txmode.view());
+  q.call = parts.call;
+  const int id = parts.call.empty() ? -1 : callIdOf(s, sheet, sheet.ds);
+  RunScore::CachedCall scratch;
+  CallLocation at;
+  const RunScore::CachedCall& looked = lookUpCall(s, id, parts.call, scratch, &at);
+  q.callId = id;
+  q.country = looked.country;
+  q.wpxPrefix = looked.wpx.view();
+  q.received = parts.received.span(0, parts.received.count);
+  q.sent = sent;
+  const scoring::QsoScore& score = s.scorer->add(q);
+  s.lastMinute = std::max(s.lastMinute, q.minute);
+
+  const bool sheetDupe = sheet.notadupe != 1;
+  if (score.dupe && !sheetDupe) ++s.dupesSheetCounted;
+  if (sheetDupe && score.scores()) ++s.sheetDupesScored;
+  if ((s.countriesUsed || s.northAmericaByPrefix) && !parts.call.empty() && !q.country.known &&
+      !q.country.maritimeMobile) {
+    if (static_cast<int>(s.unknownCalls.size()) < kKeptScoreUnknownCalls)
+      s.unknownCalls.emplace_back(std::string(parts.call), qso.line);
+    ++s.unknownCount;
+  }
+  if (s.keepLines) keepLine(s, qso, parts, q, at, score);
+}
+
 void countQtcLine(RunScore& s, const char* recordText) {
   if (s.state != ScoreState::kScored || !s.scorer) return;
-  const Words w = wordsOf(recordText);
+  Words w;
+  readWords(recordText, w);
   // QTC: frequency mode date time receiving-call serial/count sending-call ...
   const bool sent = sameCall(w[7], s.ownCall);
   if (!s.scorer->addQtc(s.lastMinute)) return;

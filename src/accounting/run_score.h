@@ -99,6 +99,12 @@ struct RunScore {
                                         // by their prefix blocks, the rest of no country
   ScoreHeader header;                   // the header's values
   bool wpxNeeded = false;               // a prefix or call-area multiplier reads WPX prefixes
+  bool sentPerQso = false;              // the rules read each QSO's sent exchange (a station
+                                        // that moves: a section, a county, a zone, a grid)
+  bool dxccList = false;                // countries count on the DXCC list
+  bool keepLines = false;               // each QSO is kept in lastLine (--qsos; set before the
+                                        // reading)
+  int sentWords = 0;                    // the sent exchange's words on the first QSO line
   std::optional<std::int64_t> claim;    // CLAIMED-SCORE:, when the log makes a claim
   bool claimUnread = false;             // CLAIMED-SCORE: holds a text that is no number
   std::unique_ptr<scoring::Scorer> scorer;  // from the first QSO on
@@ -149,9 +155,11 @@ bool scoreNeedsCountries(const scoring::ScoringRow& row);
 // country file these go on the prefix blocks of the USA, Canada and Mexico.
 bool scoreReadsCountries(const scoring::ScoringRow& row);
 
-// Scores a QSO that the dupe sheet has just tested (counted or a dupe): its words read from the
-// record's text, its band and mode, its minute on the timeline, its country. Does nothing
-// unless the state is kScored. lastLine then holds the QSO.
+// Scores a QSO that the dupe sheet has just tested (counted or a dupe): the received call that
+// ends at qso.rxcallend of the record's text and the words after it, its band and mode, its
+// minute on the timeline, its country. recordText is NUL-terminated, with the room of a wide
+// read behind its NUL, and holds rxcallend. Does nothing unless the state is kScored. With
+// keepLines, lastLine then holds the QSO.
 void scoreContact(RunScore& score, const char* recordText, const Contact& qso,
                   const DupeSheet& sheet, const HourTotals& hours, const HeaderFacts& header);
 

@@ -40,6 +40,7 @@ RecordOutcome readGeneralExchange(QsoRecord& r) {
   // The sent call is field 0 of all, fields[k] field k + 1: the received call is field half, and
   // each exchange runs from the field after its call up to the next call, or the transmitter.
   r.qso.rxcall.set(text(fields[half - 1]));
+  r.qso.rxcallend = static_cast<int>(fields[half - 1].start + fields[half - 1].length);
   if (half >= 2) {
     r.txexch.set(text(fields[0]));
     r.qso.rxexch.set(text(fields[2 * half - 2]));
