@@ -24,9 +24,11 @@ and drives the browser; Pillow (Debian: python3-pil) reads the screenshots.
 import base64
 import concurrent.futures
 import fcntl
+import functools
 import html.parser
 import io
 import json
+import multiprocessing
 import os
 import pathlib
 import re
@@ -493,36 +495,40 @@ def page_problems(text, doc, case):
 # ---- pages: byte-identical runs, well-formed pages, charts against the document
 
 
+def page_case(qvn, cases, tmp, name):
+    """One golden case run without and with --html: its problems, and 1 when it wrote a page."""
+    case = os.path.join(cases, name)
+    if case_args(case) in (["--help"], ["--version"]):
+        return [], 0  # a request of its own, taken only alone: no report to compare
+    base = os.path.join(tmp, name)
+    plain = run_case(qvn, case, [], base + "-plain")
+    paged = run_case(qvn, case, ["--html", "page.html"], base + "-html")
+    both = run_case(qvn, case, ["--json", "doc.json", "--html", "page.html"], base + "-both")
+    out = []
+    for label, (console, status, files) in [("--html", paged), ("--json --html", both)]:
+        files = {k: v for k, v in files.items() if k not in ("page.html", "doc.json")}
+        if (console, status, files) != plain:
+            out.append(f"{name}: console, status or report differ with {label}")
+    if "page.html" not in both[2]:
+        return out, 0
+    text = both[2]["page.html"].decode("utf-8")  # must be valid UTF-8
+    try:
+        ElementTree.fromstring(text.split("\n", 1)[1])  # past <!DOCTYPE html>
+    except ElementTree.ParseError as e:
+        out.append(f"{name}: the page is not well-formed: {e}")
+    doc = json.loads(both[2]["doc.json"])
+    out += [f"{name}: {p}" for p in page_problems(text, doc, case)]
+    return out, 1
+
+
 def check_pages(qvn, cases, examples, tmp):
     names = sorted(n for n in os.listdir(cases) if os.path.isdir(os.path.join(cases, n, "expected")))
     failures, pages = [], 0
-
-    def one(name):
-        case = os.path.join(cases, name)
-        if case_args(case) in (["--help"], ["--version"]):
-            return [], 0  # a request of its own, taken only alone: no report to compare
-        base = os.path.join(tmp, name)
-        plain = run_case(qvn, case, [], base + "-plain")
-        paged = run_case(qvn, case, ["--html", "page.html"], base + "-html")
-        both = run_case(qvn, case, ["--json", "doc.json", "--html", "page.html"], base + "-both")
-        out = []
-        for label, (console, status, files) in [("--html", paged), ("--json --html", both)]:
-            files = {k: v for k, v in files.items() if k not in ("page.html", "doc.json")}
-            if (console, status, files) != plain:
-                out.append(f"{name}: console, status or report differ with {label}")
-        if "page.html" not in both[2]:
-            return out, 0
-        text = both[2]["page.html"].decode("utf-8")  # must be valid UTF-8
-        try:
-            ElementTree.fromstring(text.split("\n", 1)[1])  # past <!DOCTYPE html>
-        except ElementTree.ParseError as e:
-            out.append(f"{name}: the page is not well-formed: {e}")
-        doc = json.loads(both[2]["doc.json"])
-        out += [f"{name}: {p}" for p in page_problems(text, doc, case)]
-        return out, 1
-
-    with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 2)) as pool:
-        for out, n in pool.map(one, names):
+    # Worker processes, not threads: parsing the pages is Python's own work.
+    with concurrent.futures.ProcessPoolExecutor(
+            max_workers=min(8, os.cpu_count() or 2),
+            mp_context=multiprocessing.get_context("fork")) as pool:
+        for out, n in pool.map(functools.partial(page_case, qvn, cases, tmp), names):
             failures += out
             pages += n
     example = example_page(qvn, examples, os.path.join(tmp, "example"))
