@@ -13,9 +13,10 @@ browser: a table of golden cases and the bundled example is loaded in headless C
          same charts, Chromium must report nothing about the page (no console message, no
          error or warning, no Content-Security-Policy violation), and screenshots of windows
          1280 and 390 pixels wide, light and dark, must show a page no wider than the window.
-         Control pages first show that a console message and a violation (an inline script, an
-         image from elsewhere) are seen. Chromium is QVN_CHROMIUM or chromium on PATH; exits
-         77 (skipped) without it or without Pillow.
+         Control pages show that a console message and a violation (an inline script, an
+         image from elsewhere) are seen, and that the example page under the policy
+         default-src 'none'; style-src 'unsafe-inline'; img-src data: gives none. Chromium is
+         QVN_CHROMIUM or chromium on PATH; exits 77 (skipped) without it or without Pillow.
 
 The standard library reads the pages (html.parser for the DOM, xml.etree for well-formedness)
 and drives the browser; Pillow (Debian: python3-pil) reads the screenshots.
@@ -793,7 +794,8 @@ VIEWS = [(1280, 1200, False), (390, 1600, False), (390, 700, True)]
 
 
 def look_at(tmp, page):
-    """Loads the page in one browser; returns (DOM, reported lines, [(view, width, PNG)])."""
+    """Loads the page in one browser: its DOM, the lines of what Chromium reported about it, and
+    for each view its (width, height, dark), its (scrollWidth, clientWidth) and its PNG."""
     shots = []
     with Browser(tmp) as b:
         b.view(*VIEWS[0])
@@ -841,17 +843,21 @@ def doctored(text, addition):
 
 
 def control_problems(tmp, example):
-    """The checks must see what they look for: a console message of a page, and a CSP violation
-    of the page doctored to hold an inline script or an image from elsewhere."""
+    """The checks must see what they look for, and only that: a console message of a page, a
+    CSP violation of the example page doctored to hold an inline script or an image from
+    elsewhere, and nothing at all of the example page under its policy."""
+    violations = lambda lines: [l for l in lines if csp_text(l) or "violation" in l]
     controls = [
         ("a page's console message", "<!DOCTYPE html><title>x</title>"
-         "<script>console.error('seen')</script>", False),
-        ("an inline script", doctored(example, "<script>document.title = 'ran';</script>"), True),
+         "<script>console.error('seen')</script>", lambda lines: lines),
+        ("an inline script", doctored(example, "<script>document.title = 'ran';</script>"),
+         violations),
         ("an external image", doctored(example, '<img src="http://127.0.0.1:9/none.png" alt=""/>'),
-         True),
+         violations),
+        ("the example page under its policy", doctored(example, ""), None),
     ]
     problems = []
-    for i, (what, text, csp) in enumerate(controls):
+    for i, (what, text, seen) in enumerate(controls):
         page = os.path.join(tmp, f"control-{i}.html")
         with open(page, "w", encoding="utf-8") as f:
             f.write(text)
@@ -860,9 +866,9 @@ def control_problems(tmp, example):
         except BrowserError as e:
             problems.append(f"{what}: {e}")
             continue
-        seen = [line for line in reported if csp_text(line) or "violation" in line] if csp \
-            else reported
-        if not seen:
+        if seen is None and reported:
+            problems.append(f"{what}: Chromium reported {reported[0]}")
+        elif seen is not None and not seen(reported):
             problems.append(f"{what} is not seen in what Chromium reports")
     return problems
 
@@ -894,9 +900,9 @@ def check_browser(qvn, cases, examples, tmp):
             failed += bool(problems)
         for p in controls.result():
             print(f"FAIL the check itself: {p}")
-            failed += 1
+        failed += bool(controls.result())
     print(f"html in Chromium: {len(jobs)} pages loaded, one browser each, read and shot at "
-          "1280 and 390 px; 3 control pages")
+          "1280 and 390 px, light and dark; 4 control pages")
     print(f"{len(jobs) + 1 - failed} passed, {failed} failed")
     return 1 if failed else 0
 
