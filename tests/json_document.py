@@ -21,6 +21,7 @@ Exits 77 (skipped) when the jsonschema module is missing or there is nothing to 
 import codecs
 import concurrent.futures
 import json
+import multiprocessing
 import os
 import re
 import shutil
@@ -717,6 +718,22 @@ def log_runs(qvn, validator, log, cty, extra):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+# The schema's validator, made before the worker processes start, which inherit it.
+VALIDATOR = None
+
+
+def run_job(fn, args):
+    """One golden case or log run, in a worker process: None when it passed, else what failed."""
+    try:
+        fn(args[0], VALIDATOR, *args[1:])
+    except Mismatch as e:
+        return str(e)
+    except jsonschema.ValidationError as e:
+        where = "/".join(map(str, e.absolute_path))
+        return e.message + (f" (at {where})" if where else "")
+    return None
+
+
 def schema_describes_every_member(schema, where="schema"):
     """Every member that the schema names has a description of its own."""
     if isinstance(schema, dict):
@@ -759,13 +776,14 @@ def main(argv):
         schema = json.load(s)
     jsonschema.Draft202012Validator.check_schema(schema)
     schema_describes_every_member(schema)
-    validator = jsonschema.Draft202012Validator(schema)
+    global VALIDATOR
+    VALIDATOR = jsonschema.Draft202012Validator(schema)
 
-    jobs = []  # (name, function, arguments)
+    jobs = []  # (name, function, arguments after the validator)
     for c in sorted(os.listdir(cases)) if cases else []:
         case = os.path.join(cases, c)
         if os.path.isdir(os.path.join(case, "expected")):
-            jobs.append((c, golden_case, (qvn, validator, case)))
+            jobs.append((c, golden_case, (qvn, case)))
     extra_logs = []
     for d in logs:
         if os.path.isdir(d):
@@ -779,23 +797,24 @@ def main(argv):
             for extra in ([], ["--modern"]):
                 label = os.path.relpath(log, os.path.dirname(os.path.dirname(log)))
                 label += (" with cty.dat" if c else "") + (" --modern" if extra else "")
-                jobs.append((label, log_runs, (qvn, validator, log, c, extra)))
+                jobs.append((label, log_runs, (qvn, log, c, extra)))
 
     if not jobs:
         print("SKIP: no golden case, real log or reference log was found")
         return 77
     passed = failed = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
-        futures = [(name, pool.submit(fn, *a)) for name, fn, a in jobs]
+    # Worker processes, not threads: reading the reports and validating the documents is Python's
+    # own work, which threads of one process would take in turn.
+    with concurrent.futures.ProcessPoolExecutor(max_workers=min(8, os.cpu_count() or 1),
+                                                mp_context=multiprocessing.get_context("fork")) as pool:
+        futures = [(name, pool.submit(run_job, fn, a)) for name, fn, a in jobs]
         for name, fut in futures:
-            try:
-                fut.result()
+            failure = fut.result()
+            if failure is None:
                 passed += 1
-            except (Mismatch, jsonschema.ValidationError) as e:
+            else:
                 failed += 1
-                message = e.message if isinstance(e, jsonschema.ValidationError) else str(e)
-                where = "/".join(map(str, e.absolute_path)) if isinstance(e, jsonschema.ValidationError) else ""
-                print(f"FAIL {name}: {message}" + (f" (at {where})" if where else ""))
+                print(f"FAIL {name}: {failure}")
     print(f"json documents: {passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
 
