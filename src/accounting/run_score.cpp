@@ -73,8 +73,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 void readWords(const char* text, Words& w) {
   WordAt at[kMaxQsoWords];
   w.count = wordsOfLine(text, at, kMaxQsoWords);
-  for (int i = 0; i < w.count; ++i)
-    w.put(i, {text + at[i].start, at[i].length});
+  for (int i = 0; i < w.count; ++i) w.put(i, {text + at[i].start, at[i].length});
 }
 
 // The QSO line: QSO: frequency mode date time own-call, the sent exchange, the received call,
@@ -89,13 +88,11 @@ struct BandWord {
   Band band;
 };
 constexpr BandWord kBandWords[] = {
-    {"50", Band::k50},       {"70", Band::k70},       {"144", Band::k144},
-    {"222", Band::k222},     {"432", Band::k432},     {"902", Band::k902},
-    {"1.2G", Band::k1296},   {"2.3G", Band::k2304},   {"3.4G", Band::k3456},
-    {"5.7G", Band::k5760},   {"10G", Band::k10G},     {"24G", Band::k24G},
-    {"47G", Band::k47G},     {"76G", Band::k76G},     {"119G", Band::k119G},
-    {"142G", Band::k142G},   {"241G", Band::k241G},   {"300G", Band::k300G},
-    {"LIGHT", Band::kLight},
+    {"50", Band::k50},     {"70", Band::k70},     {"144", Band::k144},     {"222", Band::k222},
+    {"432", Band::k432},   {"902", Band::k902},   {"1.2G", Band::k1296},   {"2.3G", Band::k2304},
+    {"3.4G", Band::k3456}, {"5.7G", Band::k5760}, {"10G", Band::k10G},     {"24G", Band::k24G},
+    {"47G", Band::k47G},   {"76G", Band::k76G},   {"119G", Band::k119G},   {"142G", Band::k142G},
+    {"241G", Band::k241G}, {"300G", Band::k300G}, {"LIGHT", Band::kLight},
 };
 
 // The band of the QSO: by its frequency where that is one in kHz, else as the reader placed it,
@@ -242,7 +239,8 @@ const RunScore::CachedCall& lookUpCall(RunScore& s, int id, std::string_view cal
 
 // ---- The station
 
-scoring::OwnStation ownStation(RunScore& s, const Words& w, std::span<const std::string_view> sent) {
+scoring::OwnStation ownStation(RunScore& s, const Words& w,
+                               std::span<const std::string_view> sent) {
   const scoring::ScoringRow& row = *s.contest.row;
   s.ownCall = s.header.callsign.empty() ? std::string(w[kOwnCallWord]) : s.header.callsign;
   scoring::OwnStation own;
@@ -340,18 +338,16 @@ void setUpScore(RunScore& s, const HeaderFacts& header, const ScoreHeader& value
   }
   s.northAmericaByPrefix = !s.countriesUsed && scoreReadsCountries(*s.contest.row);
   const scoring::ScoringRow& row = *s.contest.row;
-  s.sentPerQso = row.inside == scoring::Inside::kSection ||
-                 row.inside == scoring::Inside::kCalifornia ||
-                 row.points.by == scoring::PointsBy::kItuZone ||
-                 row.points.by == scoring::PointsBy::kGrid;
+  s.sentPerQso =
+      row.inside == scoring::Inside::kSection || row.inside == scoring::Inside::kCalifornia ||
+      row.points.by == scoring::PointsBy::kItuZone || row.points.by == scoring::PointsBy::kGrid;
   s.dxccList = std::any_of(row.mults.begin(), row.mults.end(), [](const scoring::MultRule& r) {
     return r.type == scoring::MultType::kDxcc;
   });
-  s.wpxNeeded = std::any_of(s.contest.row->mults.begin(), s.contest.row->mults.end(),
-                            [](const scoring::MultRule& rule) {
-                              return rule.type == scoring::MultType::kPrefix ||
-                                     rule.type == scoring::MultType::kCallArea;
-                            });
+  s.wpxNeeded = std::any_of(
+      s.contest.row->mults.begin(), s.contest.row->mults.end(), [](const scoring::MultRule& rule) {
+        return rule.type == scoring::MultType::kPrefix || rule.type == scoring::MultType::kCallArea;
+      });
   s.state = ScoreState::kScored;
 }
 
@@ -362,7 +358,7 @@ namespace {
 struct LineParts {
   std::string_view call;
   Words received;
-  Words all;         // every word of the line, when read
+  Words all;          // every word of the line, when read
   int firstSent = 0;  // all[firstSent..sentEnd) is the sent exchange
   int sentEnd = 0;
 };
@@ -376,8 +372,7 @@ void readReceived(RunScore& s, const char* text, const Contact& qso, const Heade
   Words& r = parts.received;
   WordAt at[kMaxQsoWords];
   r.count = wordsOfLine(text + end, at, kMaxQsoWords);
-  for (int i = 0; i < r.count; ++i)
-    r.put(i, {text + end + at[i].start, at[i].length});
+  for (int i = 0; i < r.count; ++i) r.put(i, {text + end + at[i].start, at[i].length});
   // The transmitter field of a log of two transmitters, and one that the layout did not take:
   // the received exchange one word longer than the sent one, ending in a transmitter number.
   if (r.count > 0 && header.multi2 != 0 && qso.transmitterread) {
@@ -395,8 +390,7 @@ void readAll(const char* text, LineParts& parts) {
   const char* callAt = parts.call.data();
   parts.firstSent = std::min(kFirstSentWord, parts.all.count);
   parts.sentEnd = parts.firstSent;
-  while (parts.sentEnd < parts.all.count &&
-         parts.all[parts.sentEnd].data() < callAt)
+  while (parts.sentEnd < parts.all.count && parts.all[parts.sentEnd].data() < callAt)
     ++parts.sentEnd;
 }
 
@@ -412,9 +406,8 @@ std::string_view frequencyWord(const char* text) {
 }
 
 // The QSO as --qsos writes it.
-void keepLine(RunScore& s, const Contact& qso, const LineParts& parts,
-              const scoring::ScoredQso& q, const CallLocation& at,
-              const scoring::QsoScore& score) {
+void keepLine(RunScore& s, const Contact& qso, const LineParts& parts, const scoring::ScoredQso& q,
+              const CallLocation& at, const scoring::QsoScore& score) {
   ScoredLine& line = s.lastLine;
   line.line = qso.line;
   line.date = parts.all[kDateWord];
@@ -425,8 +418,8 @@ void keepLine(RunScore& s, const Contact& qso, const LineParts& parts,
   line.receivedCount = parts.received.count;
   std::copy_n(parts.received.data(), parts.received.count, line.received.begin());
   line.country = s.dxccList ? q.country.dxccEntity : q.country.cqEntity;
-  line.continent = s.countriesUsed ? at.continent
-                                   : (q.country.known ? Continent::NA : Continent::Unknown);
+  line.continent =
+      s.countriesUsed ? at.continent : (q.country.known ? Continent::NA : Continent::Unknown);
   line.cqZone = q.country.cqZone;
   line.ituZone = q.country.ituZone;
   line.score = &score;
@@ -540,8 +533,7 @@ void workOutScore(RunScore& s) {
   addRow(Band::kNone);
 
   // The timeline: after each hour and each step, up to the last minute scored.
-  for (int minute = 59; minute < s.lastMinute + 60 && minute <= scoring::kLastMinute;
-       minute += 60)
+  for (int minute = 59; minute < s.lastMinute + 60 && minute <= scoring::kLastMinute; minute += 60)
     f.hours.push_back({minute, scorer.afterMinute(minute)});
   for (int minute = kScoreStepMinutes - 1;
        minute < s.lastMinute + kScoreStepMinutes && minute <= scoring::kLastMinute;
@@ -550,7 +542,8 @@ void workOutScore(RunScore& s) {
 
   if (s.claim) {
     f.difference = scorer.totals().score - *s.claim;
-    f.differencePercent = 100.0 * static_cast<double>(*f.difference) / static_cast<double>(*s.claim);
+    f.differencePercent =
+        100.0 * static_cast<double>(*f.difference) / static_cast<double>(*s.claim);
   }
 }
 

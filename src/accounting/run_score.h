@@ -32,8 +32,8 @@ struct ScoredLine {
   int line = 0;
   std::string_view date, time;  // as written
   scoring::Band band = scoring::Band::kNone;
-  std::string_view mode;  // as written
-  std::string_view call;  // the received call as written
+  std::string_view mode;                                     // as written
+  std::string_view call;                                     // the received call as written
   std::array<std::string_view, kMaxQsoWords> received = {};  // the received exchange's words
   int receivedCount = 0;
   std::string_view country;  // the entity's main prefix on the family's list, "" when unknown
@@ -44,10 +44,10 @@ struct ScoredLine {
 
 // What the score's section says of a run where no score is worked out, or none in full.
 enum class ScoreState : unsigned char {
-  kNotAsked,        // no output asks for the score
-  kNoRules,         // a contest of no scoring family (the general layout)
-  kNoCountryFile,   // the family needs a country file and none was read
-  kScored,          // every QSO scored
+  kNotAsked,       // no output asks for the score
+  kNoRules,        // a contest of no scoring family (the general layout)
+  kNoCountryFile,  // the family needs a country file and none was read
+  kScored,         // every QSO scored
 };
 
 // A row of the score table: one band, or one band and mode class where the log holds more
@@ -89,24 +89,24 @@ struct ScoreHeader {
 };
 
 struct RunScore {
-  bool asked = false;              // an output asks for the score (set before the reading)
-  std::string countryFileNamed;    // --cty FILE, or empty (set before the reading)
+  bool asked = false;            // an output asks for the score (set before the reading)
+  std::string countryFileNamed;  // --cty FILE, or empty (set before the reading)
   ScoreState state = ScoreState::kNotAsked;
-  scoring::ContestScoring contest;  // the family's row and the contest name's mode classes
-  ScoreCountryFile countryFile;     // the country file read for the score
-  bool countriesUsed = false;       // the family reads countries, and a file is in hand
-  bool northAmericaByPrefix = false;    // no country file: calls of the USA, Canada and Mexico
-                                        // by their prefix blocks, the rest of no country
-  ScoreHeader header;                   // the header's values
-  bool wpxNeeded = false;               // a prefix or call-area multiplier reads WPX prefixes
-  bool sentPerQso = false;              // the rules read each QSO's sent exchange (a station
-                                        // that moves: a section, a county, a zone, a grid)
-  bool dxccList = false;                // countries count on the DXCC list
-  bool keepLines = false;               // each QSO is kept in lastLine (--qsos; set before the
-                                        // reading)
-  int sentWords = 0;                    // the sent exchange's words on the first QSO line
-  std::optional<std::int64_t> claim;    // CLAIMED-SCORE:, when the log makes a claim
-  bool claimUnread = false;             // CLAIMED-SCORE: holds a text that is no number
+  scoring::ContestScoring contest;          // the family's row and the contest name's mode classes
+  ScoreCountryFile countryFile;             // the country file read for the score
+  bool countriesUsed = false;               // the family reads countries, and a file is in hand
+  bool northAmericaByPrefix = false;        // no country file: calls of the USA, Canada and Mexico
+                                            // by their prefix blocks, the rest of no country
+  ScoreHeader header;                       // the header's values
+  bool wpxNeeded = false;                   // a prefix or call-area multiplier reads WPX prefixes
+  bool sentPerQso = false;                  // the rules read each QSO's sent exchange (a station
+                                            // that moves: a section, a county, a zone, a grid)
+  bool dxccList = false;                    // countries count on the DXCC list
+  bool keepLines = false;                   // each QSO is kept in lastLine (--qsos; set before the
+                                            // reading)
+  int sentWords = 0;                        // the sent exchange's words on the first QSO line
+  std::optional<std::int64_t> claim;        // CLAIMED-SCORE:, when the log makes a claim
+  bool claimUnread = false;                 // CLAIMED-SCORE: holds a text that is no number
   std::unique_ptr<scoring::Scorer> scorer;  // from the first QSO on
 
   // The station, from the first QSO on.

@@ -12,7 +12,8 @@ namespace qvn {
 inline std::string groupedNumber(std::int64_t value) {
   const bool negative = value < 0;
   // The magnitude as unsigned: the most negative value has none of its own.
-  std::uint64_t n = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::uint64_t n =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   std::string digits;
   int inGroup = 0;
   do {

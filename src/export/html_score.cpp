@@ -172,8 +172,8 @@ bool appendScoreChart(Page& p, const RunModel& m, const TimeAxis& a) {
     for (const ScorePoint& point : s.figures.steps) {
       const std::optional<long> at = timelineTime(m.figures, point.minute + 1);
       if (!at || *at < a.start || *at > a.end) continue;
-      const double v = multipliers ? point.totals.multipliers
-                                   : static_cast<double>(point.totals.score);
+      const double v =
+          multipliers ? point.totals.multipliers : static_cast<double>(point.totals.score);
       if (!first) p.raw(" ");
       first = false;
       p.coord(a.x(*at)).raw(",").coord(scale.at(v));

@@ -37,7 +37,7 @@ Json tableRows(const ScoreFigures& f) {
   for (const ScoreTableRow& row : f.rows) {
     Json r = Json::object();
     r["band"] = row.band == scoring::Band::kNone ? Json(nullptr)
-                                                  : Json(std::string(scoring::bandName(row.band)));
+                                                 : Json(std::string(scoring::bandName(row.band)));
     r["mode"] = row.mode ? Json(modeName(*row.mode)) : Json(nullptr);
     r["qsos"] = row.totals.qsos;
     r["dupes"] = row.totals.dupes;
@@ -52,7 +52,8 @@ Json totals(const RunScore& s) {
   const scoring::ScoreTotals& t = s.scorer->totals();
   Json nothing = Json::object();
   for (int k = 1; k < scoring::kNoScoreReasons; ++k)
-    nothing[noScoreName(static_cast<scoring::NoScore>(k))] = t.nothingBy[static_cast<std::size_t>(k)];
+    nothing[noScoreName(static_cast<scoring::NoScore>(k))] =
+        t.nothingBy[static_cast<std::size_t>(k)];
   Json j = Json::object();
   j["logged"] = t.logged;
   j["qsos"] = t.qsos;
@@ -189,7 +190,8 @@ Json scoreDocument(const RunScore& s, const DupeSheet& sheet, std::optional<long
   }
   const ScoreFigures& f = s.figures;
   Json types = Json::array();
-  for (scoring::MultType type : f.multTypes) types.push_back(std::string(scoring::multTypeName(type)));
+  for (scoring::MultType type : f.multTypes)
+    types.push_back(std::string(scoring::multTypeName(type)));
   d["multiplierTypes"] = std::move(types);
   d["table"] = tableRows(f);
   d["perMode"] = f.perMode;

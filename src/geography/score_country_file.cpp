@@ -70,7 +70,8 @@ ScoreCountryFile readScoreCountryFile(FileSystem& files, const std::string& work
     return missing;
   }
   for (const char* name : {"cty.dat", "CTY.DAT"}) {
-    if (std::FILE* f = files.openRegular(resolvePath(workdir, name))) return readNamed(f, name, false);
+    if (std::FILE* f = files.openRegular(resolvePath(workdir, name)))
+      return readNamed(f, name, false);
   }
   ScoreCountryFile missing;
   missing.name = "cty.dat";

@@ -62,8 +62,8 @@ namespace {
 
 // The band of a row as the table names it: "20", "20 CW", "none" for QSOs of no band.
 std::string rowName(const ScoreTableRow& row) {
-  std::string name = row.band == scoring::Band::kNone ? "none"
-                                                       : std::string(scoring::bandName(row.band));
+  std::string name =
+      row.band == scoring::Band::kNone ? "none" : std::string(scoring::bandName(row.band));
   if (row.mode) name += std::string(" ") + scoreModeText(*row.mode);
   return name;
 }
@@ -213,15 +213,17 @@ void writeCountryFile(Sink& r, const RunScore& s) {
   if (s.countriesUsed) {
     r.out("Countries from the country file %s.\n", file.name.c_str());
     if (file.status == ScoreCountryFileStatus::kFitted)
-      r.out("%s is fitted to the prefix table: it lacks the zone and continent overrides and\n"
-            "most whole calls of the published file, which the score needs. Put the published\n"
-            "cty.dat beside it.\n",
-            file.name.c_str());
+      r.out(
+          "%s is fitted to the prefix table: it lacks the zone and continent overrides and\n"
+          "most whole calls of the published file, which the score needs. Put the published\n"
+          "cty.dat beside it.\n",
+          file.name.c_str());
     return;
   }
   if (s.northAmericaByPrefix)
-    r.out("No country file: calls of the USA, Canada and Mexico go by their prefixes, and no\n"
-          "other country gives a multiplier.\n");
+    r.out(
+        "No country file: calls of the USA, Canada and Mexico go by their prefixes, and no\n"
+        "other country gives a multiplier.\n");
 }
 
 }  // namespace
@@ -239,9 +241,10 @@ void writeScoreSection(Sink& r, const RunScore& s, const DupeSheet& sheet,
             contestName.data());
       return;
     case ScoreState::kNoCountryFile:
-      r.out("The %.*s rules need a country file, and none could be read: put cty.dat in the\n"
-            "working folder, or name one with --cty FILE.\n",
-            static_cast<int>(s.contest.row->name.size()), s.contest.row->name.data());
+      r.out(
+          "The %.*s rules need a country file, and none could be read: put cty.dat in the\n"
+          "working folder, or name one with --cty FILE.\n",
+          static_cast<int>(s.contest.row->name.size()), s.contest.row->name.data());
       return;
     case ScoreState::kScored:
       break;

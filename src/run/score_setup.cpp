@@ -51,9 +51,10 @@ ScoreHeader scoreHeaderOf(const LogFacts& facts) {
 // score's section, the document and the page say what the score read.
 void noteNamedCountryFile(const ScoreCountryFile& file, Sink& console) {
   if (!file.named || file.countries) return;
-  console.out("\n--> The country file %s named by --cty cannot be read as one; the score reads "
-              "no countries.\n",
-              file.name.c_str());
+  console.out(
+      "\n--> The country file %s named by --cty cannot be read as one; the score reads "
+      "no countries.\n",
+      file.name.c_str());
 }
 
 }  // namespace
