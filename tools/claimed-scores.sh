@@ -33,10 +33,10 @@ usage() {
 }
 [ $# -eq 1 ] || usage
 qvn=$1
-[ -x "$qvn" ] && [ -f "$qvn" ] || {
+if [ ! -f "$qvn" ] || [ ! -x "$qvn" ]; then
   echo "claimed-scores: $qvn is not an executable file" >&2
   exit 2
-}
+fi
 case $qvn in /*) ;; *) qvn=$PWD/$qvn ;; esac
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
