@@ -75,7 +75,11 @@ void listLogs(Sink& out, const Comparison& c) {
     out.out("  %zu  %s  %s", k + 1, callOf(log).c_str(), log.file.c_str());
     if (!log.category.empty()) out.out("  %s", log.category.c_str());
     if (!log.operators.empty()) out.out("  operators %s", log.operators.c_str());
-    if (c.shift[k] != 0) out.out("  (times moved %+ld min to yours)", c.shift[k]);
+    if (c.shift[k] % 1440 == 0 && c.shift[k] != 0) {
+      out.out("  (its times moved %+ld days, onto your log's)", c.shift[k] / 1440);
+    } else if (c.shift[k] != 0) {
+      out.out("  (its times moved %+ld min, onto your log's)", c.shift[k]);
+    }
     out.out("\n");
   }
   bool any = false;
@@ -278,7 +282,7 @@ TableCells tableCells(const Comparison& c, const TableRow& row) {
 }
 
 void writeTable(Sink& out, const Comparison& c) {
-  out.out("\nSorted by %s\n", sortedByText(c.sortedBy).c_str());
+  out.out("\nRanked by %s\n", sortedByText(c.sortedBy).c_str());
   // Rank, call, the figures, then the texts of any length.
   const std::size_t order[] = {0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 2, 3, 14};
   static constexpr const char* kShort[] = {"Rank",    "Call",   "Category", "Operators", "QSOs",
@@ -403,6 +407,7 @@ void writeComparisonText(Sink& out, const Comparison& c) {
   writeDifferences(t, c);
   writeCalls(t, c);
   writeMissingMults(out, c);
+  writeTable(out, c);
 }
 
 ordered_json comparisonDocument(const Comparison& c) {

@@ -246,15 +246,24 @@ void summaryTable(Comparison& c) {
     if (a.sortScore != b.sortScore) return a.sortScore > b.sortScore;
     return c.logs[a.log].net > c.logs[b.log].net;
   });
-  std::map<std::string, int> inCategory;
-  for (std::size_t i = 0; i < c.table.size(); ++i) {
-    TableRow& row = c.table[i];
-    // Equal scores share a rank.
-    row.rank = i > 0 && c.table[i - 1].sortScore == row.sortScore &&
-                       c.logs[c.table[i - 1].log].net == c.logs[row.log].net
-                   ? c.table[i - 1].rank
-                   : static_cast<int>(i) + 1;
-    row.categoryRank = ++inCategory[c.logs[row.log].category];
+  // Equal scores (and counted QSOs) share a rank, in the whole table and in a category.
+  struct Last {
+    std::int64_t score = 0;
+    int net = 0, rank = 0, count = 0;
+  };
+  auto rankAfter = [](Last& last, std::int64_t score, int net) {
+    ++last.count;
+    if (last.count == 1 || last.score != score || last.net != net) last.rank = last.count;
+    last.score = score;
+    last.net = net;
+    return last.rank;
+  };
+  Last all;
+  std::map<std::string, Last> inCategory;
+  for (TableRow& row : c.table) {
+    const ReadLog& log = c.logs[row.log];
+    row.rank = rankAfter(all, row.sortScore, log.net);
+    row.categoryRank = rankAfter(inCategory[log.category], row.sortScore, log.net);
   }
 }
 
