@@ -2,6 +2,7 @@
 // stream of the log's bytes, each counted QSO watched as it is counted, then the figures kept.
 #include "log_reading.h"
 
+#include <stdio_ext.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -49,8 +50,12 @@ class LineFeed {
   LineFeed(std::FILE* file, std::string_view text) : file_(file), text_(text) {
     cookie_io_functions_t io{};
     io.read = &LineFeed::readCookie;
+    // The stream keeps its own buffer: the reading loop asks for whole blocks, which a
+    // buffered stream reads straight from the cookie (an unbuffered one would make every read
+    // flush standard output, under a lock that every thread shares).
     stream_ = fopencookie(this, "r", io);
-    if (stream_) std::setvbuf(stream_, nullptr, _IONBF, 0);
+    // One thread reads it, and each line takes a few calls that would each take its lock.
+    if (stream_) __fsetlocking(stream_, FSETLOCKING_BYCALLER);
   }
   ~LineFeed() {
     if (file_) std::fclose(file_);
@@ -341,6 +346,14 @@ void keepHeader(const RunModel& m, ReadLog& out) {
   }
 }
 
+// The end E of the multiplier table's keys, 1..E-1, as the report takes them: the first empty
+// key from slot 2 on (slot 1 may hold the empty key, which a QSO can bring).
+int multiplierEnd(const Tallies& t) {
+  int e = 2;
+  while (e <= kMultSlots && !t.Multprefixes[e].empty()) ++e;
+  return e;
+}
+
 // The UTC minute of a minute of the run's timeline, -1 where the log's dates give none.
 long utcOf(const Figures& f, long minute) {
   if (!f.firstday || minute < 0) return -1;
@@ -357,7 +370,9 @@ void keepFigures(const RunModel& m, const QsoWatch& watch, Keep keep, ReadLog& o
   out.net = s.totalnetq;
   out.uniqueCalls = s.totaldscalls;
   int keys = 0;
-  for (int slot = 1; slot <= kMultSlots && !m.tallies.Multprefixes[slot].empty(); ++slot) {
+  const int end = multiplierEnd(m.tallies);
+  for (int slot = 1; slot < end; ++slot) {
+    if (m.tallies.Multtotals[slot][kTotalColumn] == 0) continue;
     ++keys;
     for (int b = 0; b < kLogBands; ++b)
       out.bandMults[static_cast<std::size_t>(b)] += m.tallies.Multtotals[slot][b] > 0;
@@ -396,7 +411,7 @@ void keepFigures(const RunModel& m, const QsoWatch& watch, Keep keep, ReadLog& o
     if (c.bands == 0) c.bands = 1;  // counted above 10 m, or on no band
     out.calls.push_back(std::move(c));
   });
-  for (int slot = 1; slot <= kMultSlots && !m.tallies.Multprefixes[slot].empty(); ++slot) {
+  for (int slot = 1; slot < end; ++slot) {
     for (int b = 0; b < kLogBands; ++b) {
       if (m.tallies.Multtotals[slot][b] == 0) continue;
       out.mults.push_back({std::string(m.tallies.Multprefixes[slot].view()), b,
