@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/utf8.h"
 #include "export/html_page.h"
 #include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
 
@@ -323,16 +324,18 @@ ordered_json classJson(const ClassFigures& f) { return {{"qsos", f.qsos}, {"minu
 
 ordered_json logJson(const Comparison& c, const ReadLog& log, std::size_t index) {
   ordered_json j;
-  j["file"] = log.file;
-  j["call"] = log.call;
-  j["contest"] = log.contest;
-  j["category"] = log.category;
-  j["operators"] = log.operators;
-  j["claimedScore"] = log.claimedScore.empty() ? ordered_json() : ordered_json(log.claimedScore);
+  j["file"] = validUtf8(log.file);
+  j["call"] = validUtf8(log.call);
+  j["contest"] = validUtf8(log.contest);
+  j["category"] = validUtf8(log.category);
+  j["operators"] = validUtf8(log.operators);
+  j["claimedScore"] =
+      log.claimedScore.empty() ? ordered_json() : ordered_json(validUtf8(log.claimedScore));
   j["compared"] = log.compared();
   if (!log.compared()) {
     static constexpr const char* kKinds[] = {"", "unreadable", "stopped", "other-contest"};
-    j["leftOut"] = {{"kind", kKinds[static_cast<int>(log.leftOut)]}, {"reason", log.reason}};
+    j["leftOut"] = {{"kind", kKinds[static_cast<int>(log.leftOut)]},
+                    {"reason", validUtf8(log.reason)}};
     return j;
   }
   j["leftOut"] = nullptr;
@@ -414,7 +417,7 @@ ordered_json comparisonDocument(const Comparison& c) {
   ordered_json d;
   d["program"] = "qvn-compare";
   d["version"] = version;
-  d["contest"] = c.contest;
+  d["contest"] = validUtf8(c.contest);
   d["layout"] = c.sideBySide ? "side-by-side" : "table";
   ordered_json logs = ordered_json::array();
   for (std::size_t i = 0; i < c.logs.size(); ++i) logs.push_back(logJson(c, c.logs[i], i));
@@ -443,13 +446,14 @@ ordered_json comparisonDocument(const Comparison& c) {
   diff["points"] = c.scoresKnown ? ordered_json(c.pointsDifference) : ordered_json();
   diff["score"] = c.scoresKnown ? ordered_json(c.scoreDifference) : ordered_json();
   d["differences"] = diff;
-  d["calls"] = {
-      {"worked", c.callsWorked}, {"onlyHere", c.callsOnlyHere}, {"allWorked", c.callsAllWorked}};
+  ordered_json allWorked = ordered_json::array();
+  for (const std::string& call : c.callsAllWorked) allWorked.push_back(validUtf8(call));
+  d["calls"] = {{"worked", c.callsWorked}, {"onlyHere", c.callsOnlyHere}, {"allWorked", allWorked}};
   ordered_json mults = ordered_json::array();
   for (const MissingMult& m : c.missingMults)
-    mults.push_back({{"rival", comparedLog(c, m.rival).call},
+    mults.push_back({{"rival", validUtf8(comparedLog(c, m.rival).call)},
                      {"band", bandLabel(m.band)},
-                     {"key", m.key},
+                     {"key", validUtf8(m.key)},
                      {"firstWorked", timeOrNull(m.minute)}});
   d["missingMultipliers"] = mults;
   return d;

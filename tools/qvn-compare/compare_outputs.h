@@ -17,7 +17,8 @@ namespace qvn::compare {
 void writeComparisonText(Sink& out, const Comparison& c);
 
 // The comparison as one JSON document (the same figures as the text, the running differences
-// minute by minute). Times are UTC as "YYYY-MM-DDTHH:MMZ"; a figure not known is null.
+// minute by minute). Text from the logs is valid UTF-8 (other bytes read as
+// Latin-1, as in qvn's document). Times are UTC as "YYYY-MM-DDTHH:MMZ"; a figure not known is null.
 nlohmann::ordered_json comparisonDocument(const Comparison& c);
 
 // The summary table as CSV (RFC 4180: CR LF line ends, a field with a comma, quote or line end
