@@ -82,6 +82,7 @@ best floor floor_pass
 best all table_of 2000
 best t500 table_of 500
 best t1000 table_of 1000
+best t2 table_of 2
 best withcty table_beside_cty
 best qvnjson bash -c "cd '$two' && '$qvn' --json a.json a.log a.txt"
 best sidebyside bash -c "cd '$two' && '$compare' a.log b.log"
@@ -91,6 +92,13 @@ mem=$(cd "$logs" && ls | /usr/bin/time -f '%M' xargs "$compare" -- 2>&1 >/dev/nu
 per500=$(awk -v t="$t500" 'BEGIN { printf "%.4f", t / 500 * 1000 }')
 per1000=$(awk -v t="$t1000" 'BEGIN { printf "%.4f", t / 1000 * 1000 }')
 per2000=$(awk -v t="$all" 'BEGIN { printf "%.4f", t / 2000 * 1000 }')
+# Net of the fixed cost of a run (start-up, the threads): (t(N) - t(2 logs)) / (N - 2).
+net500=$(awk -v t="$t500" -v f="$t2" 'BEGIN { printf "%.4f", (t - f) / 498 * 1000 }')
+net1000=$(awk -v t="$t1000" -v f="$t2" 'BEGIN { printf "%.4f", (t - f) / 998 * 1000 }')
+net2000=$(awk -v t="$all" -v f="$t2" 'BEGIN { printf "%.4f", (t - f) / 1998 * 1000 }')
+netspread=$(awk -v a="$net500" -v b="$net1000" -v c="$net2000" 'BEGIN {
+  lo = a; hi = a; if (b < lo) lo = b; if (c < lo) lo = c; if (b > hi) hi = b; if (c > hi) hi = c
+  printf "%.3f", hi / lo }')
 spread=$(awk -v a="$per500" -v b="$per1000" -v c="$per2000" 'BEGIN {
   lo = a; hi = a; if (b < lo) lo = b; if (c < lo) lo = c; if (b > hi) hi = b; if (c > hi) hi = c
   printf "%.3f", hi / lo }')
@@ -103,6 +111,7 @@ contest: 2,000 logs, $qsos QSO lines, $(du -sh "$logs" | cut -f1) ($logs)
 case                                         wall s
 floor: ls | xargs -P $(nproc) -n 50 wc -l        $floor
 table of 2,000 logs                            $all   ($(ratio "$all" "$floor") x floor)
+table of 2 logs (the fixed cost of a run)      $t2
 table of 500 logs                              $t500   ($per500 ms a log)
 table of 1,000 logs                            $t1000   ($per1000 ms a log)
 table of 2,000 logs beside CTY.DAT             $withcty   ($(ratio "$withcty" "$floor") x floor, shown)
@@ -112,6 +121,8 @@ side by side, two 40,000-QSO logs              $sidebyside   ($(ratio "$sidebysi
 Targets
  the table of 2,000 logs within 2 x the floor: $(ratio "$all" "$floor") x, $(met "$(ratio "$all" "$floor")" 2)
  its peak memory under 256 MiB: $mem MiB, $(met "$mem" 256)
- time per log at 500, 1,000 and 2,000 logs within 10 %: $per500, $per1000, $per2000 ms (spread $spread), $(met "$spread" 1.10)
+ time per log at 500, 1,000 and 2,000 logs within 10 %:
+  gross $per500, $per1000, $per2000 ms (spread $spread), $(met "$spread" 1.10)
+  net of the 2-log run $net500, $net1000, $net2000 ms (spread $netspread), $(met "$netspread" 1.10)
  two 40,000-QSO logs side by side within 3 x one qvn --json run: $(ratio "$sidebyside" "$qvnjson") x, $(met "$(ratio "$sidebyside" "$qvnjson")" 3)
 EOF

@@ -24,8 +24,9 @@ constexpr const char* kLogStyle = R"css(
 .lg5{stroke:var(--b20);stroke-dasharray:12 3}.lg6{stroke:var(--b10);stroke-dasharray:1 3}.lg7{stroke:var(--muted);stroke-dasharray:6 2 1 2}
 .lf0{fill:var(--fg)}.lf1{fill:var(--b80)}.lf2{fill:var(--b15)}.lf3{fill:var(--b40)}.lf4{fill:var(--b160)}.lf5{fill:var(--b20)}.lf6{fill:var(--b10)}.lf7{fill:var(--muted)}
 .chart .zero{stroke:var(--muted);stroke-width:1.2}
+td.c{text-align:left}
 tr.marked td,tr.marked th{background:var(--warn)}
-.legend{margin:.2rem 0 .6rem;padding:0;list-style:none;display:flex;flex-wrap:wrap;gap:.3rem 1rem;font-size:.9rem}
+.legend{margin:-1.2rem 0 1.8rem;padding:0;list-style:none;display:flex;flex-wrap:wrap;gap:.3rem 1rem;font-size:.9rem}
 .legend svg{vertical-align:middle;margin-right:.3rem}
 )css";
 
@@ -424,7 +425,7 @@ void summaryTable(Page& p, const Comparison& c) {
     auto known = [&](auto f) { return l.score ? std::to_string(f(*l.score)) : std::string("-"); };
     p.raw("<tr>");
     cell(p, std::to_string(r.rank));
-    p.raw("<td class=\"t\">").text(callOf(l)).raw("</td><td class=\"t\">").text(l.category);
+    p.raw("<td class=\"c\">").text(callOf(l)).raw("</td><td class=\"t\">").text(l.category);
     p.raw("</td><td class=\"t\">").text(l.operators).raw("</td>");
     cell(p, std::to_string(l.net));
     cell(p, std::to_string(l.dupes));
