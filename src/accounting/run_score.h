@@ -91,6 +91,9 @@ struct ScoreHeader {
 struct RunScore {
   bool asked = false;            // an output asks for the score (set before the reading)
   std::string countryFileNamed;  // --cty FILE, or empty (set before the reading)
+  // A country file read once for many logs (set before the reading): when it holds one, the
+  // score takes it instead of reading a file of its own.
+  ScoreCountryFile givenCountryFile;
   ScoreState state = ScoreState::kNotAsked;
   scoring::ContestScoring contest;          // the family's row and the contest name's mode classes
   ScoreCountryFile countryFile;             // the country file read for the score
