@@ -22,7 +22,6 @@ import html
 import json
 import os
 import pathlib
-import re
 import shutil
 import subprocess
 import sys
