@@ -45,6 +45,12 @@ double distanceKm(std::string_view from, std::string_view to) {
 
 constexpr scoring::ScoringLookups kLookups{areaSpelling, distanceKm};
 
+}  // namespace
+
+const scoring::ScoringLookups& scoreLookups() { return kLookups; }
+
+namespace {
+
 // ---- The words of a line
 
 // The words of a QSO line, as views of the record's text. Its room is left unset when it is
@@ -259,11 +265,14 @@ scoring::OwnStation ownStation(RunScore& s, const Words& w,
   if (const auto z = zone(scoring::exchangeWord(row, sent, scoring::Word::kItuZoneOrSociety), 90);
       z != 0)
     own.country.ituZone = z;
-  own.location = scoring::exchangeWord(row, sent, scoring::Word::kLocation);
-  if (own.location.empty()) own.location = s.header.location;
-  own.grid = scoring::exchangeWord(row, sent, scoring::Word::kGrid);
-  if (own.grid.empty()) own.grid = s.header.grid;
+  s.ownLocationText = scoring::exchangeWord(row, sent, scoring::Word::kLocation);
+  if (s.ownLocationText.empty()) s.ownLocationText = s.header.location;
+  s.ownGridText = scoring::exchangeWord(row, sent, scoring::Word::kGrid);
+  if (s.ownGridText.empty()) s.ownGridText = s.header.grid;
+  own.location = s.ownLocationText;
+  own.grid = s.ownGridText;
   own.power = scoring::powerOfCategory(s.header.power);
+  s.own = own;
   return own;
 }
 
@@ -294,6 +303,11 @@ bool sameCall(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+scoring::ScoredCountry scoreCountryOf(const RunScore& s, std::string_view call) {
+  CallLocation at;
+  return countryOf(s, call, &at);
+}
 
 bool scoreNeedsCountries(const scoring::ScoringRow& row) {
   using scoring::Inside;
