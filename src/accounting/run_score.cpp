@@ -101,12 +101,10 @@ constexpr BandWord kBandWords[] = {
     {"241G", Band::k241G}, {"300G", Band::k300G}, {"LIGHT", Band::kLight},
 };
 
-// The band of the QSO: by its frequency where that is one in kHz, else as the reader placed it,
-// else by the band word of the VHF bands.
-Band bandOf(const Contact& qso, std::string_view frequency, long khz) {
-  if (const Band b = scoring::bandOfKhz(khz); b != Band::kNone) return b;
-  if (qso.band >= 1 && qso.band <= 6) return static_cast<Band>(qso.band);
-  if (qso.vhfband != 0) return scoring::vhfBand(qso.vhfband);
+// The band of a QSO whose frequency in kHz is in no band: the band word of the VHF bands and up
+// that the line writes in its place (50, 1.2G, LIGHT), else none. The band the reader holds is
+// not taken: a frequency it could not place keeps the band of the line before.
+Band bandOfWord(std::string_view frequency) {
   for (const BandWord& w : kBandWords) {
     if (w.word.size() == frequency.size() &&
         std::equal(w.word.begin(), w.word.end(), frequency.begin(),
@@ -276,19 +274,30 @@ scoring::OwnStation ownStation(RunScore& s, const Words& w,
   return own;
 }
 
-// The claim of CLAIMED-SCORE:: a number, thousands separators allowed; 0 or none is no claim.
+// The claim of CLAIMED-SCORE:: a whole number, its digits grouped by threes with commas, points
+// or blanks where the logger writes them so (32,607,180, 1.348.563); 0 or none is no claim. Any
+// other text (a decimal 28.5, a word) is no number, and no claim.
 void readClaim(RunScore& s) {
   std::string digits;
+  int group = 0;           // digits since the last separator
+  bool separated = false;  // a separator has been met
   for (char c : s.header.claimedScore) {
     if (c >= '0' && c <= '9') {
       digits += c;
-    } else if (c != ',' && c != '.' && c != ' ') {
+      ++group;
+      continue;
+    }
+    const bool separator = c == ',' || c == '.' || c == ' ';
+    if (!separator || group == 0 || (separated && group != 3) || (!separated && group > 3)) {
       s.claimUnread = true;
       return;
     }
+    separated = true;
+    group = 0;
   }
-  if (digits.empty() || digits.size() > 15) {
-    s.claimUnread = !digits.empty();
+  if (digits.empty()) return;
+  if ((separated && group != 3) || digits.size() > 15) {
+    s.claimUnread = true;
     return;
   }
   const std::int64_t claim = std::stoll(digits);
@@ -461,7 +470,7 @@ void scoreContact(RunScore& s, const char* recordText, const Contact& qso, const
   q.minute = minuteOf(sheet, hours, qso);
   q.khz = qso.nfreq;
   q.band = scoring::bandOfKhz(q.khz);
-  if (q.band == Band::kNone) q.band = bandOf(qso, frequencyWord(recordText), q.khz);
+  if (q.band == Band::kNone) q.band = bandOfWord(frequencyWord(recordText));
   q.mode = scoring::modeClassOf(qso.txmode.view());
   q.call = parts.call;
   const int id = parts.call.empty() ? -1 : callIdOf(s, sheet, sheet.ds);

@@ -196,6 +196,8 @@ void writeCauses(Sink& r, const RunScore& s, const DupeSheet& sheet) {
     causes.push_back(groupedNumber(s.xQsoLines) +
                      " X-QSO: lines, which no score counts and a logger may have");
   if (t.powerMissing) causes.push_back("no power category that the rules give a factor");
+  if (differs && s.scorer->row().family == scoring::Family::kFieldDay)
+    causes.push_back("Field Day's bonus points, which no log holds: a claim counts them");
   if (t.pastDupeKeyCap > 0)
     causes.push_back(groupedNumber(t.pastDupeKeyCap) + " QSOs of new calls past the " +
                      groupedNumber(scoring::Scorer::kDupeKeyCap) +
