@@ -121,7 +121,7 @@ Json logPart(const RunModel& s) {
                             {"singleOperator", s.header.singleop != 0},
                             {"twoTransmitters", s.header.multi2 != 0},
                             {"mixedMode", isMixedCategory(s.header)}});
-  log["operators"] = text(s.header.operators.view());
+  log["operators"] = text(operatorsShown(s.header));
   // --modern reads the LOCATION: line as the section.
   log["arrlSection"] = headerValue(lines, "ARRL-SECTION:", s.header.modern ? "LOCATION:" : "");
   log["dxStation"] = s.header.arrlsectionisdx != 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "contest/contest.h"
 #include "export/log_view.h"
 
 namespace qvn::html {
@@ -84,6 +85,9 @@ void countryFile(Page& p, const RunModel& m) {
   if (cty.ctydatfound != 0) {
     p.raw("<p>").text(cty.ctyname.view()).raw(": ").num(cty.numberofctyprefixes);
     p.raw(" country records, ").num(cty.numberofctydatcalls).raw(" prefixes and calls.</p>");
+  } else if (supportedContest(m.header) && !usesCountryFile(m.header)) {
+    // Field Day, Sweepstakes, NAQP, ...: a CTY.DAT beside the log is left unread.
+    p.raw("<p>This contest's statistics use no country file.</p>");
   } else {
     p.raw("<p>No country file was loaded.</p>");
   }
@@ -441,7 +445,7 @@ void appendKeyFigures(Page& p, const RunModel& m, const PageRun& about) {
   if (!h.categoryTx.empty()) p.raw("<small>").text(h.categoryTx.view()).raw("</small>");
   end();
   item("Operators");
-  p.text(h.operators.view());
+  p.text(operatorsShown(h));
   end();
   if (!about.complete()) {
     p.raw("</dl>\n");
