@@ -41,9 +41,9 @@ struct HeaderFacts {
   // no longer fits is left out); and how many such lines the header has.
   FixedText<1024> operatorcalls;
   int operatorlines = 0;
-  FixedText<256> buffer;    // the ARRL-SECTION: value while it is compared
-  bool modern = false;      // --modern: names and categories as today's logs write them
-  int cabversion = 2;       // 3 once a Cabrillo-3 category keyword has been read
+  FixedText<256> buffer;  // the ARRL-SECTION: value while it is compared
+  bool modern = false;    // --modern: names and categories as today's logs write them
+  int cabversion = 2;     // 3 once a Cabrillo-3 category keyword has been read
   int singleop = 0, multi2 = 0, arrlsectionisdx = 0;
   int multiband = 0, multimode = 0;  // the dupe-rule flags, set at the first QSO: record
   bool modemixed = false;            // --modern: CATEGORY-MODE: MIXED

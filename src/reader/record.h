@@ -59,8 +59,8 @@ struct QsoRecord {
   FixedText<12> txname;
   FixedText<4> txqth;
   CallPosition callposition;  // --modern, the general layout: where the received calls stand
-  Contact qso;      // the fields that the accounting reads
-  Problem problem;  // the problem of a record that could not be read
+  Contact qso;                // the fields that the accounting reads
+  Problem problem;            // the problem of a record that could not be read
 };
 
 constexpr int kKeptHeaderLines = 200;
