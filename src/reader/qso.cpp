@@ -180,13 +180,21 @@ bool earlierThanLast(const QsoRecord& r) {
   return false;
 }
 
+// Whether the four characters at p are digits, read as one word: a byte below '0' turns its high
+// bit on when '0' is taken away, a byte above '9' when 0x46 is added, a byte of 0x80 and up has
+// it on already (and the borrows and carries of the sums come only from such bytes).
+inline bool fourDigits(const char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return (((v - 0x30303030u) | (v + 0x46464646u) | v) & 0x80808080u) == 0;
+}
+
 // --modern: the time field, mostly four digits.
 [[gnu::always_inline]] inline bool readTimeField(QsoRecord& r) {
   FieldSpan field;
   scanField(r, {FirstChar::kNone, CopyRule::kWord}, &field);  // the test of none never fails
   const char* t = r.cabrecord + field.start;
-  if (field.length == 4 && scan::isDigit(t[0]) && scan::isDigit(t[1]) && scan::isDigit(t[2]) &&
-      scan::isDigit(t[3])) {
+  if (field.length == 4 && fourDigits(t)) [[likely]] {
     r.txtime.setFrom(t, 4);
     return true;
   }
@@ -197,10 +205,12 @@ bool earlierThanLast(const QsoRecord& r) {
 // blanks, and given its tabs back after, so that a bad line is shown as the log has it.
 class TabsAsBlanks {
  public:
+  // The record is padded for the wide scan (scanner.h): 16 characters at a time to its NUL.
   explicit TabsAsBlanks(char* record) : record_(record) {
-    for (char* tab = std::strchr(record, '\t'); tab; tab = std::strchr(tab + 1, '\t')) {
-      at_[count_++] = static_cast<std::uint8_t>(tab - record);
-      *tab = ' ';
+    for (std::size_t at = wide::runTo<'\t', '\0'>(record); record[at] == '\t';
+         at += 1 + wide::runTo<'\t', '\0'>(record + at + 1)) {
+      at_[count_++] = static_cast<std::uint8_t>(at);
+      record[at] = ' ';
     }
   }
   ~TabsAsBlanks() {
@@ -312,12 +322,22 @@ RecordOutcome readRecord(QsoRecord& r, const HeaderFacts& h, const ReadingMode& 
   return RecordOutcome::kEndRead;
 }
 
+// --modern: a record with a tab in it, read with its tabs made blanks.
+[[gnu::noinline]] RecordOutcome readRecordWithTabs(QsoRecord& r, const HeaderFacts& h,
+                                                   const ReadingMode& m, Sink& report) {
+  const TabsAsBlanks blanks(r.cabrecord.data());
+  return readRecord<true>(r, h, m, report);
+}
+
 }  // namespace
 
 RecordOutcome readPresentDayQsoRecord(QsoRecord& r, const HeaderFacts& h, const ReadingMode& m,
                                       Sink& report) {
-  const TabsAsBlanks blanks(r.cabrecord.data());
-  return readRecord<true>(r, h, m, report);
+  const char* text = r.cabrecord.data();
+  // The record is padded for the wide scan (scanner.h): 16 characters at a time to its NUL.
+  if (text[wide::runTo<'\t', '\0'>(text)] == '\0') [[likely]]
+    return readRecord<true>(r, h, m, report);
+  return readRecordWithTabs(r, h, m, report);
 }
 RecordOutcome readDefaultQsoRecord(QsoRecord& r, const HeaderFacts& h, const ReadingMode& m,
                                    Sink& report) {
