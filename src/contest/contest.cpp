@@ -375,8 +375,9 @@ void note(Sink& report, Sink& console, const std::string& line) {
 
 }  // namespace
 
-void noteGeneralLayout(const HeaderFacts& h, Sink& report, Sink& console) {
-  if (!h.modern || !contestRow(h).generalLayout) return;
+void noteGeneralLayout(HeaderFacts& h, Sink& report, Sink& console) {
+  if (!h.modern || h.generalnoted || !contestRow(h).generalLayout) return;
+  h.generalnoted = true;
   const std::string name(trimmed(h.contestname.view()));
   note(report, console,
        name.empty() ? std::string("The log names no contest; it is read with the general layout.")
