@@ -144,14 +144,7 @@ Json runPart(const RunModel& s, const DocumentRun& about) {
                           {"line", f.stop->line != 0 ? Json(f.stop->line) : Json(nullptr)},
                           {"column", f.stop->column != 0 ? Json(f.stop->column) : Json(nullptr)}});
   }
-  Json left = Json::array();
-  for (const Problem& l : f.leftout) {
-    left.push_back(object({{"line", l.line},
-                           {"column", l.column != 0 ? Json(l.column) : Json(nullptr)},
-                           {"problem", text(problemSummary(l, {}))},
-                           {"message", text(about.message(l))}}));
-  }
-  run["leftOut"] = std::move(left);
+  run["leftOut"] = Json::array();  // its lines are written straight into the text: leftOutLine
   run["linesRead"] = s.facts.linesread;
   run["qsoRecords"] = s.facts.qsorecords;
   return run;
@@ -406,6 +399,14 @@ Json bandSummaries(const RunModel& s) {
        {"singleBand", bandCounts(f.singleband)}});
 }
 
+// A line of run.leftOut.
+Json leftOutLine(const Problem& l, const DocumentRun& about) {
+  return object({{"line", l.line},
+                 {"column", l.column != 0 ? Json(l.column) : Json(nullptr)},
+                 {"problem", text(problemSummary(l, {}))},
+                 {"message", text(about.message(l))}});
+}
+
 // ---- beyond the report: the operating time and the timeline
 
 Json operating(const RunModel& s, const Clock& clock) {
@@ -488,16 +489,60 @@ Json buildDocument(const RunModel& s, const DocumentRun& about) {
 }  // namespace
 
 Document runDocument(const RunModel& s, const DocumentRun& about) {
-  return {buildDocument(s, about), s, about.status == 0 || about.status == 3};
+  return {buildDocument(s, about), s, about.status == 0 || about.status == 3, &about};
+}
+
+namespace {
+
+std::string dumped(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// The members of an object as the library writes them, "key":value each, but run.leftOut,
+// whose lines are written one by one from the model, so that no tree holds them all.
+void writeMembers(Sink& out, const Document& d, const Json& object, bool isRun) {
+  bool first = true;
+  for (const auto& [key, value] : object.items()) {
+    out.text(first ? "\"" : ",\"");
+    first = false;
+    out.text(key);  // a key of the document: letters only
+    out.text("\":");
+    if (key == "run" && !isRun && &object == &d.body) {
+      out.text("{");
+      writeMembers(out, d, value, true);
+      out.text("}");
+    } else if (isRun && key == "leftOut" && d.about) {
+      out.text("[");
+      bool firstLine = true;
+      for (const Problem& l : d.model.problems.leftout) {
+        if (!firstLine) out.text(",");
+        firstLine = false;
+        out.text(dumped(leftOutLine(l, *d.about)));
+      }
+      out.text("]");
+    } else {
+      out.text(dumped(value));
+    }
+  }
+}
+
+}  // namespace
+
+void writeDocumentText(Sink& out, const Document& d) {
+  out.text("{");
+  writeMembers(out, d, d.body, false);
+  out.text(timelineText(d));
 }
 
 std::string documentText(const Document& d) {
+  StringSink text;
+  writeDocumentText(text, d);
+  return std::move(text.text);
+}
+
+std::string timelineText(const Document& d) {
   // The body ends with its closing brace: the timeline, its last member, goes before it. Its
   // arrays are written straight from the model, as the library writes arrays; its other members
   // by the library.
-  std::string text = d.body.dump(-1, ' ', false, Json::error_handler_t::replace);
-  text.pop_back();
-  text += ",\"timeline\":";
+  std::string text = ",\"timeline\":";
   if (!d.complete) {
     text += "null}\n";
     return text;
