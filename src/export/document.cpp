@@ -409,17 +409,26 @@ Json leftOutLine(const Problem& l, const DocumentRun& about) {
 
 // ---- beyond the report: the operating time and the timeline
 
-Json operating(const RunModel& s, const Clock& clock) {
+// The time of the last QSO of minute m of the timeline, on that QSO's own date.
+Json qsoTime(const RunModel& s, int m) {
+  const std::int64_t t = s.hours.minutetime[m];
+  if (t == kNoTime) return nullptr;
+  const std::int64_t day = (t >= 0 ? t : t - 1439) / 1440;  // rounded down, also before 1970
+  return utcTime(static_cast<long>(day), static_cast<long>(t - day * 1440));
+}
+
+Json operating(const RunModel& s) {
   const Figures& f = s.figures;
   Json off = Json::array();
   for (const OffPeriod& p : f.offperiods) {
-    off.push_back(object(
-        {{"start", clock.at(p.start)}, {"end", clock.at(p.end)}, {"minutes", p.end - p.start}}));
+    off.push_back(object({{"start", qsoTime(s, p.start)},
+                          {"end", qsoTime(s, p.end)},
+                          {"minutes", p.end - p.start}}));
   }
   const bool any = f.firstminute >= 0;
   Json o = objectWithRoom(5);
-  o["firstQso"] = any ? clock.at(f.firstminute) : Json(nullptr);
-  o["lastQso"] = any ? clock.at(f.lastminute) : Json(nullptr);
+  o["firstQso"] = any ? qsoTime(s, f.firstminute) : Json(nullptr);
+  o["lastQso"] = any ? qsoTime(s, f.lastminute) : Json(nullptr);
   o["minBreak"] = f.minbreak;
   o["offPeriods"] = std::move(off);
   o["onMinutes"] = any ? f.onminutes : 0;
@@ -482,7 +491,7 @@ Json buildDocument(const RunModel& s, const DocumentRun& about) {
   figure("sweepstakes", complete ? sweepstakes(s) : Json());
   figure("callAreas", complete ? callAreas(s) : Json());
   figure("bandSummaries", complete ? bandSummaries(s) : Json());
-  figure("operating", complete ? operating(s, clock) : Json());
+  figure("operating", complete ? operating(s) : Json());
   return d;
 }
 
