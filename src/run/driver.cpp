@@ -227,25 +227,34 @@ int readAndReport(const RunPlace& place, const Options& options, RunFiles& f) {
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& args, Console& console, const std::string& workdir,
-               FileSystem& files) {
+namespace {
+
+int runWith(const std::vector<std::string>& args, Console& console, const std::string& workdir,
+            FileSystem& files, RunConsole& run) {
   Options options;
   if (const std::optional<int> answered = answerRequest(args, console, options)) return *answered;
-  RunConsole run{console};
   const RunPlace place{run.shown, files, workdir};
   // Names given that take standard output move the console text to standard error from the
   // start, so that standard output holds the output file alone.
   const std::string given = options.names.size() == 2 ? options.names[1] : std::string();
   if (takesStandardOutput(place, outputsAskedFor(options, given))) run.yieldStandardOutput();
+  if (run.shown.terminal) run.text.control("\x1b[H\x1b[2J");
+  writeBanner(run.text);
+  run.text.out("\n");
+  RunFiles f;
+  if (!openRunFiles(place, run, options, f)) return kStatusNoFile;
+  return readAndReport(place, options, f);
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& args, Console& console, const std::string& workdir,
+               FileSystem& files) {
+  RunConsole run{console};
   try {
-    if (run.shown.terminal) run.text.control("\x1b[H\x1b[2J");
-    writeBanner(run.text);
-    run.text.out("\n");
-    RunFiles f;
-    if (!openRunFiles(place, run, options, f)) return kStatusNoFile;
-    return readAndReport(place, options, f);
+    return runWith(args, console, workdir, files, run);
   } catch (const std::bad_alloc&) {
-    // Every output not yet put in place is gone with the files of the run: older files stay.
+    // Every output not yet put in place went with the run's files: older files stay.
     run.text.out("\nError: Not enough memory.\n");
     return kStatusNoFile;
   }
