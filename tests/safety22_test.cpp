@@ -355,6 +355,9 @@ TEST(LeftOutLines, ReadBackAsKept) {
 // Out of memory anywhere: the message, status 1, and the older report as it was. The run is
 // given no more memory than its process has before it, and a little: its model cannot be had.
 TEST(Memory, RunningOutSaysSoAndLeavesTheOlderReport) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer maps its shadow memory past any limit of the address space";
+#endif
   const std::string dir = testing_support::tempDir("memory");
   fs::create_directories(dir);
   std::ofstream(dir + "/log.cbr") << kLog;
