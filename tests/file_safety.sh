@@ -188,7 +188,10 @@ for args in "--json ./r.txt log.cbr r.txt" "--json a.out --html ./a.out log.cbr 
   check "two outputs of one name: nothing made" unchanged . "$before"
 done
 check "an output on a descriptor not open" run 1 "$bin" --json /proc/self/fd/4 log.cbr r.txt
-check "an output on a descriptor not open: message" ends "${nl}Error: Can't open /proc/self/fd/4.$nl"
+# (A sanitizer build may hold descriptor 4 itself, and fails on it otherwise.)
+if ! ldd "$bin" 2>/dev/null | grep -q libasan; then
+  check "an output on a descriptor not open: message" ends "${nl}Error: Can't open /proc/self/fd/4.$nl"
+fi
 check "an output on a descriptor not open: nothing made" unchanged . "$before"
 
 # ---- one output that cannot be made: every older file stays
