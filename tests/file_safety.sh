@@ -187,10 +187,13 @@ for args in "--json ./r.txt log.cbr r.txt" "--json a.out --html ./a.out log.cbr 
   check "two outputs of one name: message" ends "${nl}Use a different output Filename.$nl"
   check "two outputs of one name: nothing made" unchanged . "$before"
 done
-check "an output on a descriptor not open" run 1 "$bin" --json /proc/self/fd/4 log.cbr r.txt
+check "an output on a descriptor not open" run 1 \
+  bash -c 'exec 4>&-; exec "$@"' - "$bin" --json /proc/self/fd/4 log.cbr r.txt
+# Descriptor 4 is not open, or, where the run was handed more descriptors, it is the log's.
+refused_fd4() { ends "${nl}Error: Can't open /proc/self/fd/4.$nl" || ends "${nl}Use a different output Filename.$nl"; }
 # (A sanitizer build may hold descriptor 4 itself, and fails on it otherwise.)
 if ! ldd "$bin" 2>/dev/null | grep -q libasan; then
-  check "an output on a descriptor not open: message" ends "${nl}Error: Can't open /proc/self/fd/4.$nl"
+  check "an output on a descriptor not open: message" refused_fd4
 fi
 check "an output on a descriptor not open: nothing made" unchanged . "$before"
 
