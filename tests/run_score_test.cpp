@@ -9,6 +9,7 @@
 
 #include "base/line_words.h"
 #include "base/memory_files.h"
+#include "export/qso_rows.h"
 #include "geography/north_american_calls.h"
 #include "geography/score_country_file.h"
 #include "run/driver.h"
@@ -314,6 +315,66 @@ TEST(ScoreRuns, QtcLinesCountSentAndReceived) {
   // 2 QSO points and 2 QTCs, times DL on 20 m weighted 2.
   EXPECT_EQ(s["totals"]["qtcs"], 2);
   EXPECT_EQ(s["totals"]["score"], 4 * 2);
+}
+
+// ---- Each QSO with its score
+
+TEST(QsoRows, FieldsAsRfc4180WritesThemAndNoFormula) {
+  struct Case {
+    const char* text;
+    bool fromLog;
+    const char* field;
+  } cases[] = {
+      {"DL1ABC", true, "DL1ABC"},
+      {"599 14", true, "599 14"},
+      {"a,b", true, "\"a,b\""},
+      {"say \"hi\"", true, "\"say \"\"hi\"\"\""},
+      {"=HYPERLINK(1)", true, "'=HYPERLINK(1)"},
+      {"+1", true, "'+1"},
+      {"-5", true, "'-5"},
+      {"@SUM", true, "'@SUM"},
+      {"=1,2", true, "\"'=1,2\""},
+      {"-", false, "-"},                         // the program's own text is not guarded
+      {"\xe9t\xe9", true, "\xc3\xa9t\xc3\xa9"},  // Latin-1 read as UTF-8
+      {"", true, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(csvField(c.text, c.fromLog), c.field) << c.text;
+}
+
+TEST(QsoRows, EveryQsoInTheOrderReadAndOnceWhenTheLogIsReadAgainSorted) {
+  ScoreRun r;
+  r.add("cty.dat", kCountryFile);
+  // Out of time order: --modern reads the log again sorted, and the rows begin again with it.
+  r.run({"--modern", "--qsos", "q.csv"}, log("CQ-WW-CW", "CALLSIGN: K1ZZ\n",
+                                             {"14025 CW 2024-11-23 0010 K1ZZ 599 05 DL1ABC 599 14",
+                                              "14025 CW 2024-11-23 0005 K1ZZ 599 05 JA1XYZ 599 25",
+                                              "14026 CW 2024-11-23 0011 K1ZZ 599 05 DL1ABC 599 14",
+                                              "7025 CW 2024-11-23 0012 K1ZZ 599 05 W2XX 599 03"}));
+  ASSERT_EQ(r.status, 0) << r.console.text;
+  const std::string* rows = r.files.written("q.csv");
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(*rows,
+            "line,time,band,mode,call,exchange,country,continent,cq_zone,itu_zone,dupe,points,"
+            "new_multipliers\r\n"
+            // the header's four lines first: the QSOs are lines 5 to 8
+            "6,2024-11-23T00:05Z,20,CW,JA1XYZ,599 25,JA,AS,25,45,0,3,zone:25 country:JA\r\n"
+            "5,2024-11-23T00:10Z,20,CW,DL1ABC,599 14,DL,EU,14,28,0,3,zone:14 country:DL\r\n"
+            "7,2024-11-23T00:11Z,20,CW,DL1ABC,599 14,DL,EU,14,28,1,0,\r\n"
+            // W2XX's whole-call entry puts it in zone 3, ITU 6; own country, 0 points
+            "8,2024-11-23T00:12Z,40,CW,W2XX,599 03,K,NA,3,6,0,0,zone:3 country:K\r\n");
+}
+
+TEST(QsoRows, JoinTheOtherOutputsNameChecks) {
+  for (const char* name : {"log.cbr", "report.txt", "run.json", "cty.dat", "mine.dat"}) {
+    ScoreRun r;
+    r.add("cty.dat", kCountryFile);
+    r.add("mine.dat", kCountryFile);
+    r.run({"--cty", "mine.dat", "--qsos", name},
+          log("CQ-WW-CW", "CALLSIGN: K1ZZ\n",
+              {"14025 CW 2024-11-23 0010 K1ZZ 599 05 DL1ABC 599 14"}));
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_EQ(r.files.writtenCount(), 0u) << name;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "accounting/figures.h"
 #include "base/text_file.h"
 #include "contest/contest.h"
+#include "export/qso_rows.h"
 #include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
 #include "report/report.h"
 #include "run/file_names.h"
@@ -40,6 +41,7 @@ std::unique_ptr<RunModel> newModel(const Options& options) {
   m->reading.keepgoing = options.keepGoing;
   m->score.asked = scoreAsked(options);
   m->score.countryFileNamed = options.cty;
+  m->score.keepLines = !options.qsos.empty();
   setUpDupesheet(m->sheet, options.modern);
   return m;
 }
@@ -140,11 +142,23 @@ struct RunFiles {
   TextFile log;
   std::vector<Output> outputs;  // the report's first
   std::unique_ptr<FileSink> report;
+  std::unique_ptr<FileSink> qsoRows;  // --qsos: the rows, written as the log is read
   // The report's text after its banner, for the HTML report, which shows it whole under a
   // heading of its own.
   ReportText reportText;
 
   OutputFile& reportFile() { return *outputs.front().file; }
+  OutputFile* qsoRowsFile() {
+    for (Output& o : outputs) {
+      if (o.kind == OutputKind::kQsoRows) return o.file.get();
+    }
+    return nullptr;
+  }
+  // --qsos: the rows begun with their header.
+  void startQsoRows() {
+    qsoRows = std::make_unique<FileSink>(qsoRowsFile()->stream(), true);
+    writeQsoRowsHeader(*qsoRows);
+  }
   // Writes the banner at the start of the report.
   void startReport() {
     const std::size_t before = report->taken();
@@ -183,8 +197,11 @@ bool openRunFiles(const RunPlace& place, RunConsole& console, const Options& opt
   if (!nameTheReport(place, options.names, f.names)) return false;
   f.outputs = outputsAskedFor(options, f.names.outfilename);
   if (takesStandardOutput(place, f.outputs)) console.yieldStandardOutput();
-  if (!openOutputs(place, f.names, f.outputs)) return false;
+  std::vector<std::string> otherInputs;
+  if (!options.cty.empty()) otherInputs.push_back(options.cty);
+  if (!openOutputs(place, f.names, f.outputs, otherInputs)) return false;
   f.report = std::make_unique<FileSink>(f.reportFile().stream(), true);
+  if (f.qsoRowsFile()) f.startQsoRows();
   f.reportText.copied = !options.html.empty() && !f.reportFile().readsBack();
   if (f.reportText.copied) f.reportText.copy.reserve(std::size_t{2} << 20);  // most reports
   return true;
@@ -202,8 +219,16 @@ int readAndReport(const RunPlace& place, const Options& options, RunFiles& f) {
   f.startReport();
 
   RunOutputs outputs{*f.report, f.reportFile(), f.reportText, f.outputs};
-  auto close = [&](int status) { return closingStep(*model, place, f.log, outputs, status); };
-  LoopEnd end = readLog(*model, f.log, place, *f.report);
+  auto close = [&](int status) {
+    // The rows held by their sink go to the file before the closing step checks and puts it
+    // in place; a row that could not be written fails the run with nothing put in place.
+    if (f.qsoRows && !f.qsoRows->finish()) {
+      con.out("\nError: Can't write %s.\n", options.qsos.c_str());
+      return kStatusNoFile;
+    }
+    return closingStep(*model, place, f.log, outputs, status);
+  };
+  LoopEnd end = readLog(*model, f.log, place, *f.report, nullptr, f.qsoRows.get());
   std::string sortedText;  // --modern: the log sorted by date and time, when it was not in order
   if (end == LoopEnd::kOutOfOrder) {
     SortedRestart restart{model,
@@ -214,6 +239,15 @@ int readAndReport(const RunPlace& place, const Options& options, RunFiles& f) {
                           f.reportText,
                           [&] { return newModel(options); },
                           [&] { f.startReport(); }};
+    if (f.qsoRows) {
+      restart.qsoRows = f.qsoRows.get();
+      restart.restartQsoRows = [&] {
+        f.qsoRows->discard();
+        if (!f.qsoRowsFile()->restart()) return false;
+        writeQsoRowsHeader(*f.qsoRows);
+        return true;
+      };
+    }
     const SortedOutcome sorted = readSorted(place, restart);
     if (sorted.kind == SortedOutcome::Kind::kCannotRestart) return kStatusNoFile;
     if (sorted.kind == SortedOutcome::Kind::kStopped)

@@ -58,6 +58,8 @@ Request readCommandLine(const std::vector<std::string>& args, Options& options,
         return Request::kRefused;
       }
       options.minBreak = minutes;
+    } else if (auto q = valueOf("--qsos", args, at, missing)) {
+      options.qsos = *q;
     } else if (auto c = valueOf("--cty", args, at, missing)) {
       options.cty = *c;
     } else if (arg == "--score") {
@@ -78,7 +80,8 @@ Request readCommandLine(const std::vector<std::string>& args, Options& options,
     }
     if ((arg.rfind("--json", 0) == 0 && options.json.empty()) ||
         (arg.rfind("--html", 0) == 0 && options.html.empty()) ||
-        (arg.rfind("--cty", 0) == 0 && options.cty.empty())) {
+        (arg.rfind("--cty", 0) == 0 && options.cty.empty()) ||
+        (arg.rfind("--qsos", 0) == 0 && options.qsos.empty())) {
       error = "qvn: option '" + arg + "' needs a file name; try 'qvn --help'.";
       return Request::kRefused;
     }
@@ -88,7 +91,8 @@ Request readCommandLine(const std::vector<std::string>& args, Options& options,
 }
 
 bool scoreAsked(const Options& options) {
-  return options.score || !options.json.empty() || !options.html.empty();
+  return options.score || !options.json.empty() || !options.html.empty() ||
+         !options.qsos.empty();
 }
 
 }  // namespace qvn

@@ -16,6 +16,7 @@ struct Options {
   bool keepGoing = false;          // --keep-going: leave a bad QSO: record out and read on
   bool score = false;              // --score: the claimed score's section in the report
   std::string cty;                 // --cty FILE: the score's country file, or empty
+  std::string qsos;                // --qsos FILE: each QSO with its score as CSV, or empty
   std::vector<std::string> names;  // what is left: the log and the report, when two
 };
 
@@ -29,8 +30,8 @@ enum class Request { kRun, kHelp, kVersion, kRefused };
 // one argument. kRefused comes with the message to print in error.
 Request readCommandLine(const std::vector<std::string>& args, Options& options, std::string& error);
 
-// True when an output of the run asks for the claimed score: --score, and the document and the
-// page, which always hold it.
+// True when an output of the run asks for the claimed score: --score and --qsos, and the document
+// and the page, which always hold it.
 bool scoreAsked(const Options& options);
 
 }  // namespace qvn

@@ -62,7 +62,8 @@ bool writePage(Output& output, const Closing& c) {
 }
 
 // The table of output kinds: the option that names each (none for the report, the run's second
-// name), and how it is written at the closing step (the report is written as the log is read).
+// name), and how it is written at the closing step (the report and the QSO rows are written as
+// the log is read).
 // A kind of output to come is a row here, and joins the checks of the names, the whole-or-
 // nothing writing and the putting in place of every other.
 struct OutputKindRow {
@@ -72,7 +73,8 @@ struct OutputKindRow {
 };
 constexpr OutputKindRow kOutputKinds[] = {{OutputKind::kReport, nullptr, nullptr},
                                           {OutputKind::kDocument, &Options::json, writeDocument},
-                                          {OutputKind::kPage, &Options::html, writePage}};
+                                          {OutputKind::kPage, &Options::html, writePage},
+                                          {OutputKind::kQsoRows, &Options::qsos, nullptr}};
 
 const OutputKindRow& rowOf(OutputKind kind) {
   for (const OutputKindRow& row : kOutputKinds) {
@@ -117,7 +119,8 @@ bool takesStandardOutput(const RunPlace& place, const std::vector<Output>& outpu
   return false;
 }
 
-bool openOutputs(const RunPlace& place, const LogFacts& names, std::vector<Output>& outputs) {
+bool openOutputs(const RunPlace& place, const LogFacts& names, std::vector<Output>& outputs,
+                 const std::vector<std::string>& otherInputs) {
   Sink& console = place.console.out;
   std::vector<FileIdentity> taken;  // of the outputs checked so far
   for (const Output& o : outputs) {
@@ -127,6 +130,8 @@ bool openOutputs(const RunPlace& place, const LogFacts& names, std::vector<Outpu
       return false;
     }
     bool refused = refusedReportName(place, names.cabfilename, o.name);
+    for (const std::string& input : otherInputs)
+      refused = refused || sameFile(place, input, o.name);
     for (const FileIdentity& other : taken) refused = refused || sameFile(id, other);
     if (refused) {
       console.out("\nUse a different output Filename.\n");

@@ -16,9 +16,10 @@
 namespace qvn {
 
 // The outputs of a run, in the order they are written and put in place: the report, then the
-// run's document (--json) and the HTML report (--html). A kind is declared by its row in the
+// run's document (--json), the HTML report (--html) and each QSO with its score (--qsos), whose
+// rows are written as the log is read. A kind is declared by its row in the
 // table of output kinds (outputs.cpp): its option and how it is written.
-enum class OutputKind { kReport, kDocument, kPage };
+enum class OutputKind { kReport, kDocument, kPage, kQsoRows };
 
 struct Output {
   OutputKind kind = OutputKind::kReport;
@@ -39,7 +40,10 @@ bool takesStandardOutput(const RunPlace& place, const std::vector<Output>& outpu
 // whether or not it exists; "Can't open" for a name of a descriptor that is not open. Then
 // makes each output ("Can't open" for one that cannot be made). False, with the message on the
 // console, when a name is refused or an output cannot be made.
-bool openOutputs(const RunPlace& place, const LogFacts& names, std::vector<Output>& outputs);
+// The other files the run reads (the score's country file named by --cty) are refused as
+// output names too.
+bool openOutputs(const RunPlace& place, const LogFacts& names, std::vector<Output>& outputs,
+                 const std::vector<std::string>& otherInputs = {});
 
 // The report's text after its banner, as the HTML report shows it: read back from the report's
 // file, or, where that file cannot be read back, a copy kept as the report was written.

@@ -7,6 +7,7 @@
 
 #include "accounting/tallies.h"
 #include "contest/contest.h"
+#include "export/qso_rows.h"
 #include "geography/ctyfile.h"
 #include "reader/call_position.h"
 #include "reader/header.h"
@@ -109,7 +110,7 @@ LoopEnd stop(RunModel& m, Sink& console, const Problem& problem) {
 }  // namespace
 
 LoopEnd readLog(RunModel& m, TextFile& log, const RunPlace& place, Sink& report,
-                const SortedReading* sorted) {
+                const SortedReading* sorted, Sink* qsoRows) {
   Sink& console = place.console.out;
   // Read again sorted, the header lines shown by the first reading are not shown again.
   NoSink none;
@@ -167,8 +168,10 @@ LoopEnd readLog(RunModel& m, TextFile& log, const RunPlace& place, Sink& report,
     switch (outcome) {
       case RecordOutcome::kNext:
         countContact(r.qso, m.header, m.sheet, m.hours, m.tallies, m.prefixes, console, report);
-        if (m.score.state == ScoreState::kScored)
+        if (m.score.state == ScoreState::kScored) {
           scoreContact(m.score, r.cabrecord.data(), r.qso, m.sheet, m.hours, m.header);
+          if (qsoRows) writeQsoRow(*qsoRows, m.score.lastLine);
+        }
         continue;
       case RecordOutcome::kFatal:  // taken above
         continue;

@@ -24,8 +24,9 @@ struct SortedReading {
 // Reads the log from its first line into the model, the header echo and the notes into the
 // report, the messages onto the place's console. A stop is kept as the model's stop problem
 // (kFatal), a line left out among its left-out problems.
+// With qsoRows (--qsos), the row of each QSO scored is written there as it is scored.
 LoopEnd readLog(RunModel& m, TextFile& log, const RunPlace& place, Sink& report,
-                const SortedReading* sorted = nullptr);
+                const SortedReading* sorted = nullptr, Sink* qsoRows = nullptr);
 
 // The number of left-out lines whose message the console shows.
 constexpr std::size_t kShownLeftOut = 100;

@@ -31,6 +31,8 @@ SortedOutcome readSorted(const RunPlace& place, SortedRestart& restart) {
     console.out("\nError: Can't write %s again from its start.\n", first.facts.outfilename.c_str());
     return {SortedOutcome::Kind::kCannotRestart};
   }
+  if (restart.restartQsoRows && !restart.restartQsoRows())
+    return {SortedOutcome::Kind::kCannotRestart};
   std::vector<int> sortedLines;  // the log's number of each of its lines
   restart.sortedText = sortedLog(*text, sortedLines);
   text.reset();
@@ -49,7 +51,7 @@ SortedOutcome readSorted(const RunPlace& place, SortedRestart& restart) {
   restart.log.open(fmemopen(sorted.data(), sorted.size(), "r"));
   const SortedReading again{sortedLines, shownBefore};
   return {SortedOutcome::Kind::kRead,
-          readLog(*restart.model, restart.log, place, restart.report, &again)};
+          readLog(*restart.model, restart.log, place, restart.report, &again, restart.qsoRows)};
 }
 
 }  // namespace qvn

@@ -28,6 +28,10 @@ struct SortedRestart {
   ReportText& reportText;
   std::function<std::unique_ptr<RunModel>()> newModel;
   std::function<void()> startReport;
+  // --qsos: the rows written so far, dropped and begun again from the header (false when the
+  // file cannot be started again); and where the sorted reading writes its rows.
+  std::function<bool()> restartQsoRows = nullptr;
+  Sink* qsoRows = nullptr;
 };
 
 // How the sorted reading went: the reading loop's end; or a stop before it could begin (the
