@@ -23,6 +23,11 @@ struct ScoredCountry {
   std::uint8_t cqZone = 0, ituZone = 0;  // 0: not known
   bool maritimeMobile = false;           // /MM or /AM: in no country
   bool known = false;                    // the lookup found the call's country
+  // The entity's index in Countries::entities() on each list, when the caller has it, else
+  // -1. Given, they must be the indexes of cqEntity and dxccEntity (the same entity for the
+  // same text): the country multipliers are then kept by number, with the same results.
+  int cqEntityId = -1;
+  int dxccEntityId = -1;
 };
 
 // One contact as the caller read it. The views must stay valid during add() only: the scorer
@@ -38,6 +43,11 @@ struct ScoredQso {
   std::string_view wpxPrefix;                  // the received call's WPX prefix (N8BJQ/KH9: KH9)
   std::span<const std::string_view> received;  // the received exchange, a view per word
   std::span<const std::string_view> sent;      // the sent exchange, a view per word
+  // A dense number of the distinct call, 0 <= callId < Scorer::kDupeKeyCap, from the caller's
+  // dupe sheet: the same number for the same first 12 characters of the call in capitals, and
+  // a different one for different ones. Given, the scorer keys its dupes by it instead of by the
+  // call's text (with the same results); -1: by the text.
+  int callId = -1;
 };
 
 // The power category of the own station (CATEGORY-POWER:).
