@@ -123,16 +123,14 @@ int benchLookup(const std::string& cty, const std::string& scp) {
     known[0] += countries.lookup(call, qvn::CountryList::CqWae).known();
     known[1] += countries.lookup(call, qvn::CountryList::Dxcc).known();
   }
-  std::printf("lookup: %zu calls, known %zu (CQ/WAE) %zu (DXCC) ops=%zu\n", calls.size(),
-              known[0], known[1], 2 * calls.size());
+  std::printf("lookup: %zu calls, known %zu (CQ/WAE) %zu (DXCC) ops=%zu\n", calls.size(), known[0],
+              known[1], 2 * calls.size());
   return 0;
 }
 
 // ---- score
 
-sc::Continent continentOf(qvn::Continent c) {
-  return sc::continentOfCode(qvn::continentCode(c));
-}
+sc::Continent continentOf(qvn::Continent c) { return sc::continentOfCode(qvn::continentCode(c)); }
 
 // What the caller keeps of a distinct call: both lookups and its WPX prefix.
 struct LookedUp {

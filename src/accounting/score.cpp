@@ -63,14 +63,16 @@ Caps capsOf(std::string_view word) {
 }
 
 // The number of a word of one to three digits, if it is 1..highest; else 0.
-int zoneNumber(std::string_view word, int highest) {
-  if (word.empty() || word.size() > 3) return 0;
-  int n = 0;
-  for (char c : word) {
-    if (!isDigit(c)) return 0;
-    n = n * 10 + (c - '0');
+inline int zoneNumber(std::string_view word, int highest) {
+  const std::size_t n = word.size();
+  if (n - 1 >= 3) return 0;  // empty, or more than three characters
+  unsigned v = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned digit = static_cast<unsigned char>(word[i]) - unsigned{'0'};
+    if (digit > 9) return 0;
+    v = v * 10 + digit;
   }
-  return n >= 1 && n <= highest ? n : 0;
+  return v >= 1 && v <= static_cast<unsigned>(highest) ? static_cast<int>(v) : 0;
 }
 
 // The 4-character grid square of a word of 4 or 6 characters (FN42, fn42ab), in capitals in
@@ -437,13 +439,18 @@ std::string_view noScoreText(NoScore why) {
 
 namespace {
 
+// How a multiplier rule's values are kept: zones and numbered entities as bits of their
+// cells, every other value (and an entity without a number) as a key of the multiplier table.
+enum class Kept : std::uint8_t { kCqZone, kItuZone, kCqEntity, kDxccEntity, kText };
+
 // A multiplier rule as the scorer reads it for each QSO.
 struct RulePlan {
   MultType type = MultType::kCqZone;
+  Kept kept = Kept::kText;
   Scope scope = Scope::kOnce;
   Side other = Side::kEither;
   std::uint8_t at = 0;  // its place in the row's mults
-  int bitsAt = -1;      // kCountry, kDxcc: where its cells begin in State::countryBits
+  int bitsAt = -1;      // kCqEntity, kDxccEntity: where its cells begin in State::countryBits
 };
 
 // The cells a call's dupe key was counted in, by the caller's call id (as DupeEntry::cells).
@@ -451,12 +458,64 @@ struct CallCells {
   std::uint64_t cells[2];
 };
 
+// What one QSO brings, read once: its words by kind, in capitals, and both sides.
+struct Reading {
+  bool known = false;  // the other station's country is known (a /MM is in none)
+  Caps location, zoneOrSociety;
+  int cqZone = 0;
+  std::string_view cq, dxcc;           // the other station's entities
+  int cqNumber = -1, dxccNumber = -1;  // their numbers (EntityNumbers), -1 when none
+  EntityFacts cqFacts, dxccFacts;      // read when the country is known
+  Tri otherInside = Tri::kNo;
+  bool ownInside = false;
+};
+
+// Whether a type of a country gives a multiplier: a known country, outside the rule's
+// exceptions, within its only list and on its continent.
+bool givesCountryType(const ScoringRow& row, std::size_t ruleAt, std::string_view entity,
+                      const EntityFacts& facts, const Reading& rd, Continent continent) {
+  const MultRule& rule = row.mults[ruleAt];
+  return rd.known && !entity.empty() && (facts.gives >> ruleAt & 1u) != 0 &&
+         (rule.onlyFrom == Continent::kUnknown || rule.onlyFrom == continent);
+}
+
+// The cell of a scope for a band and mode class.
+std::uint8_t cellIn(Scope scope, unsigned band, unsigned mode) {
+  switch (scope) {
+    case Scope::kOnce:
+      return 0;
+    case Scope::kPerBand:
+      return static_cast<std::uint8_t>(band);
+    case Scope::kPerMode:
+      return static_cast<std::uint8_t>(mode);
+    case Scope::kPerBandAndMode:
+      return static_cast<std::uint8_t>(band * kModeClasses + mode);
+  }
+  return 0;
+}
+
+Kept keptOf(MultType type) {
+  switch (type) {
+    case MultType::kCqZone:
+      return Kept::kCqZone;
+    case MultType::kItuZone:
+      return Kept::kItuZone;
+    case MultType::kCountry:
+      return Kept::kCqEntity;
+    case MultType::kDxcc:
+      return Kept::kDxccEntity;
+    default:
+      return Kept::kText;
+  }
+}
+
 }  // namespace
 
 struct Scorer::State {
-  State(const ScoringRow& row, AreaSpelling area)
-      : callCells(zeroArray<CallCells>(kDupeKeyCap)), entities(row), areas(area) {}
+  State(const ScoringRow& r, AreaSpelling area)
+      : row(r), callCells(zeroArray<CallCells>(kDupeKeyCap)), entities(r), areas(area) {}
 
+  const ScoringRow& row;
   // The dupe keys by text: the index is whole from the start (128 KB, which a long log fills
   // soon anyway). By call id: the cells of each id, from zero pages that a call takes as it
   // comes (null when memory was short: the keys are then by text).
@@ -485,7 +544,7 @@ struct Scorer::State {
 
   // The row read into tables, per band and mode class (band × kModeClasses + mode): why a QSO
   // there earns nothing (kBand, kMode or kNone), and the cell of each scope it counts in.
-  std::array<NoScore, kBands * kModeClasses> refused = {};
+  std::array<NoScore, kBands* kModeClasses> refused = {};
   std::array<std::array<std::uint8_t, kBands * kModeClasses>, 4> cellOf = {};  // by Scope
   // PointsBy::kDistance: [same country][continent, 7 for any other value][on 20–10 m].
   std::uint8_t placePoints[2][8][2] = {};
@@ -517,140 +576,264 @@ struct Scorer::State {
 
   // The minute a QSO or QTC counts at (its own, within the timeline, never before the latest
   // added). The minutes from the latest added up to it take the totals so far.
-  int advanceTo(int minute, const ScoreTotals& t) {
+  void advanceTo(int minute, const ScoreTotals& t) {
     if (minute < 0) minute = 0;
     if (minute > kLastMinute) minute = kLastMinute;
-    if (minute <= lastMinute) return lastMinute;
-    const MinuteTotals now = totalsNow(t);
-    for (int k = lastMinute < 0 ? 0 : lastMinute; k < minute; ++k)
-      timeline[static_cast<std::size_t>(k)] = now;
-    lastMinute = minute;
-    return minute;
+    if (minute > lastMinute) [[unlikely]] {
+      const MinuteTotals now = totalsNow(t);
+      for (int k = lastMinute < 0 ? 0 : lastMinute; k < minute; ++k)
+        timeline[static_cast<std::size_t>(k)] = now;
+      lastMinute = minute;
+    }
   }
   static MinuteTotals totalsNow(const ScoreTotals& t) {
     return {t.score, t.points + t.qtcs, t.multipliers};
   }
-};
 
-namespace {
-
-// What one QSO brings, read once: its words by kind, in capitals, and both sides.
-struct Reading {
-  bool known = false;  // the other station's country is known (a /MM is in none)
-  Caps location, zoneOrSociety;
-  int cqZone = 0;
-  std::string_view cq, dxcc;           // the other station's entities
-  int cqNumber = -1, dxccNumber = -1;  // their numbers (EntityNumbers), -1 when none
-  EntityFacts cqFacts, dxccFacts;      // read when the country is known
-  Tri otherInside = Tri::kNo;
-  bool ownInside = false;
-};
-
-// The entity of one list (text, and the caller's id) by number and facts.
-void readEntity(EntityNumbers& numbers, const ScoringRow& row, std::string_view text, int id,
-                int& number, EntityFacts& facts) {
-  number = numbers.number(text, id);
-  facts = number >= 0 ? numbers.facts(number) : factsOf(row, text);
-}
-
-// Whether a type of a country gives a multiplier: a known country, outside the rule's
-// exceptions, within its only list and on its continent.
-bool givesCountryType(const ScoringRow& row, std::size_t ruleAt, std::string_view entity,
-                      const EntityFacts& facts, const Reading& rd, Continent continent) {
-  const MultRule& rule = row.mults[ruleAt];
-  return rd.known && !entity.empty() && (facts.gives >> ruleAt & 1u) != 0 &&
-         (rule.onlyFrom == Continent::kUnknown || rule.onlyFrom == continent);
-}
-
-// The value of a multiplier kept by text (not a zone, nor a numbered entity's country), or an
-// empty view. prefix and callArea hold the value where it is made here.
-std::string_view textValue(const ScoringRow& row, std::size_t ruleAt, const Reading& rd,
-                           const ScoredQso& q, AreaMemo& areas, Caps& prefix,
-                           char (&callArea)[3]) {
-  const MultRule& rule = row.mults[ruleAt];
-  const ScoredCountry& c = q.country;
-  switch (rule.type) {
-    case MultType::kCqZone:
-    case MultType::kItuZone:
-      break;
-    case MultType::kCountry:
-      return givesCountryType(row, ruleAt, rd.cq, rd.cqFacts, rd, c.continent)
-                 ? rd.cq
-                 : std::string_view();
-    case MultType::kDxcc:
-      return givesCountryType(row, ruleAt, rd.dxcc, rd.dxccFacts, rd, c.continent)
-                 ? rd.dxcc
-                 : std::string_view();
-    case MultType::kPrefix:
-      prefix = capsOf(q.wpxPrefix);
-      return prefix.view();
-    case MultType::kState: {
-      if (row.areas.countyAsCalifornia &&
-          !areas.spelling(AreaList::kCaliforniaCounties, rd.location).empty())
-        return "CA";
-      if (!rd.known || !rd.dxccFacts.sendsUsState()) break;
-      const std::string_view s = areas.spelling(AreaList::kUsStates, rd.location);
-      if (row.areas.usStates == 48 && (s == "AK" || s == "HI")) break;
-      return row.areas.dcAsMaryland && s == "DC" ? "MD" : s;
+  // The words of the QSO that the row reads, and the other station's entities.
+  [[gnu::always_inline]] void read(const ScoredQso& q, Reading& rd) {
+    const ScoredCountry& c = q.country;
+    rd.known = c.known && !c.maritimeMobile;
+    if (readsLocation) rd.location = capsOf(word(q.received, Word::kLocation));
+    if (readsZoneOrSociety) rd.zoneOrSociety = capsOf(word(q.received, Word::kItuZoneOrSociety));
+    rd.cqZone = zoneNumber(word(q.received, Word::kCqZone), 40);
+    if (!rd.known) return;
+    // An entity missing on one list is taken from the other, with its id.
+    const bool cqGiven = !c.cqEntity.empty(), dxccGiven = !c.dxccEntity.empty();
+    if (readsCq) {
+      rd.cq = entityOf(cqGiven ? c.cqEntity : c.dxccEntity);
+      rd.cqNumber = entities.number(rd.cq, cqGiven ? c.cqEntityId : c.dxccEntityId);
+      rd.cqFacts = rd.cqNumber >= 0 ? entities.facts(rd.cqNumber) : factsOf(row, rd.cq);
     }
-    case MultType::kProvince:
-    case MultType::kWveArea: {
-      if (!rd.known) break;
-      if (rd.dxccFacts.canada) {
-        const std::string_view s = areas.spelling(AreaList::kCanadianAreas, rd.location);
-        // Newfoundland and Labrador: one area (NL) in a family of 13, else NF and LB apart.
-        if (row.areas.canadianAreas == 13 && (s == "NF" || s == "LB")) return "NL";
-        if (row.areas.canadianAreas == 14 && s == "NL") return "NF";
-        return s;
+    if (readsDxcc) {
+      rd.dxcc = entityOf(dxccGiven ? c.dxccEntity : c.cqEntity);
+      rd.dxccNumber = entities.number(rd.dxcc, dxccGiven ? c.dxccEntityId : c.cqEntityId);
+      rd.dxccFacts = rd.dxccNumber >= 0 ? entities.facts(rd.dxccNumber) : factsOf(row, rd.dxcc);
+    }
+  }
+
+  // Both sides of the QSO, and whether they may work each other: kNone when they may.
+  [[gnu::noinline]] NoScore sides(const ScoredQso& q, Reading& rd) {
+    const ScoredCountry& c = q.country;
+    switch (row.inside) {
+      case Inside::kNone:
+        break;
+      case Inside::kWveCountry:
+        rd.otherInside = sideByCountry(c, rd.dxccFacts.wve());
+        break;
+      case Inside::kSection:
+        rd.otherInside =
+            areas.spelling(AreaList::kSections, rd.location).empty() ? Tri::kNo : Tri::kYes;
+        break;
+      case Inside::kCalifornia:
+        rd.otherInside = areas.spelling(AreaList::kCaliforniaCounties, rd.location).empty()
+                             ? Tri::kNo
+                             : Tri::kYes;
+        break;
+      case Inside::kNorthAmerica:
+        rd.otherInside =
+            sideByCountry(c, c.continent == Continent::kNorthAmerica || rd.cqFacts.hawaii);
+        break;
+      case Inside::kEurope:
+        rd.otherInside = sideByCountry(c, c.continent == Continent::kEurope);
+        break;
+    }
+    rd.ownInside = ownInside == Tri::kYes;
+    // A station in a section or a county may move: this QSO's sent word decides where it is,
+    // when it is one of the list; else the own station's location.
+    if (row.inside == Inside::kSection || row.inside == Inside::kCalifornia) {
+      const AreaList list =
+          row.inside == Inside::kSection ? AreaList::kSections : AreaList::kCaliforniaCounties;
+      if (!areas.spelling(list, capsOf(word(q.sent, Word::kLocation))).empty()) rd.ownInside = true;
+    }
+    switch (row.works) {
+      case WhoWorksWhom::kAnyone:
+        break;
+      case WhoWorksWhom::kAcrossOnly:
+        if (rd.otherInside == Tri::kUnknown) return NoScore::kUnknownCountry;
+        if ((rd.otherInside == Tri::kYes) == rd.ownInside) return NoScore::kSameSide;
+        break;
+      case WhoWorksWhom::kInsideInvolved:
+        if (rd.ownInside) break;
+        if (rd.otherInside == Tri::kUnknown) return NoScore::kUnknownCountry;
+        if (rd.otherInside == Tri::kNo) return NoScore::kNeitherInside;
+        break;
+      case WhoWorksWhom::kOtherInside:
+        if (rd.otherInside != Tri::kYes) return NoScore::kNotInside;
+        break;
+    }
+    return NoScore::kNone;
+  }
+
+  // The cells of the QSO's dupe key by the text of its call: the call's first 12 characters
+  // in capitals, and in the CA-QSO-PARTY the county sent too. Null when the key is new and
+  // the keys are full.
+  [[gnu::noinline]] std::uint64_t* dupeCellsByText(const ScoredQso& q, const Reading& rd) {
+    Key dupeKey = callKey(q.call);
+    if (row.countyInDupeKey) {
+      const std::string_view county = areas.spelling(AreaList::kCaliforniaCounties, rd.location);
+      for (std::size_t i = 0; i < county.size() && i < 4; ++i)
+        dupeKey.b |= std::uint64_t{static_cast<unsigned char>(county[i])} << (8 * (4 + i));
+    }
+    bool added = false;
+    DupeEntry* entry = dupes.findOrAdd(dupeKey, added);
+    return entry != nullptr ? entry->cells : nullptr;
+  }
+
+  // The QSO points by place (PointsBy::kDistance).
+  int pointsByPlace(const ScoredQso& q, const Reading& rd, unsigned band) const {
+    const ScoredCountry& c = q.country;
+    const int high =
+        band >= static_cast<unsigned>(Band::k20) && band <= static_cast<unsigned>(Band::k10);
+    if (c.maritimeMobile) {
+      // A /MM is in no country: a fixed value, or a station of the continent of its zone.
+      return row.points.maritime >= 0
+                 ? row.points.maritime
+                 : placePoints[0][static_cast<int>(continentOfCqZone(rd.cqZone))][high];
+    }
+    if (!rd.known) return 0;
+    // By number where both have one: the same number is the same text.
+    const bool sameCountry = rd.cqNumber >= 0 && ownCqNumber >= 0
+                                 ? rd.cqNumber == ownCqNumber
+                                 : words::sameText(rd.cq, ownCq.view());
+    const auto continent = static_cast<unsigned>(c.continent);
+    return placePoints[sameCountry][continent < 8 ? continent : 7][high];
+  }
+
+  // The QSO points by any other rule than the place.
+  [[gnu::noinline]] int pointsByRule(const ScoredQso& q, const Reading& rd, unsigned mode,
+                                     const ScoringLookups& lookups) const {
+    const PointsRule& pr = row.points;
+    const ScoredCountry& c = q.country;
+    switch (pr.by) {
+      case PointsBy::kMode:
+        return pr.perMode[mode];
+      case PointsBy::kDistance:
+        break;
+      case PointsBy::kSides:
+        return rd.otherInside == Tri::kYes ? pr.withInside : rd.ownInside ? pr.insideToOutside : 0;
+      case PointsBy::kItuZone: {
+        const std::string_view w = rd.zoneOrSociety.view();
+        // The own zone as this QSO's sent exchange gives it, else the own station's.
+        const int sentZone = zoneNumber(word(q.sent, Word::kItuZoneOrSociety), 90);
+        const int ownZone = sentZone != 0 ? sentZone : ownItuZone;
+        const int zone = zoneNumber(w, 90);
+        if (isOfficial(w) || isSociety(w)) return pr.hqOrOfficial;
+        if (zone != 0 && zone == ownZone) return pr.sameZone;
+        if (!rd.known || ownContinent == Continent::kUnknown) return 0;
+        return c.continent == ownContinent ? pr.sameContinent[0] : pr.otherContinent[0];
       }
-      if (rule.type == MultType::kWveArea && rd.dxccFacts.usa) {
+      case PointsBy::kGrid: {
+        // 1 point, and one for every full perFullKm, where both squares are known.
+        char own[4], other[4];
+        bool known = gridSquare(word(q.sent, Word::kGrid), own);
+        if (!known && ownGridKnown) {
+          std::memcpy(own, ownGrid, 4);
+          known = true;
+        }
+        int points = 1;
+        if (known && lookups.gridDistanceKm != nullptr &&
+            gridSquare(word(q.received, Word::kGrid), other)) {
+          const double km =
+              lookups.gridDistanceKm(std::string_view(own, 4), std::string_view(other, 4));
+          if (km >= 0 && km < 1e6 && pr.perFullKm != 0)
+            points += static_cast<int>(std::floor(km / pr.perFullKm));
+        }
+        return points;
+      }
+    }
+    return 0;
+  }
+
+  // A multiplier kept by text: its value into m, and whether it is new on its cell. False too
+  // when it is new and the table is full (counted in pastMultCap).
+  [[gnu::noinline]] bool newTextMultiplier(const RulePlan& rule, unsigned cell, const ScoredQso& q,
+                                           const Reading& rd, Multiplier& m, int& pastMultCap) {
+    Caps prefix;
+    char callArea[3];
+    const std::string_view v = textValue(rule.at, q, rd, prefix, callArea);
+    if (v.empty()) return false;
+    bool added = false;
+    if (mults.findOrAdd(multKey(rule.type, static_cast<int>(cell), v), added) == nullptr) {
+      ++pastMultCap;
+      return false;
+    }
+    if (!added) return false;
+    m = {};
+    setValue(m, v);
+    return true;
+  }
+
+  // The value of a multiplier kept by text, or an empty view. prefix and callArea hold the
+  // value where it is made here.
+  std::string_view textValue(std::size_t ruleAt, const ScoredQso& q, const Reading& rd,
+                             Caps& prefix, char (&callArea)[3]) {
+    const MultRule& rule = row.mults[ruleAt];
+    const ScoredCountry& c = q.country;
+    switch (rule.type) {
+      case MultType::kCqZone:
+      case MultType::kItuZone:
+        break;
+      case MultType::kCountry:
+        return givesCountryType(row, ruleAt, rd.cq, rd.cqFacts, rd, c.continent)
+                   ? rd.cq
+                   : std::string_view();
+      case MultType::kDxcc:
+        return givesCountryType(row, ruleAt, rd.dxcc, rd.dxccFacts, rd, c.continent)
+                   ? rd.dxcc
+                   : std::string_view();
+      case MultType::kPrefix:
+        prefix = capsOf(q.wpxPrefix);
+        return prefix.view();
+      case MultType::kState: {
+        if (row.areas.countyAsCalifornia &&
+            !areas.spelling(AreaList::kCaliforniaCounties, rd.location).empty())
+          return "CA";
+        if (!rd.known || !rd.dxccFacts.sendsUsState()) break;
         const std::string_view s = areas.spelling(AreaList::kUsStates, rd.location);
-        return s == "AK" || s == "HI" ? std::string_view() : s;
+        if (row.areas.usStates == 48 && (s == "AK" || s == "HI")) break;
+        return row.areas.dcAsMaryland && s == "DC" ? "MD" : s;
       }
-      break;
+      case MultType::kProvince:
+      case MultType::kWveArea: {
+        if (!rd.known) break;
+        if (rd.dxccFacts.canada) {
+          const std::string_view s = areas.spelling(AreaList::kCanadianAreas, rd.location);
+          // Newfoundland and Labrador: one area (NL) in a family of 13, else NF and LB apart.
+          if (row.areas.canadianAreas == 13 && (s == "NF" || s == "LB")) return "NL";
+          if (row.areas.canadianAreas == 14 && s == "NL") return "NF";
+          return s;
+        }
+        if (rule.type == MultType::kWveArea && rd.dxccFacts.usa) {
+          const std::string_view s = areas.spelling(AreaList::kUsStates, rd.location);
+          return s == "AK" || s == "HI" ? std::string_view() : s;
+        }
+        break;
+      }
+      case MultType::kSection:
+        return areas.spelling(AreaList::kSections, rd.location);
+      case MultType::kCounty:
+        return areas.spelling(AreaList::kCaliforniaCounties, rd.location);
+      case MultType::kMexicanState:
+        return rd.known && rd.dxccFacts.mexico
+                   ? areas.spelling(AreaList::kMexicanStates, rd.location)
+                   : std::string_view();
+      case MultType::kHqSociety:
+        return isSociety(rd.zoneOrSociety.view()) ? rd.zoneOrSociety.view() : std::string_view();
+      case MultType::kOfficial:
+        return isOfficial(rd.zoneOrSociety.view()) ? rd.zoneOrSociety.view() : std::string_view();
+      case MultType::kItuRegion: {
+        const std::string_view w = rd.location.view();
+        return c.maritimeMobile && (w == "R1" || w == "R2" || w == "R3") ? w : std::string_view();
+      }
+      case MultType::kCallArea:
+        return givesCountryType(row, ruleAt, rd.cq, rd.cqFacts, rd, c.continent)
+                   ? callAreaOf(rd.cq, q.wpxPrefix, callArea)
+                   : std::string_view();
     }
-    case MultType::kSection:
-      return areas.spelling(AreaList::kSections, rd.location);
-    case MultType::kCounty:
-      return areas.spelling(AreaList::kCaliforniaCounties, rd.location);
-    case MultType::kMexicanState:
-      return rd.known && rd.dxccFacts.mexico
-                 ? areas.spelling(AreaList::kMexicanStates, rd.location)
-                 : std::string_view();
-    case MultType::kHqSociety:
-      return isSociety(rd.zoneOrSociety.view()) ? rd.zoneOrSociety.view() : std::string_view();
-    case MultType::kOfficial:
-      return isOfficial(rd.zoneOrSociety.view()) ? rd.zoneOrSociety.view() : std::string_view();
-    case MultType::kItuRegion: {
-      const std::string_view w = rd.location.view();
-      return c.maritimeMobile && (w == "R1" || w == "R2" || w == "R3") ? w : std::string_view();
-    }
-    case MultType::kCallArea:
-      return givesCountryType(row, ruleAt, rd.cq, rd.cqFacts, rd, c.continent)
-                 ? callAreaOf(rd.cq, q.wpxPrefix, callArea)
-                 : std::string_view();
+    return {};
   }
-  return {};
-}
-
-// The cell of a scope for a band and mode class.
-std::uint8_t cellIn(Scope scope, unsigned band, unsigned mode) {
-  switch (scope) {
-    case Scope::kOnce:
-      return 0;
-    case Scope::kPerBand:
-      return static_cast<std::uint8_t>(band);
-    case Scope::kPerMode:
-      return static_cast<std::uint8_t>(mode);
-    case Scope::kPerBandAndMode:
-      return static_cast<std::uint8_t>(band * kModeClasses + mode);
-  }
-  return 0;
-}
-
-bool isCountryType(MultType t) { return t == MultType::kCountry || t == MultType::kDxcc; }
-
-}  // namespace
+};
 
 Scorer::Scorer(const ScoringRow& row, ModeSet modes, const OwnStation& own,
                const ScoringLookups& lookups)
@@ -705,9 +888,9 @@ Scorer::Scorer(const ScoringRow& row, ModeSet modes, const OwnStation& own,
   for (unsigned b = 0; b < static_cast<unsigned>(kBands); ++b) {
     for (unsigned m = 0; m < static_cast<unsigned>(kModeClasses); ++m) {
       const unsigned bm = b * kModeClasses + m;
-      st.refused[bm] = (row_.bands & bandBit(static_cast<Band>(b))) == 0 ? NoScore::kBand
+      st.refused[bm] = (row_.bands & bandBit(static_cast<Band>(b))) == 0    ? NoScore::kBand
                        : (modes_ & modeBit(static_cast<ModeClass>(m))) == 0 ? NoScore::kMode
-                                                                             : NoScore::kNone;
+                                                                            : NoScore::kNone;
       for (Scope s : {Scope::kOnce, Scope::kPerBand, Scope::kPerMode, Scope::kPerBandAndMode})
         st.cellOf[static_cast<std::size_t>(s)][bm] = cellIn(s, b, m);
     }
@@ -715,22 +898,21 @@ Scorer::Scorer(const ScoringRow& row, ModeSet modes, const OwnStation& own,
 
   // The points by place: a place unknown on either side scores 0.
   const PointsRule& pr = row_.points;
-  for (int same = 0; same < 2; ++same) {
-    for (int continent = 0; continent < 8; ++continent) {
-      for (int high = 0; high < 2; ++high) {
+  for (std::size_t same = 0; same < 2; ++same) {
+    for (std::size_t continent = 0; continent < 8; ++continent) {
+      for (std::size_t high = 0; high < 2; ++high) {
         const auto other = static_cast<Continent>(continent);
         std::uint8_t points = 0;
         if (!st.ownKnown || other == Continent::kUnknown ||
             st.ownContinent == Continent::kUnknown) {
           points = 0;
         } else if (same != 0) {
-          points = pr.sameCountry[static_cast<std::size_t>(high)];
+          points = pr.sameCountry[high];
         } else if (other == st.ownContinent) {
-          points = other == Continent::kNorthAmerica
-                       ? pr.bothNorthAmerica[static_cast<std::size_t>(high)]
-                       : pr.sameContinent[static_cast<std::size_t>(high)];
+          points = other == Continent::kNorthAmerica ? pr.bothNorthAmerica[high]
+                                                     : pr.sameContinent[high];
         } else {
-          points = pr.otherContinent[static_cast<std::size_t>(high)];
+          points = pr.otherContinent[high];
         }
         st.placePoints[same][continent][high] = points;
       }
@@ -758,7 +940,8 @@ Scorer::Scorer(const ScoringRow& row, ModeSet modes, const OwnStation& own,
       default:
         break;
     }
-    if (!isCountryType(rule.type)) continue;
+    const Kept kept = keptOf(rule.type);
+    if (kept != Kept::kCqEntity && kept != Kept::kDxccEntity) continue;
     bitsAt[i] = static_cast<int>(st.countryBits.size());
     st.countryBits.resize(st.countryBits.size() +
                           static_cast<std::size_t>(cellsOf(rule.scope) * State::kEntityWords));
@@ -769,8 +952,9 @@ Scorer::Scorer(const ScoringRow& row, ModeSet modes, const OwnStation& own,
       const MultRule& rule = row_.mults[i];
       if ((rule.own == Side::kInside && inside == 0) || (rule.own == Side::kOutside && inside == 1))
         continue;
-      st.rulesFor[inside][n++] = {rule.type, rule.scope, rule.other, static_cast<std::uint8_t>(i),
-                                  bitsAt[i]};
+      st.rulesFor[inside][n++] = {
+          rule.type, keptOf(rule.type), rule.scope, rule.other, static_cast<std::uint8_t>(i),
+          bitsAt[i]};
     }
     st.ruleCount[inside] = n;
   }
@@ -793,9 +977,7 @@ Scorer::Scorer(const ScoringRow& row, ModeSet modes, const OwnStation& own,
 
 Scorer::~Scorer() = default;
 
-int Scorer::dupeKeys() const {
-  return static_cast<int>(state_->dupes.size()) + state_->callIdKeys;
-}
+int Scorer::dupeKeys() const { return static_cast<int>(state_->dupes.size()) + state_->callIdKeys; }
 
 const CellTotals& Scorer::cell(Band band, ModeClass mode) const {
   static const CellTotals kEmpty;
@@ -836,6 +1018,13 @@ bool Scorer::addQtc(int minute, int lines) {
   return true;
 }
 
+const QsoScore& Scorer::earnsNothing(NoScore why) {
+  last_.nothing = why;
+  ++totals_.nothing;
+  ++totals_.nothingBy[static_cast<std::size_t>(why)];
+  return last_;
+}
+
 const QsoScore& Scorer::add(const ScoredQso& q) {
   State& st = *state_;
   QsoScore& r = last_;
@@ -846,13 +1035,6 @@ const QsoScore& Scorer::add(const ScoredQso& q) {
   ++totals_.logged;
   st.advanceTo(q.minute, totals_);
 
-  const auto earnsNothing = [&](NoScore why) -> const QsoScore& {
-    r.nothing = why;
-    ++totals_.nothing;
-    ++totals_.nothingBy[static_cast<std::size_t>(why)];
-    return r;
-  };
-
   // The band and the mode.
   const auto band = static_cast<unsigned>(q.band), mode = static_cast<unsigned>(q.mode);
   if (band >= static_cast<unsigned>(kBands)) return earnsNothing(NoScore::kBand);
@@ -862,101 +1044,25 @@ const QsoScore& Scorer::add(const ScoredQso& q) {
   if (st.refused[bm] != NoScore::kNone) return earnsNothing(st.refused[bm]);
   if (q.call.empty()) return earnsNothing(NoScore::kNoCall);
 
-  // The words and the other station's entities.
+  // The words, the other station's entities, and who may work whom.
   Reading rd;
-  const ScoredCountry& c = q.country;
-  rd.known = c.known && !c.maritimeMobile;
-  if (st.readsLocation) rd.location = capsOf(st.word(q.received, Word::kLocation));
-  if (st.readsZoneOrSociety)
-    rd.zoneOrSociety = capsOf(st.word(q.received, Word::kItuZoneOrSociety));
-  rd.cqZone = zoneNumber(st.word(q.received, Word::kCqZone), 40);
-  if (rd.known) {
-    const bool cqGiven = !c.cqEntity.empty(), dxccGiven = !c.dxccEntity.empty();
-    if (st.readsCq) {
-      rd.cq = entityOf(cqGiven ? c.cqEntity : c.dxccEntity);
-      readEntity(st.entities, row_, rd.cq, cqGiven ? c.cqEntityId : c.dxccEntityId,
-                 rd.cqNumber, rd.cqFacts);
-    }
-    if (st.readsDxcc) {
-      rd.dxcc = entityOf(dxccGiven ? c.dxccEntity : c.cqEntity);
-      readEntity(st.entities, row_, rd.dxcc, dxccGiven ? c.dxccEntityId : c.cqEntityId,
-                 rd.dxccNumber, rd.dxccFacts);
-    }
+  st.read(q, rd);
+  if (row_.inside != Inside::kNone || row_.works != WhoWorksWhom::kAnyone) {
+    const NoScore why = st.sides(q, rd);
+    if (why != NoScore::kNone) return earnsNothing(why);
   }
 
-  // Both sides.
-  switch (row_.inside) {
-    case Inside::kNone:
-      break;
-    case Inside::kWveCountry:
-      rd.otherInside = sideByCountry(c, rd.dxccFacts.wve());
-      break;
-    case Inside::kSection:
-      rd.otherInside =
-          st.areas.spelling(AreaList::kSections, rd.location).empty() ? Tri::kNo : Tri::kYes;
-      break;
-    case Inside::kCalifornia:
-      rd.otherInside = st.areas.spelling(AreaList::kCaliforniaCounties, rd.location).empty()
-                           ? Tri::kNo
-                           : Tri::kYes;
-      break;
-    case Inside::kNorthAmerica:
-      rd.otherInside =
-          sideByCountry(c, c.continent == Continent::kNorthAmerica || rd.cqFacts.hawaii);
-      break;
-    case Inside::kEurope:
-      rd.otherInside = sideByCountry(c, c.continent == Continent::kEurope);
-      break;
-  }
-  rd.ownInside = st.ownInside == Tri::kYes;
-  // A station in a section or a county may move: this QSO's sent word decides where it is,
-  // when it is one of the list; else the own station's location.
-  if (row_.inside == Inside::kSection || row_.inside == Inside::kCalifornia) {
-    const AreaList list =
-        row_.inside == Inside::kSection ? AreaList::kSections : AreaList::kCaliforniaCounties;
-    if (!st.areas.spelling(list, capsOf(st.word(q.sent, Word::kLocation))).empty())
-      rd.ownInside = true;
-  }
-
-  // Who may work whom.
-  switch (row_.works) {
-    case WhoWorksWhom::kAnyone:
-      break;
-    case WhoWorksWhom::kAcrossOnly:
-      if (rd.otherInside == Tri::kUnknown) return earnsNothing(NoScore::kUnknownCountry);
-      if ((rd.otherInside == Tri::kYes) == rd.ownInside) return earnsNothing(NoScore::kSameSide);
-      break;
-    case WhoWorksWhom::kInsideInvolved:
-      if (rd.ownInside) break;
-      if (rd.otherInside == Tri::kUnknown) return earnsNothing(NoScore::kUnknownCountry);
-      if (rd.otherInside == Tri::kNo) return earnsNothing(NoScore::kNeitherInside);
-      break;
-    case WhoWorksWhom::kOtherInside:
-      if (rd.otherInside != Tri::kYes) return earnsNothing(NoScore::kNotInside);
-      break;
-  }
-
-  // The dupe rule: the key is the call's first 12 characters in capitals, and in the
-  // CA-QSO-PARTY the county sent too. With the caller's call id, the id is the key.
+  // The dupe rule. With the caller's call id, the id is the key.
   std::uint64_t* worked;
   if (q.callId >= 0 && q.callId < kDupeKeyCap && !row_.countyInDupeKey && st.callCells) {
     worked = st.callCells[static_cast<std::size_t>(q.callId)].cells;
     if ((worked[0] | worked[1]) == 0) ++st.callIdKeys;  // a key's first QSO sets a bit
   } else {
-    Key dupeKey = callKey(q.call);
-    if (row_.countyInDupeKey) {
-      const std::string_view county =
-          st.areas.spelling(AreaList::kCaliforniaCounties, rd.location);
-      for (std::size_t i = 0; i < county.size() && i < 4; ++i)
-        dupeKey.b |= std::uint64_t{static_cast<unsigned char>(county[i])} << (8 * (4 + i));
-    }
-    bool newKey = false;
-    DupeEntry* entry = st.dupes.findOrAdd(dupeKey, newKey);
-    if (entry == nullptr) {
+    worked = st.dupeCellsByText(q, rd);
+    if (worked == nullptr) {
       if (totals_.pastDupeKeyCap++ == 0) totals_.firstLinePastDupeKeyCap = q.line;
       return earnsNothing(NoScore::kDupeKeysFull);
     }
-    worked = entry->cells;
   }
   const unsigned dupeCell = st.cellOf[static_cast<std::size_t>(row_.dupes)][bm];
   const std::uint64_t bit = std::uint64_t{1} << (dupeCell & 63);
@@ -969,74 +1075,11 @@ const QsoScore& Scorer::add(const ScoredQso& q) {
   }
   worked[dupeCell >> 6] |= bit;
 
-  // The QSO points.
-  const PointsRule& pr = row_.points;
-  const int high = q.band == Band::k20 || q.band == Band::k15 || q.band == Band::k10 ? 1 : 0;
-  switch (pr.by) {
-    case PointsBy::kMode:
-      r.points = pr.perMode[mode];
-      break;
-    case PointsBy::kDistance: {
-      if (c.maritimeMobile) {
-        // A /MM is in no country: a fixed value, or a station of the continent of its zone.
-        r.points = pr.maritime >= 0
-                       ? pr.maritime
-                       : st.placePoints[0][static_cast<int>(continentOfCqZone(rd.cqZone))][high];
-      } else if (rd.known) {
-        // By number where both have one: the same number is the same text.
-        const bool sameCountry = rd.cqNumber >= 0 && st.ownCqNumber >= 0
-                                     ? rd.cqNumber == st.ownCqNumber
-                                     : words::sameText(rd.cq, st.ownCq.view());
-        const auto continent = static_cast<unsigned>(c.continent);
-        r.points = st.placePoints[sameCountry][continent < 8 ? continent : 7][high];
-      }
-      break;
-    }
-    case PointsBy::kSides:
-      r.points = rd.otherInside == Tri::kYes ? pr.withInside
-                 : rd.ownInside              ? pr.insideToOutside
-                                             : 0;
-      break;
-    case PointsBy::kItuZone: {
-      const std::string_view w = rd.zoneOrSociety.view();
-      // The own zone as this QSO's sent exchange gives it, else the own station's.
-      const int sentZone = zoneNumber(st.word(q.sent, Word::kItuZoneOrSociety), 90);
-      const int ownZone = sentZone != 0 ? sentZone : st.ownItuZone;
-      const int zone = zoneNumber(w, 90);
-      if (isOfficial(w) || isSociety(w)) {
-        r.points = pr.hqOrOfficial;
-      } else if (zone != 0 && zone == ownZone) {
-        r.points = pr.sameZone;
-      } else if (!rd.known || st.ownContinent == Continent::kUnknown) {
-        r.points = 0;
-      } else {
-        r.points = c.continent == st.ownContinent ? pr.sameContinent[0] : pr.otherContinent[0];
-      }
-      break;
-    }
-    case PointsBy::kGrid: {
-      // 1 point, and one for every full perFullKm, where both squares are known.
-      char own[4], other[4];
-      bool ownKnown = gridSquare(st.word(q.sent, Word::kGrid), own);
-      if (!ownKnown && st.ownGridKnown) {
-        std::memcpy(own, st.ownGrid, 4);
-        ownKnown = true;
-      }
-      r.points = 1;
-      if (ownKnown && lookups_.gridDistanceKm != nullptr &&
-          gridSquare(st.word(q.received, Word::kGrid), other)) {
-        const double km =
-            lookups_.gridDistanceKm(std::string_view(own, 4), std::string_view(other, 4));
-        if (km >= 0 && km < 1e6 && pr.perFullKm != 0)
-          r.points += static_cast<int>(std::floor(km / pr.perFullKm));
-      }
-      break;
-    }
-  }
+  r.points = row_.points.by == PointsBy::kDistance ? st.pointsByPlace(q, rd, band)
+                                                   : st.pointsByRule(q, rd, mode, lookups_);
 
   // The multipliers: zones and numbered entities as bits of their cells, the rest as keys of
   // the multiplier table.
-  const auto weight = band < row_.weights.size() ? row_.weights[band] : 1;
   const std::size_t side = rd.ownInside ? 1 : 0;
   for (std::size_t k = 0; k < st.ruleCount[side]; ++k) {
     const RulePlan& rule = st.rulesFor[side][k];
@@ -1045,10 +1088,10 @@ const QsoScore& Scorer::add(const ScoredQso& q) {
       continue;
     Multiplier& m = r.mults[r.multCount];
     const unsigned multCell = st.cellOf[static_cast<std::size_t>(rule.scope)][bm];
-    const bool dxcc = rule.type == MultType::kDxcc;
+    const bool dxcc = rule.kept == Kept::kDxccEntity;
     const int entity = dxcc ? rd.dxccNumber : rd.cqNumber;
-    if (rule.type == MultType::kCqZone || rule.type == MultType::kItuZone) {
-      const bool itu = rule.type == MultType::kItuZone;
+    if (rule.kept == Kept::kCqZone || rule.kept == Kept::kItuZone) {
+      const bool itu = rule.kept == Kept::kItuZone;
       const int z = itu ? zoneNumber(rd.zoneOrSociety.view(), 90) : rd.cqZone;
       if (z == 0) continue;
       std::uint64_t& zones = st.zonesWorked[itu][multCell][static_cast<std::size_t>(z >> 6)];
@@ -1057,10 +1100,10 @@ const QsoScore& Scorer::add(const ScoredQso& q) {
       zones |= zoneBit;
       m = {};
       setNumber(m, z);
-    } else if (isCountryType(rule.type) && entity >= 0) {
+    } else if (rule.kept != Kept::kText && entity >= 0) {
       const std::string_view name = dxcc ? rd.dxcc : rd.cq;
       if (!givesCountryType(row_, rule.at, name, dxcc ? rd.dxccFacts : rd.cqFacts, rd,
-                            c.continent))
+                            q.country.continent))
         continue;
       std::uint64_t& entities = st.countryBits[static_cast<std::size_t>(
           rule.bitsAt + static_cast<int>(multCell) * State::kEntityWords + (entity >> 6))];
@@ -1069,25 +1112,13 @@ const QsoScore& Scorer::add(const ScoredQso& q) {
       entities |= entityBit;
       m = {};
       setValue(m, name);
-    } else {
-      Caps prefix;
-      char callArea[3];
-      const std::string_view v = textValue(row_, rule.at, rd, q, st.areas, prefix, callArea);
-      if (v.empty()) continue;
-      bool added = false;
-      if (st.mults.findOrAdd(multKey(rule.type, static_cast<int>(multCell), v), added) ==
-          nullptr) {
-        ++totals_.pastMultCap;
-        continue;
-      }
-      if (!added) continue;
-      m = {};
-      setValue(m, v);
+    } else if (!st.newTextMultiplier(rule, multCell, q, rd, m, totals_.pastMultCap)) {
+      continue;
     }
     m.type = rule.type;
     ++r.multCount;
     ++totals_.multipliers;
-    totals_.weightedMultipliers += weight;
+    totals_.weightedMultipliers += band < row_.weights.size() ? row_.weights[band] : 1;
     ++totals_.multsByType[static_cast<std::size_t>(m.type)];
     ++cell.mults[static_cast<std::size_t>(m.type)];
   }

@@ -227,6 +227,8 @@ class Scorer {
 
  private:
   struct State;  // the sets, the cells and the timeline (score.cpp)
+  // The answer for a QSO that earns nothing, counted by why.
+  const QsoScore& earnsNothing(NoScore why);
 
   const ScoringRow& row_;
   ModeSet modes_;

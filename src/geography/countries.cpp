@@ -254,6 +254,31 @@ char closerOf(char open) {
   }
 }
 
+// The first listing of an alias stays, unless a '*' entity's listing comes to one that is not.
+[[gnu::always_inline]] inline bool Countries::addAlias(bool wholeCall, std::string_view text,
+                                                       const Alias& alias, bool star) {
+  FlatTextMap<Alias>& map = wholeCall ? wholeCalls_ : prefixes_;
+  LongMap& longMap = wholeCall ? longWholeCalls_ : longPrefixes_;
+  if (map.size() + longMap.size() >= kMaxAliases) return false;
+  Alias& held =
+      text.size() <= TextKey::kMaxText ? map.at(TextKey::of(text)) : longMap[std::string(text)];
+  if (held.entity < 0 || (star && !entities_[static_cast<std::size_t>(held.entity)].cqWaeOnly)) {
+    held = alias;
+  }
+  if (!wholeCall) notePrefix(text);
+  return true;
+}
+
+void Countries::notePrefix(std::string_view text) {
+  if (text.size() == 1) {
+    singlePrefix_[static_cast<unsigned char>(text[0])] = true;
+  } else {
+    std::uint8_t& longest = longestAfterTwo_[pairIndex(text)];
+    longest = static_cast<std::uint8_t>(
+        std::max<std::size_t>(longest, std::min<std::size_t>(text.size(), 255)));
+  }
+}
+
 // Reads the records of a country file's text into a Countries. An alias of plain characters
 // and well-formed overrides ended by its comma or ';' (every one of the published file) is read
 // in one pass where it lies; any other goes through a copy with its blanks dropped. A line
@@ -340,21 +365,23 @@ class CountryFileReader {
     std::size_t p = pos_;
     while (true) {
       while (p < end && classOf(text_[p]) == kBlank) ++p;
-      const std::size_t start = p;
-      while (p < end && classOf(text_[p]) == kPlain) ++p;
-      const std::size_t textEnd = p;
-      Countries::Alias alias;
-      alias.entity = entity_;
-      if (p < end && classOf(text_[p]) == kOpener) {
-        const std::size_t closed = readOverrides(text_.substr(p), alias);
-        if (closed != std::string_view::npos) p += closed;  // else read again, copied
-      }
-      if (p < end && classOf(text_[p]) == kSeparator) {
-        add(text_.substr(start, textEnd - start), alias, start);
-      } else {  // blanks inside, lower case, or an override that does not read
-        while (p < end && classOf(text_[p]) != kSeparator) ++p;
-        if (p == end) break;
-        addCopied(text_.substr(start, p - start), start);
+      if (!readPlainAlias(p)) {
+        const std::size_t start = p;
+        while (p < end && classOf(text_[p]) == kPlain) ++p;
+        const std::size_t textEnd = p;
+        Countries::Alias alias;
+        alias.entity = entity_;
+        if (p < end && classOf(text_[p]) == kOpener) {
+          const std::size_t closed = readOverrides(text_.substr(p), alias);
+          if (closed != std::string_view::npos) p += closed;  // else read again, copied
+        }
+        if (p < end && classOf(text_[p]) == kSeparator) {
+          add(text_.substr(start, textEnd - start), alias, start);
+        } else {  // blanks inside, lower case, or an override that does not read
+          while (p < end && classOf(text_[p]) != kSeparator) ++p;
+          if (p == end) break;
+          addCopied(text_.substr(start, p - start), start);
+        }
       }
       pos_ = p + 1;
       if (text_[p] == ';') return true;
@@ -365,12 +392,53 @@ class CountryFileReader {
     return false;
   }
 
+  // Nearly every alias of a file: plain characters, then only CQ and ITU zones that read, up
+  // to its separator. Adds it and leaves p at the separator; false, with p unmoved, for any
+  // other, which the general reading takes from its start.
+  [[gnu::always_inline]] bool readPlainAlias(std::size_t& at) {
+    const char* const text = text_.data();
+    const std::size_t end = text_.size();
+    std::size_t p = at;
+    const bool whole = p < end && text[p] == '=';
+    const std::size_t start = p + (whole ? 1 : 0);
+    p = start;
+    while (p < end && classOf(text[p]) == kPlain) ++p;
+    const std::size_t size = p - start;
+    Countries::Alias alias;
+    alias.entity = entity_;
+    while (p < end && (text[p] == '(' || text[p] == '[')) {
+      const bool cq = text[p] == '(';
+      std::size_t q = p + 1;
+      unsigned zone = 0;
+      for (; q < end && q - p <= 3; ++q) {
+        const unsigned digit = static_cast<unsigned char>(text[q]) - unsigned{'0'};
+        if (digit > 9) break;
+        zone = zone * 10 + digit;
+      }
+      if (q == p + 1 || q == end || text[q] != (cq ? ')' : ']') || zone < 1 ||
+          zone > (cq ? 40u : 90u))
+        return false;
+      (cq ? alias.cqZone : alias.ituZone) = static_cast<std::int8_t>(zone);
+      p = q + 1;
+    }
+    if (p == end || classOf(text[p]) != kSeparator) return false;
+    if (size != 0) addAlias(whole, {text + start, size}, alias, at);
+    at = p;
+    return true;
+  }
+
   // An alias as written, "=" and a whole call or a prefix, with its overrides read.
   void add(std::string_view t, const Countries::Alias& alias, std::size_t tokenPos) {
     const bool whole = !t.empty() && t.front() == '=';
     if (whole) t.remove_prefix(1);
     if (t.empty()) return;
-    if (!out_.addAlias(whole, t, alias, star_))
+    addAlias(whole, t, alias, tokenPos);
+  }
+
+  // An alias of a text of one or more characters (in upper case), into its map.
+  [[gnu::always_inline]] void addAlias(bool whole, std::string_view text,
+                                       const Countries::Alias& alias, std::size_t tokenPos) {
+    if (!out_.addAlias(whole, text, alias, star_))
       note(CountryFileProblem::Kind::TooManyAliases, tokenPos);
   }
 
@@ -394,24 +462,34 @@ class CountryFileReader {
   // Reads the overrides at the start of s into alias: how many characters they take, up to the
   // first character that opens none; npos when one does not read (the ones before it are set).
   // An override ends within its alias: a closer missing is not looked for past a separator.
+  // The zones, most of the overrides of a file, are read digit by digit where they lie.
   static std::size_t readOverrides(std::string_view s, Countries::Alias& alias) {
     std::size_t at = 0;
     while (at < s.size() && classOf(s[at]) == kOpener) {
-      const char open = s[at], close = closerOf(open);
+      const char open = s[at];
+      if (open == '(' || open == '[') {
+        const char close = open == '(' ? ')' : ']';
+        const unsigned highest = open == '(' ? 40 : 90;
+        std::size_t end = at + 1;
+        unsigned zone = 0;
+        for (; end < s.size() && end - at <= 3; ++end) {
+          const unsigned digit = static_cast<unsigned char>(s[end]) - unsigned{'0'};
+          if (digit > 9) break;
+          zone = zone * 10 + digit;
+        }
+        if (end == at + 1 || end == s.size() || s[end] != close || zone < 1 || zone > highest)
+          return std::string_view::npos;
+        (open == '(' ? alias.cqZone : alias.ituZone) = static_cast<std::int8_t>(zone);
+        at = end + 1;
+        continue;
+      }
+      const char close = closerOf(open);
       std::size_t end = at + 1;
       while (end < s.size() && s[end] != close && classOf(s[end]) != kSeparator) ++end;
       if (end == s.size() || s[end] != close) return std::string_view::npos;
       const std::string_view inside = s.substr(at + 1, end - at - 1);
       at = end + 1;
-      if (open == '(') {
-        const int zone = zoneNumber(inside, 1, 40);
-        if (zone == 0) return std::string_view::npos;
-        alias.cqZone = static_cast<std::int8_t>(zone);
-      } else if (open == '[') {
-        const int zone = zoneNumber(inside, 1, 90);
-        if (zone == 0) return std::string_view::npos;
-        alias.ituZone = static_cast<std::int8_t>(zone);
-      } else if (open == '{') {
+      if (open == '{') {
         const Continent c = continentOfCode(inside);
         if (c == Continent::Unknown) return std::string_view::npos;
         alias.continent = c;
@@ -443,28 +521,6 @@ Countries Countries::read(std::string_view text) {
 void Countries::note(CountryFileProblem::Kind kind, int line) {
   ++problemCount_;
   if (problems_.size() < kMaxProblems) problems_.push_back({line, kind});
-}
-
-// The first listing of an alias stays, unless a '*' entity's listing comes to one that is not.
-bool Countries::addAlias(bool wholeCall, std::string_view text, const Alias& alias, bool star) {
-  FlatTextMap<Alias>& map = wholeCall ? wholeCalls_ : prefixes_;
-  LongMap& longMap = wholeCall ? longWholeCalls_ : longPrefixes_;
-  if (map.size() + longMap.size() >= kMaxAliases) return false;
-  Alias& held =
-      text.size() <= TextKey::kMaxText ? map.at(TextKey::of(text)) : longMap[std::string(text)];
-  if (held.entity < 0 || (star && !entities_[static_cast<std::size_t>(held.entity)].cqWaeOnly)) {
-    held = alias;
-  }
-  if (!wholeCall) {
-    if (text.size() == 1) {
-      singlePrefix_[static_cast<unsigned char>(text[0])] = true;
-    } else {
-      std::uint8_t& longest = longestAfterTwo_[pairIndex(text)];
-      longest = static_cast<std::uint8_t>(
-          std::max<std::size_t>(longest, std::min<std::size_t>(text.size(), 255)));
-    }
-  }
-  return true;
 }
 
 void Countries::findParents() {

@@ -186,6 +186,8 @@ class Countries {
   // Adds an alias (text in upper case) of an entity, star when it is a '*' one; false when
   // kMaxAliases of its kind are held.
   bool addAlias(bool wholeCall, std::string_view text, const Alias& alias, bool star);
+  // Notes a prefix (in upper case) for the probes of findPrefix.
+  void notePrefix(std::string_view text);
   // The place of a text's first two characters in longestAfterTwo_.
   // The low six bits tell A-Z, 0-9 and '/' apart; other characters share places, which only
   // makes the length kept there longer than needed.
