@@ -44,13 +44,14 @@ struct Caps {
   bool empty() const { return size == 0; }
 };
 
-// The word put in capitals eight characters at a time, as the key's two words hold it.
-Caps capsOf(std::string_view word) {
+// The word put in capitals eight characters at a time, as the key's two words hold it (the
+// high word holds no character of a word of eight or fewer).
+[[gnu::always_inline]] inline Caps capsOf(std::string_view word) {
   Caps c;
   if (word.empty() || word.size() > kLongest) return c;
   const words::KeyWords w = words::keyOf(word.data(), word.size());
   c.key.lo = capitals(w.lo);
-  c.key.hi = capitals(w.hi);  // its top byte, the length, is below 'a' and stays
+  c.key.hi = word.size() > 8 ? capitals(w.hi) : w.hi;  // its top byte, the length, stays
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(c.text, &c.key.lo, 8);
     std::memcpy(c.text + 8, &c.key.hi, 8);
@@ -305,38 +306,91 @@ class EntityNumbers {
   std::array<EntityFacts, kMost> facts_{};  // per number
 };
 
-// The answers of the area lists, kept per word and list: the geography's lists are searched
-// once for each word of a log, however many QSOs send it. Room for kWords words of each list
-// is set up at once; a word past them is asked each time it comes.
-class AreaMemo {
+// Texts numbered in the order they first come, up to kMost of them: the values of the area
+// lists' multipliers (states, provinces, sections, counties, Mexican states), which are then
+// bits per number on each cell of a scope, as numbered entities are.
+class AreaValues {
  public:
-  static constexpr std::size_t kWords = 255;
-  static constexpr std::size_t kLists = 5;  // AreaList
-
-  explicit AreaMemo(AreaSpelling area) : area_(area) {
-    if (area_ == nullptr) return;
-    for (FlatTextMap<Answer>& m : lists_) m.reserve(kWords + 1);
-  }
-
-  // The list's spelling of word, as AreaSpelling answers it; empty for an empty word, or with
-  // no lists.
-  std::string_view spelling(AreaList list, const Caps& word) {
-    const auto l = static_cast<std::size_t>(list);
-    if (area_ == nullptr || word.empty() || l >= kLists) return {};
-    FlatTextMap<Answer>& memo = lists_[l];
-    if (const Answer* a = memo.find(word.key)) return {a->text, a->size};
-    const std::string_view s = area_(list, word.view());
-    if (memo.size() < kWords) memo.at(word.key) = {s.data(), s.size()};
-    return s;
+  static constexpr int kMost = 1024;  // the lists hold about 250 spellings in all
+  AreaValues() { byText_.reserve(kMost); }
+  // The number of text; -1 for an empty text, one longer than TextKey::kMaxText, or a new one
+  // when kMost are numbered. The same text always gives the same answer.
+  int number(std::string_view text) {
+    if (text.empty() || text.size() > TextKey::kMaxText) return -1;
+    const TextKey key = TextKey::of(text);
+    if (const int* held = byText_.find(key)) return *held - 1;
+    if (byText_.size() >= static_cast<std::size_t>(kMost)) return -1;
+    const int n = static_cast<int>(byText_.size());
+    byText_.at(key) = n + 1;
+    return n;
   }
 
  private:
-  struct Answer {
-    const char* text = nullptr;  // in text that outlives the scorer, as AreaSpelling gives it
-    std::size_t size = 0;
+  FlatTextMap<int> byText_;  // text to number + 1
+};
+
+// A word's spelling on an area list (empty when it is on none) and the spelling's number
+// (AreaValues), -1 when it has none.
+struct Spelled {
+  std::string_view text;
+  int number = -1;
+};
+
+// The same, as a reading keeps it: set before it is read (no member has a default).
+struct SpelledSlot {
+  const char* text;
+  std::uint32_t size;
+  int number;
+  Spelled spelled() const { return {{text, size}, number}; }
+};
+
+// The answers of the area lists, kept per word and list: the geography's lists are searched
+// once for each word of a log, however many QSOs send it. Each list has a table of kSlots
+// slots of its own, set up at once and at most half full; a word past kWords of a list is
+// asked each time it comes.
+class AreaMemo {
+ public:
+  static constexpr std::size_t kSlots = 512;
+  static constexpr std::size_t kWords = kSlots / 2;
+  static constexpr std::size_t kLists = 5;  // AreaList
+
+  AreaMemo(AreaSpelling area, AreaValues& values)
+      : area_(area), values_(values), slots_(area ? zeroArray<Slot>(kLists * kSlots) : nullptr) {}
+
+  // The list's spelling of word, as AreaSpelling answers it, and its number; empty for an
+  // empty word, or with no lists (or no memory for the table).
+  Spelled spelling(AreaList list, const Caps& word) {
+    const auto l = static_cast<std::size_t>(list);
+    if (!slots_ || word.empty() || l >= kLists) return {};
+    Slot* const slots = slots_.get() + l * kSlots;
+    // A word's key is never zero in its high word, which holds the word's length.
+    std::size_t i =
+        static_cast<std::size_t>(((word.key.lo ^ word.key.hi) * 0x9E3779B97F4A7C15ull) >> (64 - 9));
+    for (; slots[i].keyHi != 0; i = (i + 1) & (kSlots - 1)) {
+      if (slots[i].keyLo == word.key.lo && slots[i].keyHi == word.key.hi)
+        return {{slots[i].text, slots[i].size}, slots[i].number};
+    }
+    const std::string_view s = area_(list, word.view());
+    const int number = values_.number(s);
+    if (held_[l] < kWords) {
+      slots[i] = {word.key.lo, word.key.hi, s.data(), static_cast<std::uint32_t>(s.size()), number};
+      ++held_[l];
+    }
+    return {s, number};
+  }
+
+ private:
+  struct Slot {  // a word's key (high word 0: free) and its answer
+    std::uint64_t keyLo, keyHi;
+    const char* text;  // in text that outlives the scorer, as AreaSpelling gives it
+    std::uint32_t size;
+    int number;
   };
+  static_assert(kSlots == 1u << 9);
   AreaSpelling area_;
-  std::array<FlatTextMap<Answer>, kLists> lists_;
+  AreaValues& values_;
+  ZeroArray<Slot> slots_;
+  std::size_t held_[kLists] = {};
 };
 
 // WAE: the name of a call area of the nine big countries: W1 (USA), VE3, VO1, VY2 (Canada),
@@ -439,9 +493,32 @@ std::string_view noScoreText(NoScore why) {
 
 namespace {
 
-// How a multiplier rule's values are kept: zones and numbered entities as bits of their
-// cells, every other value (and an entity without a number) as a key of the multiplier table.
-enum class Kept : std::uint8_t { kCqZone, kItuZone, kCqEntity, kDxccEntity, kText };
+// How a multiplier rule's values are kept: zones, numbered entities and numbered area values
+// as bits of their cells, every other value (and an entity or area value without a number)
+// as a key of the multiplier table.
+enum class Kept : std::uint8_t { kCqZone, kItuZone, kCqEntity, kDxccEntity, kArea, kText };
+
+Kept keptOf(MultType type) {
+  switch (type) {
+    case MultType::kCqZone:
+      return Kept::kCqZone;
+    case MultType::kItuZone:
+      return Kept::kItuZone;
+    case MultType::kCountry:
+      return Kept::kCqEntity;
+    case MultType::kDxcc:
+      return Kept::kDxccEntity;
+    case MultType::kState:
+    case MultType::kProvince:
+    case MultType::kSection:
+    case MultType::kCounty:
+    case MultType::kMexicanState:
+    case MultType::kWveArea:
+      return Kept::kArea;
+    default:
+      return Kept::kText;
+  }
+}
 
 // A multiplier rule as the scorer reads it for each QSO.
 struct RulePlan {
@@ -450,7 +527,7 @@ struct RulePlan {
   Scope scope = Scope::kOnce;
   Side other = Side::kEither;
   std::uint8_t at = 0;  // its place in the row's mults
-  int bitsAt = -1;      // kCqEntity, kDxccEntity: where its cells begin in State::countryBits
+  int bitsAt = -1;      // kept as bits: where its cells begin in State::bits
 };
 
 // The cells a call's dupe key was counted in, by the caller's call id (as DupeEntry::cells).
@@ -458,16 +535,23 @@ struct CallCells {
   std::uint64_t cells[2];
 };
 
-// What one QSO brings, read once: its words by kind, in capitals, and both sides.
+// What one QSO brings, read once: its words by kind, in capitals, the other station's
+// entities, both sides, and the area lists' answers for the received location as they are
+// asked (a bit of spelledLists per list).
 struct Reading {
   bool known = false;  // the other station's country is known (a /MM is in none)
   Caps location, zoneOrSociety;
+  // What zoneOrSociety is (IARU-HF): an ITU zone 1..90, an official's word, a society's.
+  int ituZone = 0;
+  bool official = false, society = false;
   int cqZone = 0;
   std::string_view cq, dxcc;           // the other station's entities
   int cqNumber = -1, dxccNumber = -1;  // their numbers (EntityNumbers), -1 when none
   EntityFacts cqFacts, dxccFacts;      // read when the country is known
   Tri otherInside = Tri::kNo;
   bool ownInside = false;
+  std::uint8_t spelledLists = 0;
+  SpelledSlot spelled[AreaMemo::kLists];
 };
 
 // Whether a type of a country gives a multiplier: a known country, outside the rule's
@@ -494,26 +578,21 @@ std::uint8_t cellIn(Scope scope, unsigned band, unsigned mode) {
   return 0;
 }
 
-Kept keptOf(MultType type) {
-  switch (type) {
-    case MultType::kCqZone:
-      return Kept::kCqZone;
-    case MultType::kItuZone:
-      return Kept::kItuZone;
-    case MultType::kCountry:
-      return Kept::kCqEntity;
-    case MultType::kDxcc:
-      return Kept::kDxccEntity;
-    default:
-      return Kept::kText;
-  }
+// A bit of a set of cells: word `cell * words + number / 64`, counted new when it was clear.
+bool newBit(std::uint64_t* cells, unsigned cell, int words, int number) {
+  std::uint64_t& word =
+      cells[static_cast<std::size_t>(static_cast<int>(cell) * words + (number >> 6))];
+  const std::uint64_t bit = std::uint64_t{1} << (number & 63);
+  if ((word & bit) != 0) return false;
+  word |= bit;
+  return true;
 }
 
 }  // namespace
 
 struct Scorer::State {
   State(const ScoringRow& r, AreaSpelling area)
-      : row(r), callCells(zeroArray<CallCells>(kDupeKeyCap)), entities(r), areas(area) {}
+      : row(r), callCells(zeroArray<CallCells>(kDupeKeyCap)), entities(r), areas(area, values) {}
 
   const ScoringRow& row;
   // The dupe keys by text: the index is whole from the start (128 KB, which a long log fills
@@ -533,14 +612,20 @@ struct Scorer::State {
   static_assert(kDupeKeyCap <= KeyTable<DupeEntry>::kMostKeys &&
                 kMultCap <= KeyTable<MultEntry>::kMostKeys);
 
-  // The entities by number, and the country and dxcc multipliers of numbered entities: for
-  // each such rule, from its RulePlan::bitsAt, kEntityWords words per cell of its scope, a bit
-  // per number.
-  static constexpr int kEntityWords = EntityNumbers::kMost / 64;
+  // The entities and area values by number, and the multipliers kept as their bits: for each
+  // such rule, from its RulePlan::bitsAt, kBitWords words per cell of its scope.
+  static constexpr int kBitWords = EntityNumbers::kMost / 64;
+  static_assert(AreaValues::kMost <= EntityNumbers::kMost);
   EntityNumbers entities;
-  std::vector<std::uint64_t> countryBits;
-  // The area lists' answers, per word.
+  AreaValues values;
+  std::vector<std::uint64_t> bits;
+  // The area lists' answers, per word, and the numbers of the values that a family puts in
+  // place of a spelling (a county as CA, DC as MD, NF and LB as NL, NL as NF).
   AreaMemo areas;
+  int caNumber = -1, mdNumber = -1, nlNumber = -1, nfNumber = -1;
+  // The own station's side by the latest sent location word (SECTION, CA-QSO-PARTY).
+  TextKey sentWord;
+  bool sentWordRead = false, sentWordInside = false;
 
   // The row read into tables, per band and mode class (band × kModeClasses + mode): why a QSO
   // there earns nothing (kBand, kMode or kNone), and the cell of each scope it counts in.
@@ -550,6 +635,7 @@ struct Scorer::State {
   std::uint8_t placePoints[2][8][2] = {};
   // What a QSO's reading needs: the entities on each list, and the words in capitals.
   bool readsCq = false, readsDxcc = false, readsLocation = false, readsZoneOrSociety = false;
+  bool hasSides = false;  // the row sets stations apart, or limits who works whom
   // The multiplier rules that an own station outside ([0]) or inside ([1]) counts, in the
   // row's order, ruleCount of them.
   std::array<std::array<RulePlan, kMaxMultRules>, 2> rulesFor = {};
@@ -595,7 +681,13 @@ struct Scorer::State {
     const ScoredCountry& c = q.country;
     rd.known = c.known && !c.maritimeMobile;
     if (readsLocation) rd.location = capsOf(word(q.received, Word::kLocation));
-    if (readsZoneOrSociety) rd.zoneOrSociety = capsOf(word(q.received, Word::kItuZoneOrSociety));
+    if (readsZoneOrSociety) {
+      rd.zoneOrSociety = capsOf(word(q.received, Word::kItuZoneOrSociety));
+      const std::string_view w = rd.zoneOrSociety.view();
+      rd.ituZone = zoneNumber(w, 90);
+      rd.official = rd.ituZone == 0 && isOfficial(w);
+      rd.society = rd.ituZone == 0 && !rd.official && isSociety(w);
+    }
     rd.cqZone = zoneNumber(word(q.received, Word::kCqZone), 40);
     if (!rd.known) return;
     // An entity missing on one list is taken from the other, with its id.
@@ -612,8 +704,19 @@ struct Scorer::State {
     }
   }
 
+  // The received location's spelling on a list, asked once per QSO.
+  Spelled spelling(Reading& rd, AreaList list) {
+    const auto l = static_cast<std::size_t>(list);
+    if ((rd.spelledLists >> l & 1u) == 0) {
+      const Spelled s = areas.spelling(list, rd.location);
+      rd.spelled[l] = {s.text.data(), static_cast<std::uint32_t>(s.text.size()), s.number};
+      rd.spelledLists = static_cast<std::uint8_t>(rd.spelledLists | 1u << l);
+    }
+    return rd.spelled[l].spelled();
+  }
+
   // Both sides of the QSO, and whether they may work each other: kNone when they may.
-  [[gnu::noinline]] NoScore sides(const ScoredQso& q, Reading& rd) {
+  [[gnu::always_inline]] NoScore sides(const ScoredQso& q, Reading& rd) {
     const ScoredCountry& c = q.country;
     switch (row.inside) {
       case Inside::kNone:
@@ -622,13 +725,11 @@ struct Scorer::State {
         rd.otherInside = sideByCountry(c, rd.dxccFacts.wve());
         break;
       case Inside::kSection:
-        rd.otherInside =
-            areas.spelling(AreaList::kSections, rd.location).empty() ? Tri::kNo : Tri::kYes;
+        rd.otherInside = spelling(rd, AreaList::kSections).text.empty() ? Tri::kNo : Tri::kYes;
         break;
       case Inside::kCalifornia:
-        rd.otherInside = areas.spelling(AreaList::kCaliforniaCounties, rd.location).empty()
-                             ? Tri::kNo
-                             : Tri::kYes;
+        rd.otherInside =
+            spelling(rd, AreaList::kCaliforniaCounties).text.empty() ? Tri::kNo : Tri::kYes;
         break;
       case Inside::kNorthAmerica:
         rd.otherInside =
@@ -640,11 +741,18 @@ struct Scorer::State {
     }
     rd.ownInside = ownInside == Tri::kYes;
     // A station in a section or a county may move: this QSO's sent word decides where it is,
-    // when it is one of the list; else the own station's location.
+    // when it is one of the list; else the own station's location. A log sends one word
+    // mostly, so the answer for the latest is kept.
     if (row.inside == Inside::kSection || row.inside == Inside::kCalifornia) {
-      const AreaList list =
-          row.inside == Inside::kSection ? AreaList::kSections : AreaList::kCaliforniaCounties;
-      if (!areas.spelling(list, capsOf(word(q.sent, Word::kLocation))).empty()) rd.ownInside = true;
+      const Caps sent = capsOf(word(q.sent, Word::kLocation));
+      if (!sentWordRead || !(sent.key == sentWord)) {
+        const AreaList list =
+            row.inside == Inside::kSection ? AreaList::kSections : AreaList::kCaliforniaCounties;
+        sentWordInside = !areas.spelling(list, sent).text.empty();
+        sentWord = sent.key;
+        sentWordRead = true;
+      }
+      if (sentWordInside) rd.ownInside = true;
     }
     switch (row.works) {
       case WhoWorksWhom::kAnyone:
@@ -668,10 +776,10 @@ struct Scorer::State {
   // The cells of the QSO's dupe key by the text of its call: the call's first 12 characters
   // in capitals, and in the CA-QSO-PARTY the county sent too. Null when the key is new and
   // the keys are full.
-  [[gnu::noinline]] std::uint64_t* dupeCellsByText(const ScoredQso& q, const Reading& rd) {
+  [[gnu::noinline]] std::uint64_t* dupeCellsByText(const ScoredQso& q, Reading& rd) {
     Key dupeKey = callKey(q.call);
     if (row.countyInDupeKey) {
-      const std::string_view county = areas.spelling(AreaList::kCaliforniaCounties, rd.location);
+      const std::string_view county = spelling(rd, AreaList::kCaliforniaCounties).text;
       for (std::size_t i = 0; i < county.size() && i < 4; ++i)
         dupeKey.b |= std::uint64_t{static_cast<unsigned char>(county[i])} << (8 * (4 + i));
     }
@@ -700,58 +808,86 @@ struct Scorer::State {
     return placePoints[sameCountry][continent < 8 ? continent : 7][high];
   }
 
-  // The QSO points by any other rule than the place.
-  [[gnu::noinline]] int pointsByRule(const ScoredQso& q, const Reading& rd, unsigned mode,
-                                     const ScoringLookups& lookups) const {
+  // The QSO points by the own and the other ITU zone, or by the grid squares.
+  [[gnu::noinline]] int pointsByZoneOrGrid(const ScoredQso& q, const Reading& rd,
+                                           const ScoringLookups& lookups) const {
     const PointsRule& pr = row.points;
-    const ScoredCountry& c = q.country;
-    switch (pr.by) {
-      case PointsBy::kMode:
-        return pr.perMode[mode];
-      case PointsBy::kDistance:
-        break;
-      case PointsBy::kSides:
-        return rd.otherInside == Tri::kYes ? pr.withInside : rd.ownInside ? pr.insideToOutside : 0;
-      case PointsBy::kItuZone: {
-        const std::string_view w = rd.zoneOrSociety.view();
-        // The own zone as this QSO's sent exchange gives it, else the own station's.
-        const int sentZone = zoneNumber(word(q.sent, Word::kItuZoneOrSociety), 90);
-        const int ownZone = sentZone != 0 ? sentZone : ownItuZone;
-        const int zone = zoneNumber(w, 90);
-        if (isOfficial(w) || isSociety(w)) return pr.hqOrOfficial;
-        if (zone != 0 && zone == ownZone) return pr.sameZone;
-        if (!rd.known || ownContinent == Continent::kUnknown) return 0;
-        return c.continent == ownContinent ? pr.sameContinent[0] : pr.otherContinent[0];
-      }
-      case PointsBy::kGrid: {
-        // 1 point, and one for every full perFullKm, where both squares are known.
-        char own[4], other[4];
-        bool known = gridSquare(word(q.sent, Word::kGrid), own);
-        if (!known && ownGridKnown) {
-          std::memcpy(own, ownGrid, 4);
-          known = true;
-        }
-        int points = 1;
-        if (known && lookups.gridDistanceKm != nullptr &&
-            gridSquare(word(q.received, Word::kGrid), other)) {
-          const double km =
-              lookups.gridDistanceKm(std::string_view(own, 4), std::string_view(other, 4));
-          if (km >= 0 && km < 1e6 && pr.perFullKm != 0)
-            points += static_cast<int>(std::floor(km / pr.perFullKm));
-        }
-        return points;
-      }
+    if (pr.by == PointsBy::kItuZone) {
+      // The own zone as this QSO's sent exchange gives it, else the own station's.
+      const int sentZone = zoneNumber(word(q.sent, Word::kItuZoneOrSociety), 90);
+      const int ownZone = sentZone != 0 ? sentZone : ownItuZone;
+      if (rd.official || rd.society) return pr.hqOrOfficial;
+      if (rd.ituZone != 0 && rd.ituZone == ownZone) return pr.sameZone;
+      if (!rd.known || ownContinent == Continent::kUnknown) return 0;
+      return q.country.continent == ownContinent ? pr.sameContinent[0] : pr.otherContinent[0];
     }
-    return 0;
+    // 1 point, and one for every full perFullKm, where both squares are known.
+    char own[4], other[4];
+    bool known = gridSquare(word(q.sent, Word::kGrid), own);
+    if (!known && ownGridKnown) {
+      std::memcpy(own, ownGrid, 4);
+      known = true;
+    }
+    int points = 1;
+    if (known && lookups.gridDistanceKm != nullptr &&
+        gridSquare(word(q.received, Word::kGrid), other)) {
+      const double km =
+          lookups.gridDistanceKm(std::string_view(own, 4), std::string_view(other, 4));
+      if (km >= 0 && km < 1e6 && pr.perFullKm != 0)
+        points += static_cast<int>(std::floor(km / pr.perFullKm));
+    }
+    return points;
+  }
+
+  // The value of an area list's multiplier for the QSO, and its number: the received
+  // location's spelling on the type's list, or what the family counts in its place.
+  Spelled areaValue(MultType type, Reading& rd) {
+    switch (type) {
+      case MultType::kState: {
+        if (row.areas.countyAsCalifornia &&
+            !spelling(rd, AreaList::kCaliforniaCounties).text.empty())
+          return {"CA", caNumber};
+        if (!rd.known || !rd.dxccFacts.sendsUsState()) break;
+        const Spelled s = spelling(rd, AreaList::kUsStates);
+        if (row.areas.usStates == 48 && (s.text == "AK" || s.text == "HI")) break;
+        return row.areas.dcAsMaryland && s.text == "DC" ? Spelled{"MD", mdNumber} : s;
+      }
+      case MultType::kProvince:
+      case MultType::kWveArea: {
+        if (!rd.known) break;
+        if (rd.dxccFacts.canada) {
+          const Spelled s = spelling(rd, AreaList::kCanadianAreas);
+          // Newfoundland and Labrador: one area (NL) in a family of 13, else NF and LB apart.
+          if (row.areas.canadianAreas == 13 && (s.text == "NF" || s.text == "LB"))
+            return {"NL", nlNumber};
+          if (row.areas.canadianAreas == 14 && s.text == "NL") return {"NF", nfNumber};
+          return s;
+        }
+        if (type == MultType::kWveArea && rd.dxccFacts.usa) {
+          const Spelled s = spelling(rd, AreaList::kUsStates);
+          return s.text == "AK" || s.text == "HI" ? Spelled{} : s;
+        }
+        break;
+      }
+      case MultType::kSection:
+        return spelling(rd, AreaList::kSections);
+      case MultType::kCounty:
+        return spelling(rd, AreaList::kCaliforniaCounties);
+      case MultType::kMexicanState:
+        return rd.known && rd.dxccFacts.mexico ? spelling(rd, AreaList::kMexicanStates) : Spelled{};
+      default:
+        break;
+    }
+    return {};
   }
 
   // A multiplier kept by text: its value into m, and whether it is new on its cell. False too
   // when it is new and the table is full (counted in pastMultCap).
   [[gnu::noinline]] bool newTextMultiplier(const RulePlan& rule, unsigned cell, const ScoredQso& q,
-                                           const Reading& rd, Multiplier& m, int& pastMultCap) {
+                                           Reading& rd, Multiplier& m, int& pastMultCap) {
     Caps prefix;
     char callArea[3];
-    const std::string_view v = textValue(rule.at, q, rd, prefix, callArea);
+    const std::string_view v = textValue(rule, q, rd, prefix, callArea);
     if (v.empty()) return false;
     bool added = false;
     if (mults.findOrAdd(multKey(rule.type, static_cast<int>(cell), v), added) == nullptr) {
@@ -766,68 +902,41 @@ struct Scorer::State {
 
   // The value of a multiplier kept by text, or an empty view. prefix and callArea hold the
   // value where it is made here.
-  std::string_view textValue(std::size_t ruleAt, const ScoredQso& q, const Reading& rd,
-                             Caps& prefix, char (&callArea)[3]) {
-    const MultRule& rule = row.mults[ruleAt];
+  std::string_view textValue(const RulePlan& rule, const ScoredQso& q, Reading& rd, Caps& prefix,
+                             char (&callArea)[3]) {
     const ScoredCountry& c = q.country;
     switch (rule.type) {
       case MultType::kCqZone:
       case MultType::kItuZone:
         break;
       case MultType::kCountry:
-        return givesCountryType(row, ruleAt, rd.cq, rd.cqFacts, rd, c.continent)
+        return givesCountryType(row, rule.at, rd.cq, rd.cqFacts, rd, c.continent)
                    ? rd.cq
                    : std::string_view();
       case MultType::kDxcc:
-        return givesCountryType(row, ruleAt, rd.dxcc, rd.dxccFacts, rd, c.continent)
+        return givesCountryType(row, rule.at, rd.dxcc, rd.dxccFacts, rd, c.continent)
                    ? rd.dxcc
                    : std::string_view();
       case MultType::kPrefix:
         prefix = capsOf(q.wpxPrefix);
         return prefix.view();
-      case MultType::kState: {
-        if (row.areas.countyAsCalifornia &&
-            !areas.spelling(AreaList::kCaliforniaCounties, rd.location).empty())
-          return "CA";
-        if (!rd.known || !rd.dxccFacts.sendsUsState()) break;
-        const std::string_view s = areas.spelling(AreaList::kUsStates, rd.location);
-        if (row.areas.usStates == 48 && (s == "AK" || s == "HI")) break;
-        return row.areas.dcAsMaryland && s == "DC" ? "MD" : s;
-      }
+      case MultType::kState:
       case MultType::kProvince:
-      case MultType::kWveArea: {
-        if (!rd.known) break;
-        if (rd.dxccFacts.canada) {
-          const std::string_view s = areas.spelling(AreaList::kCanadianAreas, rd.location);
-          // Newfoundland and Labrador: one area (NL) in a family of 13, else NF and LB apart.
-          if (row.areas.canadianAreas == 13 && (s == "NF" || s == "LB")) return "NL";
-          if (row.areas.canadianAreas == 14 && s == "NL") return "NF";
-          return s;
-        }
-        if (rule.type == MultType::kWveArea && rd.dxccFacts.usa) {
-          const std::string_view s = areas.spelling(AreaList::kUsStates, rd.location);
-          return s == "AK" || s == "HI" ? std::string_view() : s;
-        }
-        break;
-      }
+      case MultType::kWveArea:
       case MultType::kSection:
-        return areas.spelling(AreaList::kSections, rd.location);
       case MultType::kCounty:
-        return areas.spelling(AreaList::kCaliforniaCounties, rd.location);
       case MultType::kMexicanState:
-        return rd.known && rd.dxccFacts.mexico
-                   ? areas.spelling(AreaList::kMexicanStates, rd.location)
-                   : std::string_view();
+        return areaValue(rule.type, rd).text;
       case MultType::kHqSociety:
-        return isSociety(rd.zoneOrSociety.view()) ? rd.zoneOrSociety.view() : std::string_view();
+        return rd.society ? rd.zoneOrSociety.view() : std::string_view();
       case MultType::kOfficial:
-        return isOfficial(rd.zoneOrSociety.view()) ? rd.zoneOrSociety.view() : std::string_view();
+        return rd.official ? rd.zoneOrSociety.view() : std::string_view();
       case MultType::kItuRegion: {
         const std::string_view w = rd.location.view();
         return c.maritimeMobile && (w == "R1" || w == "R2" || w == "R3") ? w : std::string_view();
       }
       case MultType::kCallArea:
-        return givesCountryType(row, ruleAt, rd.cq, rd.cqFacts, rd, c.continent)
+        return givesCountryType(row, rule.at, rd.cq, rd.cqFacts, rd, c.continent)
                    ? callAreaOf(rd.cq, q.wpxPrefix, callArea)
                    : std::string_view();
     }
@@ -883,6 +992,7 @@ Scorer::Scorer(const ScoringRow& row, ModeSet modes, const OwnStation& own,
       st.ownInside = st.ownContinent == Continent::kEurope ? Tri::kYes : Tri::kNo;
       break;
   }
+  st.hasSides = row_.inside != Inside::kNone || row_.works != WhoWorksWhom::kAnyone;
 
   // The bands, modes and cells of each band and mode class.
   for (unsigned b = 0; b < static_cast<unsigned>(kBands); ++b) {
@@ -941,10 +1051,10 @@ Scorer::Scorer(const ScoringRow& row, ModeSet modes, const OwnStation& own,
         break;
     }
     const Kept kept = keptOf(rule.type);
-    if (kept != Kept::kCqEntity && kept != Kept::kDxccEntity) continue;
-    bitsAt[i] = static_cast<int>(st.countryBits.size());
-    st.countryBits.resize(st.countryBits.size() +
-                          static_cast<std::size_t>(cellsOf(rule.scope) * State::kEntityWords));
+    if (kept == Kept::kCqZone || kept == Kept::kItuZone || kept == Kept::kText) continue;
+    bitsAt[i] = static_cast<int>(st.bits.size());
+    st.bits.resize(st.bits.size() +
+                   static_cast<std::size_t>(cellsOf(rule.scope) * State::kBitWords));
   }
   for (std::size_t inside = 0; inside < 2; ++inside) {
     std::uint8_t n = 0;
@@ -963,6 +1073,10 @@ Scorer::Scorer(const ScoringRow& row, ModeSet modes, const OwnStation& own,
   st.readsLocation = st.fromEnd[static_cast<std::size_t>(Word::kLocation)] >= 0;
   st.readsZoneOrSociety = st.fromEnd[static_cast<std::size_t>(Word::kItuZoneOrSociety)] >= 0;
   if (!st.ownCq.empty()) st.ownCqNumber = st.entities.number(st.ownCq.view(), -1);
+  st.caNumber = st.values.number("CA");
+  st.mdNumber = st.values.number("MD");
+  st.nlNumber = st.values.number("NL");
+  st.nfNumber = st.values.number("NF");
 
   const PowerFactors& p = row_.power;
   if (p.qrp != 0 || p.low != 0 || p.high != 0) {
@@ -1047,7 +1161,7 @@ const QsoScore& Scorer::add(const ScoredQso& q) {
   // The words, the other station's entities, and who may work whom.
   Reading rd;
   st.read(q, rd);
-  if (row_.inside != Inside::kNone || row_.works != WhoWorksWhom::kAnyone) {
+  if (st.hasSides) {
     const NoScore why = st.sides(q, rd);
     if (why != NoScore::kNone) return earnsNothing(why);
   }
@@ -1075,11 +1189,28 @@ const QsoScore& Scorer::add(const ScoredQso& q) {
   }
   worked[dupeCell >> 6] |= bit;
 
-  r.points = row_.points.by == PointsBy::kDistance ? st.pointsByPlace(q, rd, band)
-                                                   : st.pointsByRule(q, rd, mode, lookups_);
+  // The QSO points.
+  const PointsRule& pr = row_.points;
+  switch (pr.by) {
+    case PointsBy::kMode:
+      r.points = pr.perMode[mode];
+      break;
+    case PointsBy::kDistance:
+      r.points = st.pointsByPlace(q, rd, band);
+      break;
+    case PointsBy::kSides:
+      r.points = rd.otherInside == Tri::kYes ? pr.withInside
+                 : rd.ownInside              ? pr.insideToOutside
+                                             : 0;
+      break;
+    case PointsBy::kItuZone:
+    case PointsBy::kGrid:
+      r.points = st.pointsByZoneOrGrid(q, rd, lookups_);
+      break;
+  }
 
-  // The multipliers: zones and numbered entities as bits of their cells, the rest as keys of
-  // the multiplier table.
+  // The multipliers: zones, numbered entities and numbered area values as bits of their
+  // cells, the rest as keys of the multiplier table.
   const std::size_t side = rd.ownInside ? 1 : 0;
   for (std::size_t k = 0; k < st.ruleCount[side]; ++k) {
     const RulePlan& rule = st.rulesFor[side][k];
@@ -1088,32 +1219,52 @@ const QsoScore& Scorer::add(const ScoredQso& q) {
       continue;
     Multiplier& m = r.mults[r.multCount];
     const unsigned multCell = st.cellOf[static_cast<std::size_t>(rule.scope)][bm];
-    const bool dxcc = rule.kept == Kept::kDxccEntity;
-    const int entity = dxcc ? rd.dxccNumber : rd.cqNumber;
-    if (rule.kept == Kept::kCqZone || rule.kept == Kept::kItuZone) {
-      const bool itu = rule.kept == Kept::kItuZone;
-      const int z = itu ? zoneNumber(rd.zoneOrSociety.view(), 90) : rd.cqZone;
-      if (z == 0) continue;
-      std::uint64_t& zones = st.zonesWorked[itu][multCell][static_cast<std::size_t>(z >> 6)];
-      const std::uint64_t zoneBit = std::uint64_t{1} << (z & 63);
-      if ((zones & zoneBit) != 0) continue;
-      zones |= zoneBit;
-      m = {};
-      setNumber(m, z);
-    } else if (rule.kept != Kept::kText && entity >= 0) {
-      const std::string_view name = dxcc ? rd.dxcc : rd.cq;
-      if (!givesCountryType(row_, rule.at, name, dxcc ? rd.dxccFacts : rd.cqFacts, rd,
-                            q.country.continent))
-        continue;
-      std::uint64_t& entities = st.countryBits[static_cast<std::size_t>(
-          rule.bitsAt + static_cast<int>(multCell) * State::kEntityWords + (entity >> 6))];
-      const std::uint64_t entityBit = std::uint64_t{1} << (entity & 63);
-      if ((entities & entityBit) != 0) continue;
-      entities |= entityBit;
-      m = {};
-      setValue(m, name);
-    } else if (!st.newTextMultiplier(rule, multCell, q, rd, m, totals_.pastMultCap)) {
-      continue;
+    switch (rule.kept) {
+      case Kept::kCqZone:
+      case Kept::kItuZone: {
+        const bool itu = rule.kept == Kept::kItuZone;
+        const int z = itu ? rd.ituZone : rd.cqZone;
+        if (z == 0 || !newBit(st.zonesWorked[itu][multCell].data(), 0, 0, z)) continue;
+        m = {};
+        setNumber(m, z);
+        break;
+      }
+      case Kept::kCqEntity:
+      case Kept::kDxccEntity: {
+        const bool dxcc = rule.kept == Kept::kDxccEntity;
+        const int entity = dxcc ? rd.dxccNumber : rd.cqNumber;
+        if (entity < 0) {
+          if (!st.newTextMultiplier(rule, multCell, q, rd, m, totals_.pastMultCap)) continue;
+          break;
+        }
+        const std::string_view name = dxcc ? rd.dxcc : rd.cq;
+        if (!givesCountryType(row_, rule.at, name, dxcc ? rd.dxccFacts : rd.cqFacts, rd,
+                              q.country.continent) ||
+            !newBit(st.bits.data() + rule.bitsAt, multCell, State::kBitWords, entity))
+          continue;
+        m = {};
+        setValue(m, name);
+        break;
+      }
+      case Kept::kArea: {
+        const Spelled v = st.areaValue(rule.type, rd);
+        if (v.text.empty()) continue;
+        if (v.number < 0) {
+          if (!st.newTextMultiplier(rule, multCell, q, rd, m, totals_.pastMultCap)) continue;
+          break;
+        }
+        if (!newBit(st.bits.data() + rule.bitsAt, multCell, State::kBitWords, v.number)) continue;
+        m = {};
+        setValue(m, v.text);
+        break;
+      }
+      case Kept::kText:
+        // An HQ society or an official comes from a word of its own kind only.
+        if ((rule.type == MultType::kHqSociety && !rd.society) ||
+            (rule.type == MultType::kOfficial && !rd.official) ||
+            !st.newTextMultiplier(rule, multCell, q, rd, m, totals_.pastMultCap))
+          continue;
+        break;
     }
     m.type = rule.type;
     ++r.multCount;
