@@ -57,6 +57,9 @@ constexpr const char* kContests[] = {
     "ARRL-DX-CW",   "ARRL-DX-SSB", "ARRL-RTTY",  "ARRL-10",      "ARRL-160",
     "CA-QSO-PARTY", "CQ-160-CW",   "IARU-HF",    "STEW-PERRY",   "ARRL-SS-CW",
     "ARRL-SS-SSB",  "NAQP-CW",     "NAQP-SSB",   "NA-SPRINT-CW", "FIELD-DAY",
+    // --modern: names of no row, read with the general layout (the received call found by its
+    // shape over the whole log), and a present-day name of a row.
+    "NTC-QP",       "ARRL-VHF-JAN", "ARRL-FD",
 };
 constexpr std::size_t kContestCount = sizeof kContests / sizeof kContests[0];
 

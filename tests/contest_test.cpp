@@ -1,5 +1,6 @@
-// The contest table: every question reads the row a name fits, each contest's answers, the
-// operator classes, and a whole run of each accepted contest stopped by a CHECKLOG category.
+// The contest table: every question reads the row a name fits, each contest's answers and its
+// report's sections by hand from the rules (held against whole runs), the operator classes, and
+// a whole run of each accepted contest stopped by a CHECKLOG category.
 
 #include "contest/contest.h"
 
@@ -8,11 +9,14 @@
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "accounting/figures.h"
 #include "base/memory_files.h"
+#include "program_support.h"
 #include "qvn_version.h"
 #include "reader/run_model.h"
 #include "run/driver.h"
@@ -80,22 +84,6 @@ TEST_P(ContestTableRow, EveryQuestionReadsTheRow) {
   setHourWindow(s.figures, s.header, s.hours);
   EXPECT_EQ(s.figures.hourstart, row.hourStart);
   EXPECT_EQ(s.figures.hourend, row.hourEnd);
-  EXPECT_EQ(showsCountrySummary(s.header, s.prefixes.ctydatfound != 0), row.countrySummary);
-  s.prefixes.ctydatfound = 0;
-  EXPECT_FALSE(showsCountrySummary(s.header, s.prefixes.ctydatfound != 0));
-  s.header.singleop = 1;
-  EXPECT_EQ(showsBandChangeLine(s.header), row.bandChangeLine);
-  s.header.singleop = 0;
-  EXPECT_FALSE(showsBandChangeLine(s.header));
-  EXPECT_EQ(showsMultiplierSummary(s.header, false), row.multiplierSummary);
-  EXPECT_EQ(showsExchangeSummary(s.header), row.exchangeSummary);
-  EXPECT_EQ(showsSweepstakesSummaries(s.header), row.sweepstakesSummaries);
-  s.header.arrlsectionisdx = 0;
-  EXPECT_EQ(showsCallAreas(s.header), row.callAreas == CallAreas::kYes);
-  s.header.arrlsectionisdx = 1;
-  EXPECT_EQ(showsCallAreas(s.header), row.callAreas != CallAreas::kNo);
-  EXPECT_EQ(showsBandSummaries(s.header), row.bandSummaries);
-  EXPECT_EQ(showsThreeBandList(s.header), row.threeBandList);
 
   // A whole name fits only as it is; and no name fits in lower case (the header reader
   // upper-cases every value before it is stored).
@@ -122,7 +110,27 @@ INSTANTIATE_TEST_SUITE_P(Rows, ContestTableRow, testing::ValuesIn(tableRows()),
                            return caseName(r.keyword) + (r.accepted ? "" : "_and_more_refused");
                          });
 
-// Each contest's answers, for its names and for the names that only begin like it.
+// Each contest's answers, for its names and for the names that only begin like it, written by
+// hand from the rules: what the first QSO: record decides, the exchange layout, the hour window
+// of the rate tables, and the sections of the report.
+
+// The band tables of the report: the multi-band QSO counts with the list of calls worked on six
+// bands, and the single-band QSOs; NA-SPRINT's also list the calls worked on its three bands.
+enum class BandTables { kNoTables, kTables, kTablesAnd3BandList };
+
+// The report's sections that the contest decides. The continent summary is not among them: it
+// shows whenever the run has read the country file (the contests of countryFile read it at
+// their first QSO: record) and the station is not DX, whatever the contest.
+struct Sections {
+  bool bandChangeLine;     // the band-change line, of a single-operator log
+  bool countrySummary;     // the country summary, once the country file is read
+  bool multiplierSummary;  // the multiplier summary
+  bool exchangeSummary;    // the exchange summary: the names received
+  bool sweepstakes;        // the Sweepstakes checks and precedents
+  CallAreas callAreas;     // the U.S. call areas: no, yes, or for a DX station only
+  BandTables bandTables;   // the multi-band, 6-band and single-band tables
+};
+
 struct Profile {
   const char* name;
   bool supported;
@@ -130,6 +138,7 @@ struct Profile {
   int multiband, multimode;
   Layout layout;
   int hourstart, hourend;
+  Sections sections;
 };
 
 void PrintTo(const Profile& p, std::ostream* os) { *os << '"' << p.name << '"'; }
@@ -152,32 +161,40 @@ TEST_P(ContestProfile, DecisionsFollowTheName) {
 }
 
 using L = Layout;
-// The fourteen accepted contests first, then names refused.
+using enum CallAreas;
+using enum BandTables;
+constexpr bool Y = true, N = false;
+// The fourteen accepted contests first, then names refused. The columns: the name, accepted,
+// the country file, the dupe flags (multiband, multimode), the layout, the hour window; then the
+// sections: band-change line, country summary, multiplier summary, exchange summary, Sweepstakes
+// checks and precedents, U.S. call areas, band tables.
 const Profile kProfiles[] = {
-    {"ARRL-DX-CW", true, true, 1, 0, L::kSignalReport, 3, 50},
-    {"ARRL-RTTY", true, true, 1, 0, L::kSignalReport, 21, 50},
-    {"ARRL-10", true, true, 0, 1, L::kSignalReport, 3, 50},
-    {"ARRL-SS-SSB", true, false, 0, 0, L::kSweepstakes, 24, 53},
-    {"ARRL-160", true, true, 0, 0, L::kSignalReport, 1, 43},
-    {"CA-QSO-PARTY", true, true, 1, 1, L::kSignalReport, 19, 48},
-    {"CQ-WW-RTTY", true, true, 1, 0, L::kSignalReport, 3, 50},
-    {"CQ-160-CW", true, true, 0, 0, L::kSignalReport, 1, 48},
-    {"CQ-WPX-SSB", true, false, 1, 0, L::kSignalReport, 3, 50},
-    {"NAQP-CW", true, false, 1, 0, L::kNaqp, 21, 32},
-    {"NA-SPRINT-RTTY", true, false, 1, 0, L::kNaSprint, 3, 6},
-    {"IARU-HF", true, false, 1, 1, L::kSignalReport, 15, 38},
-    {"FIELD-DAY", true, false, 1, 1, L::kFieldDay, 21, 48},
-    {"STEW-PERRY", true, false, 0, 0, L::kSignalReport, 3, 50},
+    {"ARRL-DX-CW", Y, Y, 1, 0, L::kSignalReport, 3, 50, {Y, Y, Y, N, N, kWhenDxStation, kTables}},
+    {"ARRL-RTTY", Y, Y, 1, 0, L::kSignalReport, 21, 50, {Y, Y, Y, N, N, kYes, kTables}},
+    {"ARRL-10", Y, Y, 0, 1, L::kSignalReport, 3, 50, {N, Y, Y, N, N, kYes, kNoTables}},
+    {"ARRL-SS-SSB", Y, N, 0, 0, L::kSweepstakes, 24, 53, {Y, N, Y, N, Y, kYes, kNoTables}},
+    {"ARRL-160", Y, Y, 0, 0, L::kSignalReport, 1, 43, {N, Y, Y, N, N, kYes, kNoTables}},
+    {"CA-QSO-PARTY", Y, Y, 1, 1, L::kSignalReport, 19, 48, {Y, Y, Y, N, N, kYes, kTables}},
+    {"CQ-WW-RTTY", Y, Y, 1, 0, L::kSignalReport, 3, 50, {Y, Y, Y, N, N, kNo, kTables}},
+    {"CQ-160-CW", Y, Y, 0, 0, L::kSignalReport, 1, 48, {N, Y, Y, N, N, kYes, kNoTables}},
+    {"CQ-WPX-SSB", Y, N, 1, 0, L::kSignalReport, 3, 50, {Y, N, N, N, N, kNo, kTables}},
+    {"NAQP-CW", Y, N, 1, 0, L::kNaqp, 21, 32, {Y, N, Y, Y, N, kYes, kTables}},
+    {"NA-SPRINT-RTTY", Y, N, 1, 0, L::kNaSprint, 3, 6, {Y, N, Y, Y, N, kYes, kTablesAnd3BandList}},
+    {"IARU-HF", Y, N, 1, 1, L::kSignalReport, 15, 38, {Y, N, Y, N, N, kNo, kTables}},
+    {"FIELD-DAY", Y, N, 1, 1, L::kFieldDay, 21, 48, {N, N, Y, N, N, kNo, kNoTables}},
+    {"STEW-PERRY", Y, N, 0, 0, L::kSignalReport, 3, 50, {N, N, N, N, N, kNo, kNoTables}},
     // Names that only begin like a contest accepted as a whole name: refused, but the later
-    // decisions still read them with that contest's longer-name row.
-    {"ARRL-10-M", false, true, 0, 1, L::kNone, 3, 50},
-    {"ARRL-160-CW", false, true, 0, 0, L::kNone, 3, 50},
-    {"IARU-HF-CW", false, false, 1, 1, L::kNone, 3, 50},
-    {"ARRL-RTTY-X", false, true, 1, 0, L::kSignalReport, 21, 50},
-    {"FIELD-DAY-X", false, false, 1, 1, L::kFieldDay, 21, 48},
-    {"STEW-PERRY ", false, false, 0, 0, L::kNone, 3, 50},
-    {"", false, false, 0, 0, L::kNone, 3, 50},
-    {"CQ-W", false, false, 0, 0, L::kNone, 3, 50},
+    // decisions still read them with that contest's longer-name row: its sections, but for
+    // ARRL-160's longer names, which show neither the country nor the multiplier summary.
+    {"ARRL-10-M", N, Y, 0, 1, L::kNone, 3, 50, {N, Y, Y, N, N, kYes, kNoTables}},
+    {"ARRL-160-CW", N, Y, 0, 0, L::kNone, 3, 50, {N, N, N, N, N, kYes, kNoTables}},
+    {"IARU-HF-CW", N, N, 1, 1, L::kNone, 3, 50, {Y, N, Y, N, N, kNo, kTables}},
+    {"ARRL-RTTY-X", N, Y, 1, 0, L::kSignalReport, 21, 50, {Y, Y, Y, N, N, kYes, kTables}},
+    {"FIELD-DAY-X", N, N, 1, 1, L::kFieldDay, 21, 48, {N, N, Y, N, N, kNo, kNoTables}},
+    {"STEW-PERRY ", N, N, 0, 0, L::kNone, 3, 50, {N, N, N, N, N, kNo, kNoTables}},
+    // Any other name: no contest section.
+    {"", N, N, 0, 0, L::kNone, 3, 50, {N, N, N, N, N, kNo, kNoTables}},
+    {"CQ-W", N, N, 0, 0, L::kNone, 3, 50, {N, N, N, N, N, kNo, kNoTables}},
 };
 
 std::string profileName(const testing::TestParamInfo<Profile>& p) {
@@ -185,6 +202,162 @@ std::string profileName(const testing::TestParamInfo<Profile>& p) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ContestProfile, testing::ValuesIn(kProfiles), profileName);
+
+// ---- The sections of whole runs, against the table above
+
+// Where a run of the profile's name reads its QSO: records: under the name itself when it is
+// accepted; for a refused name, under the accepted name that it begins with (ARRL-10 for
+// ARRL-10-M), and under STEW-PERRY, which reads no country file, when it begins with none. A
+// CONTEST: line after the QSO: records then gives the refused name, whose row the report reads.
+const Profile& profileReadFirst(const Profile& p) {
+  if (p.supported) return p;
+  for (const Profile& whole : kProfiles) {
+    if (whole.supported && std::string_view(p.name).starts_with(whole.name)) return whole;
+  }
+  for (const Profile& whole : kProfiles) {
+    if (std::string_view(whole.name) == "STEW-PERRY") return whole;
+  }
+  return p;  // not reached: STEW-PERRY is in the table
+}
+
+// The station of the run: one or more operators, W/VE or DX, the country file beside the log.
+struct Situation {
+  const char* name;
+  bool singleOp;
+  bool dxStation;  // ARRL-SECTION: DX
+  bool countryFile;
+};
+
+void PrintTo(const Situation& s, std::ostream* os) { *os << s.name; }
+
+constexpr Situation kSituations[] = {
+    {"single_op", true, false, true},
+    {"single_op_dx_station", true, true, true},
+    {"multi_op_without_a_country_file", false, false, false},
+};
+
+// A QSO: line of the layout at 10:mm on the frequency (kHz) with the call.
+std::string qsoLine(Layout layout, const char* me, const char* kHz, int mm, const char* call) {
+  const std::string start = std::string("QSO: ") + kHz + " CW 2024-11-30 10" +
+                            (mm < 10 ? "0" : "") + std::to_string(mm) + " " + me + " ";
+  switch (layout) {
+    case Layout::kSweepstakes:
+      return start + "1 A 72 CT " + call + " 7 A 85 CT\n";
+    case Layout::kNaqp:
+      return start + "JOHN CT " + call + " BOB IL\n";
+    case Layout::kNaSprint:
+      return start + "1 JOE CT " + call + " 1 AL MA\n";
+    case Layout::kFieldDay:
+      return start + "2A CT " + call + " 3A IL\n";
+    default:
+      return start + "599 05 " + call + " 599 05\n";
+  }
+}
+
+// The log of a run: W1AW worked on each of the six bands, N4QQ on the sprint's three (80, 40
+// and 20 m), and three calls more, U.S., Canadian and German, on 20 m.
+std::string sectionsLog(const Profile& p, const Situation& s) {
+  const Profile& first = profileReadFirst(p);
+  const char* me = s.dxStation ? "DL1ZZ" : "K1ZZ";
+  std::string log = "START-OF-LOG: 3.0\nCONTEST: " + std::string(first.name) + "\nCALLSIGN: " + me +
+                    "\nCATEGORY-OPERATOR: " + (s.singleOp ? "SINGLE-OP" : "MULTI-OP") + "\n" +
+                    (s.dxStation ? "ARRL-SECTION: DX\n" : "");
+  const struct {
+    const char* kHz;
+    const char* call;
+  } qsos[] = {{"1820", "W1AW"},    {"3520", "W1AW"},    {"3521", "N4QQ"},  {"7020", "W1AW"},
+              {"7021", "N4QQ"},    {"14020", "W1AW"},   {"14021", "N4QQ"}, {"14022", "K6XX"},
+              {"14023", "VE3AAA"}, {"14024", "DL2BBB"}, {"21020", "W1AW"}, {"28020", "W1AW"}};
+  int mm = 0;
+  for (const auto& q : qsos) log += qsoLine(first.layout, me, q.kHz, mm++, q.call);
+  if (&first != &p) log += "CONTEST: " + std::string(p.name) + "\n";
+  return log + "END-OF-LOG:\n";
+}
+
+// The report's sections, each found by its heading.
+struct Heading {
+  const char* section;
+  const char* text;
+};
+
+constexpr Heading kHeadings[] = {
+    {"band-change-line", "\nThere were "},
+    {"continents", "- C o n t i n e n t   S u m m a r y -"},
+    {"countries", "- C o u n t r y   S u m m a r y -"},
+    {"multipliers", "- M u l t i p l i e r   S u m m a r y -"},
+    {"exchanges", "- E x c h a n g e       S u m m a r y -"},
+    {"sweepstakes-checks", "\nSweepstakes Checks\n"},
+    {"call-areas", "\nU.S. Call Areas Worked\n"},
+    {"sweepstakes-precedents", "\nSweepstakes Precedents\n"},
+    {"multi-band", "\nMulti-band QSOs\n"},
+    {"3-band-list", "\nThe following stations were worked on 3 bands:\n"},
+    {"6-band-list", "\nThe following stations were worked on 6 bands:\n"},
+    {"single-band", "- S i n g l e   B a n d   Q S O s -"},
+};
+
+// The names of the sections whose headings the report holds, in the order of kHeadings.
+std::string sectionsShown(const std::string& report) {
+  std::string shown;
+  for (const Heading& h : kHeadings) {
+    if (report.find(h.text) != std::string::npos) shown += std::string(h.section) + " ";
+  }
+  return shown;
+}
+
+// The same names, as the hand table and the situation call for them.
+std::string sectionsWanted(const Profile& p, const Situation& s) {
+  const Sections& w = p.sections;
+  const bool fileRead = s.countryFile && profileReadFirst(p).countryFile;
+  const bool callAreas = w.callAreas == kYes || (w.callAreas == kWhenDxStation && s.dxStation);
+  const bool tables = w.bandTables != kNoTables;
+  const std::pair<const char*, bool> wanted[] = {
+      {"band-change-line", w.bandChangeLine && s.singleOp},
+      {"continents", fileRead && !s.dxStation},
+      {"countries", w.countrySummary && fileRead},
+      {"multipliers", w.multiplierSummary},
+      {"exchanges", w.exchangeSummary},
+      {"sweepstakes-checks", w.sweepstakes},
+      {"call-areas", callAreas},
+      {"sweepstakes-precedents", w.sweepstakes},
+      {"multi-band", tables},
+      {"3-band-list", w.bandTables == kTablesAnd3BandList},
+      {"6-band-list", tables},
+      {"single-band", tables},
+  };
+  std::string names;
+  for (const auto& [name, shown] : wanted) {
+    if (shown) names += std::string(name) + " ";
+  }
+  return names;
+}
+
+const char kSmallCountryFile[] =
+    "United States: 05: 08: NA: 37.53: 91.67: 5.0: K:\n    K,N,W;\n"
+    "Canada: 05: 09: NA: 44.35: 78.75: 5.0: VE:\n    VA,VE,VO,VY;\n"
+    "Fed. Rep. of Germany: 14: 28: EU: 51.00: -10.00: -1.0: DL:\n    DA,DB,DC,DD,DF,DJ,DK,DL;\n";
+
+class ContestSections : public testing::TestWithParam<std::tuple<Profile, Situation>> {};
+
+// A whole run of a small log of the contest shows the sections the rules give it, and no other.
+TEST_P(ContestSections, AreTheRulesSections) {
+  const auto& [profile, situation] = GetParam();
+  testing_support::Program p;
+  const std::string log = sectionsLog(profile, situation);
+  p.add("log.cbr", log);
+  if (situation.countryFile) p.add("CTY.DAT", kSmallCountryFile);
+  ASSERT_EQ(p.run({"log.cbr", "r.txt"}), kStatusDone) << p.console << log;
+  ASSERT_NE(p.written("r.txt"), nullptr);
+  EXPECT_EQ(sectionsShown(*p.written("r.txt")), sectionsWanted(profile, situation)) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ContestSections,
+                         testing::Combine(testing::ValuesIn(kProfiles),
+                                          testing::ValuesIn(kSituations)),
+                         [](const testing::TestParamInfo<std::tuple<Profile, Situation>>& i) {
+                           const char* name = std::get<0>(i.param).name;
+                           return (name[0] == '\0' ? std::string("empty_name") : caseName(name)) +
+                                  "_" + std::get<1>(i.param).name;
+                         });
 
 TEST(CategoryTest, AcceptsTheOperatorClassesOnly) {
   RunModel s;

@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EscapeCase>& p) { return p.param.name; });
 
 // The wide scans mark exactly the bytes that are not plain, each byte value at each place: the
-// one of 16 bytes, and the one of 32 of AVX2 processors where this one is such.
+// one of 16 bytes, and the one of 32 of AVX2 processors where this one is such (also when
+// QVN_NO_AVX2 keeps the page's escaping off it).
 TEST(Escaping, TheWideScanMarksEveryByteThatIsNotPlain) {
   for (int c = 0; c < 256; ++c) {
     for (int at = 0; at < 32; ++at) {
@@ -83,7 +84,7 @@ TEST(Escaping, TheWideScanMarksEveryByteThatIsNotPlain) {
         ASSERT_EQ(qvn::wide::markupMask16(block), want) << "byte " << c << " at " << at;
       }
 #if defined(QVN_WIDE_AVX2)
-      if (qvn::wide::hasAvx2()) {
+      if (qvn::wide::processorHasAvx2()) {
         ASSERT_EQ(qvn::wide::markupMask32Avx2(block), want) << "byte " << c << " at " << at;
       }
 #endif
@@ -101,9 +102,9 @@ TEST(Escaping, GrowsForTextThatIsAllMarkup) {
 // Long texts go in blocks of 16 bytes: whatever the bytes, and wherever a character or a
 // reference falls against a block, they come out as each character escaped on its own does.
 TEST(Escaping, LongTextsAsEachCharacterOnItsOwn) {
-  const char kBytes[] = {'a',    'Z',    ' ',    '<',    '>',    ']',    '&',    '"',    '\'',   '\t',
-                         '\x01', '\x7f', '\xc3', '\xa9', '\xe2', '\x80', '\x93', '\xf0', '\x9f',
-                         '\xbf', '\xbe', '\xef', '\xb7', '\x90', '\xc2', '\x85', '\xff'};
+  const char kBytes[] = {'a',    'Z',    ' ',    '<',    '>',    ']',    '&',    '"',    '\'',
+                         '\t',   '\x01', '\x7f', '\xc3', '\xa9', '\xe2', '\x80', '\x93', '\xf0',
+                         '\x9f', '\xbf', '\xbe', '\xef', '\xb7', '\x90', '\xc2', '\x85', '\xff'};
   std::uint32_t seed = 12345;
   for (int round = 0; round < 300; ++round) {
     std::string text;

@@ -8,27 +8,43 @@
 pages:   every golden case is run without and with --html (and --json): the text report, the
          console text and the status must be the same bytes; every page written must parse as
          XML and hold the charts and tables its document calls for.
-browser: a table of golden cases and the bundled example is loaded in headless Chromium: the
-         DOM it builds must hold the same charts, Chromium must log nothing for the page, and
-         screenshots at 1280 and 390 pixels must show a page no wider than the window. Exits
-         77 (skipped) when chromium is not on PATH.
+browser: a table of golden cases and the bundled example is loaded in headless Chromium, one
+         browser per page driven through its DevTools pipe: the DOM it builds must hold the
+         same charts, Chromium must report nothing about the page (no console message, no
+         error or warning, no Content-Security-Policy violation), and screenshots of windows
+         1280 and 390 pixels wide, light and dark, must show a page no wider than the window.
+         Control pages show that a console message and a violation (an inline script, an
+         image from elsewhere) are seen, and that the example page under the policy
+         default-src 'none'; style-src 'unsafe-inline'; img-src data: gives none. Chromium is
+         QVN_CHROMIUM or chromium on PATH; exits 77 (skipped) without it or without Pillow.
 
-Only the standard library is used: html.parser for the DOM, xml.etree for well-formedness,
-zlib for the screenshots' PNG.
+The standard library reads the pages (html.parser for the DOM, xml.etree for well-formedness)
+and drives the browser; Pillow (Debian: python3-pil) reads the screenshots.
 """
 
+import base64
 import concurrent.futures
+import fcntl
+import functools
 import html.parser
+import io
 import json
+import multiprocessing
 import os
+import pathlib
 import re
+import select
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
+import time
 import xml.etree.ElementTree as ElementTree
-import zlib
+
+try:
+    from PIL import Image, ImageChops
+except ImportError:  # the browser check is then skipped
+    Image = ImageChops = None
 
 SKIP = 77
 BANDS = ["160", "80", "40", "20", "15", "10"]
@@ -211,6 +227,12 @@ def stack(row, key):
     return pieces + ([(key, "other", str(rest))] if rest > 0 else [])
 
 
+def scored(doc):
+    """The document's score when its rules scored the log, else None."""
+    score = doc.get("score")
+    return score if score and score["state"] == "scored" and score["totals"] else None
+
+
 def expected_charts(doc):
     """The charts the page must hold, each with its bars as a sorted list of attribute tuples."""
     run = doc.get("run") or {}
@@ -233,8 +255,11 @@ def expected_charts(doc):
     hist = [r for r in doc.get("minuteHistogram") or [] if r["minutes"] > 0]
     if hist:
         charts["histogram"] = sorted((str(r["qsosPerMinute"]), str(r["minutes"])) for r in hist)
+    score = scored(doc)
     mults = timeline.get("newMultipliers")
-    if mults is not None and sum(mults) > 0:
+    if score and (score["totals"]["score"] > 0 or score["totals"]["multipliers"] > 0):
+        charts["score"] = None  # the score by the rules replaces the new multipliers
+    elif mults is not None and sum(mults) > 0:
         charts["multipliers"] = None
     continents = (doc.get("continents") or {}).get("rows") or []
     if continents and max(r["total"] for r in continents) > 0:
@@ -307,6 +332,8 @@ def main_figure(name, doc):
         return str(sum(timeline["qsos"]))
     if name == "multipliers":
         return str(sum(timeline["newMultipliers"]))
+    if name == "score":
+        return f"{doc['score']['totals']['score']:,}"
     if name == "histogram":
         return str(max(r["qsosPerMinute"] for r in doc["minuteHistogram"] if r["minutes"] > 0))
     if name == "operating":
@@ -371,6 +398,14 @@ def chart_problems(root, doc):
     if "multipliers" in svgs:
         problems += step_line_problems("multipliers", svgs["multipliers"],
                                        timeline["newMultipliers"], minute_of(timeline["first"]))
+    if "score" in svgs:
+        totals = doc["score"]["totals"]
+        last = [(n.attrs.get("class"), n.attrs.get("data-last"))
+                for n in svgs["score"].find_all("polyline")]
+        if sorted(last) != sorted([("line", str(totals["score"])),
+                                   ("mline", str(totals["multipliers"]))]):
+            problems.append(f"score: lines {last}, the document has the score "
+                            f"{totals['score']} and {totals['multipliers']} multipliers")
     if "operating" in svgs:
         o = doc["operating"]
         off = [str(p["minutes"]) for p in o["offPeriods"]]
@@ -398,6 +433,10 @@ def table_problems(root, doc):
                         ("Unique calls", "uniqueCalls")]:
             if name not in shown or shown[name].text() != str(totals[k]):
                 problems.append(f"key figure {name}: not {totals[k]}")
+    score = scored(doc)
+    if score and f"{score['totals']['score']:,}" not in shown.get(
+            "Score by the rules", Node("", {})).text():
+        problems.append(f"key figure Score by the rules: not {score['totals']['score']:,}")
     ids = {t.attrs.get("id") for t in root.find_all("table")}
     wanted = []
     if doc["log"]["headerLines"]:
@@ -413,6 +452,8 @@ def table_problems(root, doc):
             wanted.append(table)
     if doc.get("splitRates"):
         wanted += ["rates-0", "rates-1"]
+    if doc.get("score"):
+        wanted.append("score")
     if doc.get("sweepstakes"):
         wanted += ["checks", "precedents"]
     if doc.get("bandSummaries"):
@@ -428,9 +469,11 @@ def table_problems(root, doc):
         table = [t for t in root.find_all("table") if t.attrs.get("id") == "rates"][0]
         body = table.find_all("tbody")[0].find_all("tr")
         cells = [[c.text() for c in tr.children if c.tag in ("td", "th")] for tr in body]
-        want = [[str(r["bands"][b]) for b in BANDS] + [str(r["total"]), str(r["running"])]
+        # The six bands, then (--modern) the document's bands of 50 MHz and up, in its order.
+        bands = list(doc["rates"]["totals"]["bands"])
+        want = [[str(r["bands"][b]) for b in bands] + [str(r["total"]), str(r["running"])]
                 for r in doc["rates"]["rows"]]
-        if [c[2:10] for c in cells] != want:
+        if [c[2:4 + len(bands)] for c in cells] != want:
             problems.append("the rate table's figures are not the document's")
     return problems
 
@@ -480,36 +523,40 @@ def page_problems(text, doc, case):
 # ---- pages: byte-identical runs, well-formed pages, charts against the document
 
 
+def page_case(qvn, cases, tmp, name):
+    """One golden case run without and with --html: its problems, and 1 when it wrote a page."""
+    case = os.path.join(cases, name)
+    if case_args(case) in (["--help"], ["--version"]):
+        return [], 0  # a request of its own, taken only alone: no report to compare
+    base = os.path.join(tmp, name)
+    plain = run_case(qvn, case, [], base + "-plain")
+    paged = run_case(qvn, case, ["--html", "page.html"], base + "-html")
+    both = run_case(qvn, case, ["--json", "doc.json", "--html", "page.html"], base + "-both")
+    out = []
+    for label, (console, status, files) in [("--html", paged), ("--json --html", both)]:
+        files = {k: v for k, v in files.items() if k not in ("page.html", "doc.json")}
+        if (console, status, files) != plain:
+            out.append(f"{name}: console, status or report differ with {label}")
+    if "page.html" not in both[2]:
+        return out, 0
+    text = both[2]["page.html"].decode("utf-8")  # must be valid UTF-8
+    try:
+        ElementTree.fromstring(text.split("\n", 1)[1])  # past <!DOCTYPE html>
+    except ElementTree.ParseError as e:
+        out.append(f"{name}: the page is not well-formed: {e}")
+    doc = json.loads(both[2]["doc.json"])
+    out += [f"{name}: {p}" for p in page_problems(text, doc, case)]
+    return out, 1
+
+
 def check_pages(qvn, cases, examples, tmp):
     names = sorted(n for n in os.listdir(cases) if os.path.isdir(os.path.join(cases, n, "expected")))
     failures, pages = [], 0
-
-    def one(name):
-        case = os.path.join(cases, name)
-        if case_args(case) in (["--help"], ["--version"]):
-            return [], 0  # a request of its own, taken only alone: no report to compare
-        base = os.path.join(tmp, name)
-        plain = run_case(qvn, case, [], base + "-plain")
-        paged = run_case(qvn, case, ["--html", "page.html"], base + "-html")
-        both = run_case(qvn, case, ["--json", "doc.json", "--html", "page.html"], base + "-both")
-        out = []
-        for label, (console, status, files) in [("--html", paged), ("--json --html", both)]:
-            files = {k: v for k, v in files.items() if k not in ("page.html", "doc.json")}
-            if (console, status, files) != plain:
-                out.append(f"{name}: console, status or report differ with {label}")
-        if "page.html" not in both[2]:
-            return out, 0
-        text = both[2]["page.html"].decode("utf-8")  # must be valid UTF-8
-        try:
-            ElementTree.fromstring(text.split("\n", 1)[1])  # past <!DOCTYPE html>
-        except ElementTree.ParseError as e:
-            out.append(f"{name}: the page is not well-formed: {e}")
-        doc = json.loads(both[2]["doc.json"])
-        out += [f"{name}: {p}" for p in page_problems(text, doc, case)]
-        return out, 1
-
-    with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 2)) as pool:
-        for out, n in pool.map(one, names):
+    # Worker processes, not threads: parsing the pages is Python's own work.
+    with concurrent.futures.ProcessPoolExecutor(
+            max_workers=min(8, os.cpu_count() or 2),
+            mp_context=multiprocessing.get_context("fork")) as pool:
+        for out, n in pool.map(functools.partial(page_case, qvn, cases, tmp), names):
             failures += out
             pages += n
     example = example_page(qvn, examples, os.path.join(tmp, "example"))
@@ -540,171 +587,328 @@ def example_page(qvn, examples, work):
         return text, json.load(f), os.path.join(work, "report.html")
 
 
-# ---- the browser
+# ---- the browser: one headless Chromium per page, driven through its DevTools pipe
+
+# The page's policy: the page holds no script and fetches nothing, so a page that names
+# anything else breaks it. The doctored control pages carry it where the page does not yet.
+POLICY = ("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+          "style-src 'unsafe-inline'; img-src data:\"/>")
+
+# Run in the page before its own content: keeps each Content-Security-Policy violation that
+# the page meets. Scripts given through the DevTools protocol are not held to the page's policy.
+VIOLATION_LISTENER = """window.__qvnViolations = [];
+document.addEventListener('securitypolicyviolation', function (e) {
+  window.__qvnViolations.push(e.violatedDirective + ' ' + (e.blockedURI || ''));
+});"""
+
+# Resolves after two frames, so that a new window size or colour scheme has been laid out.
+TWO_FRAMES = ("new Promise(function (done) { requestAnimationFrame(function () { "
+              "requestAnimationFrame(function () { done(true); }); }); })")
 
 
-def chromium_command(profile, *flags):
-    command = [shutil.which("chromium"), "--headless", "--disable-gpu", "--disable-quic",
-               "--no-first-run", "--disable-background-networking", "--disable-component-update",
-               "--disable-sync", "--user-data-dir=" + profile, "--enable-logging=stderr", "--v=0",
-               "--hide-scrollbars", "--force-device-scale-factor=1"]
-    if os.geteuid() == 0:
-        command.append("--no-sandbox")
-    return command + list(flags)
+def chromium_path():
+    """Chromium as the user has it: QVN_CHROMIUM, or chromium on PATH."""
+    return os.environ.get("QVN_CHROMIUM") or shutil.which("chromium")
 
 
-def chromium(tmp, url, *flags):
-    """Runs Chromium once with a fresh profile; returns (stdout, stderr)."""
-    profile = tempfile.mkdtemp(dir=tmp, prefix="profile-")
-    try:
-        done = subprocess.run(chromium_command(profile, *flags, url), stdin=subprocess.DEVNULL,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=90)
-    finally:
-        shutil.rmtree(profile, ignore_errors=True)
-    return done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")
+def high_fd(fd):
+    """The descriptor moved to 10 or above, where the child's 3 and 4 cannot be."""
+    moved = fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, 10)
+    os.close(fd)
+    return moved
 
 
-def logged_errors(stderr, page):
-    """What Chromium logged about the page: a console message, or an error that names it."""
-    return [l for l in stderr.splitlines()
-            if "CONSOLE" in l or (":ERROR:" in l and os.path.basename(page) in l)]
+class BrowserError(Exception):
+    pass
 
 
-def png_pixels(path):
-    """Width, height, channels (3 or 4) and the unfiltered rows of an 8-bit RGB or RGBA PNG."""
-    with open(path, "rb") as f:
-        data = f.read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    at, idat, width = 8, b"", 0
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        chunk = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", chunk[:10])
-            assert depth == 8 and colour in (2, 6), f"PNG depth {depth} colour type {colour}"
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += chunk
-        at += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytes(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], raw[start + 1:start + 1 + stride]
-        if kind == 2:
-            line = bytes((a + b) & 255 for a, b in zip(line, previous))
-        elif kind == 4 and not line.strip(b"\0") and previous == previous[:channels] * width:
-            line = previous  # no change under a row of one colour: the same row again
-        elif kind != 0:
-            line = bytearray(line)
-            for i in range(stride):
-                left = line[i - channels] if i >= channels else 0
-                if kind == 1:
-                    line[i] = (line[i] + left) & 255
-                    continue
-                up = previous[i]
-                if kind == 3:
-                    line[i] = (line[i] + (left + up) // 2) & 255
-                    continue
-                upleft = previous[i - channels] if i >= channels else 0
-                p = left + up - upleft
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - upleft)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else upleft)) & 255
-            line = bytes(line)
-        rows.append(line)
-        previous = line
-    return width, height, channels, rows
+class Browser:
+    """One headless Chromium with a fresh profile and one page, driven through the DevTools
+    protocol on the pipe of --remote-debugging-pipe: commands on its descriptor 3, answers and
+    events on its descriptor 4, each message a JSON text ended by a NUL. Every event is kept,
+    for what the browser reported about the page."""
+
+    def __init__(self, tmp, timeout=30):
+        self.timeout, self.events, self.buffer, self.next_id = timeout, [], b"", 0
+        self.process = None
+        self.profile = tempfile.mkdtemp(dir=tmp, prefix="profile-")
+        self.stderr = tempfile.TemporaryFile(dir=tmp)
+        command_r, self.command_w = map(high_fd, os.pipe())
+        self.answer_r, answer_w = map(high_fd, os.pipe())
+        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--user-data-dir=" + self.profile, "--remote-debugging-pipe",
+                 "--enable-logging=stderr", "--v=0", "--hide-scrollbars",
+                 "--force-device-scale-factor=1"]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            flags.append("--no-sandbox")  # Chromium will not start as root without it
+        # bash puts the two ends where Chromium looks for them, in the child only.
+        shell = f'exec "$0" "$@" 3<&{command_r} 4>&{answer_w} {command_r}<&- {answer_w}>&-'
+        try:  # a Popen that fails leaves no process: the pipes are closed all the same
+            self.process = subprocess.Popen(
+                [shutil.which("bash") or "/bin/bash", "-c", shell, chromium_path()] + flags +
+                ["about:blank"], pass_fds=(command_r, answer_w), stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL, stderr=self.stderr)
+        except OSError:
+            os.close(self.command_w)
+            os.close(self.answer_r)
+            shutil.rmtree(self.profile, ignore_errors=True)
+            raise
+        finally:
+            os.close(command_r)
+            os.close(answer_w)
+        try:
+            target = self.call("Target.createTarget", {"url": "about:blank"}, page=False)
+            self.session = self.call("Target.attachToTarget",
+                                     {"targetId": target["targetId"], "flatten": True},
+                                     page=False)["sessionId"]
+            for domain in ("Page", "Runtime", "Log"):
+                self.call(domain + ".enable")
+            self.call("Page.addScriptToEvaluateOnNewDocument", {"source": VIOLATION_LISTENER})
+        except BaseException:
+            self.close()
+            raise
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+    def _message(self, deadline):
+        while b"\0" not in self.buffer:
+            ready, _, _ = select.select([self.answer_r], [], [], max(0.0, deadline - time.time()))
+            if not ready:
+                raise BrowserError("Chromium did not answer in time")
+            chunk = os.read(self.answer_r, 1 << 20)
+            if not chunk:
+                raise BrowserError("Chromium closed its pipe: " + self.log()[-400:])
+            self.buffer += chunk
+        message, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def call(self, method, params=None, page=True):
+        """Sends a command (to the page, or to the browser) and gives its result."""
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if page:
+            message["sessionId"] = self.session
+        os.write(self.command_w, json.dumps(message).encode() + b"\0")
+        deadline = time.time() + self.timeout
+        while True:
+            answer = self._message(deadline)
+            if answer.get("id") != self.next_id:
+                self.events.append(answer)
+                continue
+            if "error" in answer:
+                raise BrowserError(f"{method}: {answer['error']}")
+            return answer.get("result", {})
+
+    def wait_for(self, event, since):
+        """Waits for an event of the page kept at index `since` or later (it may have come
+        already); gives its index."""
+        deadline = time.time() + self.timeout
+        at = since
+        while True:
+            while at < len(self.events):
+                m = self.events[at]
+                if m.get("method") == event and m.get("sessionId") == self.session:
+                    return at
+                at += 1
+            self.events.append(self._message(deadline))
+
+    def evaluate(self, expression):
+        """The value of a JavaScript expression in the page (a promise awaited)."""
+        result = self.call("Runtime.evaluate", {"expression": expression, "awaitPromise": True,
+                                                "returnByValue": True})
+        if "exceptionDetails" in result:
+            raise BrowserError(f"{expression[:40]}: {result['exceptionDetails'].get('text')}")
+        return result["result"].get("value")
+
+    def view(self, width, height, dark=False):
+        """The window's size and the colour scheme the page is told the reader prefers."""
+        self.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                         "deviceScaleFactor": 1, "mobile": False})
+        self.call("Emulation.setEmulatedMedia", {"features": [
+            {"name": "prefers-color-scheme", "value": "dark" if dark else "light"}]})
+        self.evaluate(TWO_FRAMES)
+
+    def load(self, url):
+        """Loads the page and waits until it is shown: its load event, in its own document."""
+        since = len(self.events)
+        self.call("Page.navigate", {"url": url})
+        while True:
+            since = self.wait_for("Page.loadEventFired", since) + 1
+            if self.evaluate("location.href") == url:
+                break
+        self.evaluate(TWO_FRAMES)
+
+    def screenshot(self):
+        """The window as a PNG."""
+        return base64.b64decode(self.call("Page.captureScreenshot", {"format": "png"})["data"])
+
+    def reported(self):
+        """What the browser reported about the page: console calls, exceptions, errors and
+        warnings of its log, and every Content-Security-Policy violation, each as a line."""
+        lines = []
+        for m in self.events:
+            method, p = m.get("method"), m.get("params", {})
+            if method == "Runtime.consoleAPICalled":
+                lines.append(f"console.{p.get('type')}: " + " ".join(
+                    str(a.get("value", a.get("description", ""))) for a in p.get("args", [])))
+            elif method == "Runtime.exceptionThrown":
+                lines.append("exception: " + p.get("exceptionDetails", {}).get("text", ""))
+            elif method == "Log.entryAdded":
+                e = p.get("entry", {})
+                if e.get("level") in ("error", "warning") or csp_text(e.get("text", "")):
+                    lines.append(f"{e.get('source')} {e.get('level')}: {e.get('text')}")
+        for v in self.evaluate("window.__qvnViolations || []"):
+            lines.append(f"Content-Security-Policy violation: {v}")
+        return lines
+
+    def log(self):
+        self.stderr.seek(0)
+        return self.stderr.read().decode("utf-8", "replace")
+
+    def close(self):
+        """Ends the browser (asked first, then killed) once, and gives its log on standard
+        error."""
+        if self.command_w is not None:
+            if self.process.poll() is None:
+                try:
+                    self.call("Browser.close", page=False)
+                except (BrowserError, OSError):
+                    pass
+                try:
+                    self.process.wait(10)
+                except subprocess.TimeoutExpired:
+                    self.process.kill()
+                    self.process.wait()
+            os.close(self.command_w)
+            os.close(self.answer_r)
+            self.command_w = self.answer_r = None  # the numbers may soon be another's
+            shutil.rmtree(self.profile, ignore_errors=True)
+        return self.log()
 
 
-def ink(path):
-    """The background (the top-left pixel) and the share of pixels that differ from it."""
-    width, height, channels, rows = png_pixels(path)
-    background = tuple(rows[0][:3])
-    far = 0
-    for row in rows:
-        for x in range(0, width * channels, channels):
-            if (abs(row[x] - background[0]) > 24 or abs(row[x + 1] - background[1]) > 24 or
-                    abs(row[x + 2] - background[2]) > 24):
-                far += 1
-    return background, far / (width * height)
+def csp_text(text):
+    """A message of Chromium's about a Content-Security-Policy violation."""
+    return "Content Security Policy" in text or "Refused to" in text
 
 
-WRAPPER = """<!DOCTYPE html>
-<html><body style="margin:0">
-<iframe id="narrow" src="{page}" style="width:390px;height:900px;border:0"></iframe>
-<iframe id="wide" src="{page}" style="width:1280px;height:900px;border:0"></iframe>
-<pre id="widths"></pre>
-<script>
-var seen = 0;
-function measure(frame) {{
-  var d = frame.contentDocument, e = d && d.documentElement;
-  document.getElementById('widths').textContent +=
-      frame.id + ' ' + (e ? e.scrollWidth + ' ' + e.clientWidth : 'none') + '\\n';
-}}
-['narrow', 'wide'].forEach(function (id) {{
-  var f = document.getElementById(id);
-  f.addEventListener('load', function () {{ measure(f); }});
-}});
-</script>
-</body></html>
-"""
+def logged_problems(log, page):
+    """What Chromium's log on standard error says about the page: a console message (CSP
+    violations among them), or an error that names it."""
+    return [line for line in log.splitlines()
+            if "CONSOLE" in line or csp_text(line) or
+            (":ERROR:" in line and os.path.basename(page) in line)]
+
+
+def ink(png):
+    """The size of the screenshot, its background (the top-left pixel) and the share of its
+    pixels that differ from it by more than 24 in a channel."""
+    image = Image.open(io.BytesIO(png)).convert("RGB")
+    background = image.getpixel((0, 0))
+    differs = ImageChops.difference(image, Image.new("RGB", image.size, background))
+    red, green, blue = differs.split()
+    far = ImageChops.lighter(ImageChops.lighter(red, green), blue).point(
+        lambda v: 255 if v > 24 else 0)
+    return image.size, background, far.histogram()[255] / (image.width * image.height)
+
+
+# The screenshots: a wide and a narrow window in the light scheme, a narrow one in the dark.
+VIEWS = [(1280, 1200, False), (390, 1600, False), (390, 700, True)]
+
+
+def look_at(tmp, page):
+    """Loads the page in one browser: its DOM, the lines of what Chromium reported about it, and
+    for each view its (width, height, dark), its (scrollWidth, clientWidth) and its PNG."""
+    shots = []
+    with Browser(tmp) as b:
+        b.view(*VIEWS[0])
+        b.load(pathlib.Path(page).as_uri())
+        text = b.evaluate("document.documentElement.outerHTML")
+        for view in VIEWS:
+            b.view(*view)
+            widths = b.evaluate("[document.documentElement.scrollWidth, "
+                                "document.documentElement.clientWidth]")
+            shots.append((view, widths, b.screenshot()))
+        reported = b.reported()
+        log = b.close()
+    return text, reported + [f"in its log: {line}" for line in logged_problems(log, page)], shots
 
 
 def browser_problems(tmp, name, page, doc):
-    problems = []
-    url = "file://" + page
-    out, err = chromium(tmp, url, "--dump-dom", "--virtual-time-budget=3000")
-    if "<svg" not in out and "<main" not in out:
-        return [f"no DOM dumped: {err[-300:]}"]
-    problems += page_problems(out, doc, name)
-    problems += [f"Chromium logged: {l}" for l in logged_errors(err, page)]
-    shots = []
-    for width, height, flags in [(1280, 1200, []), (390, 1600, []),
-                                 (390, 700, ["--force-dark-mode"])]:
-        png = page[:-5] + f"-{width}{'-dark' if flags else ''}.png"
-        _, err = chromium(tmp, url, *flags, f"--screenshot={png}", f"--window-size={width},{height}")
-        problems += [f"Chromium logged: {l}" for l in logged_errors(err, page)]
-        if not os.path.exists(png):
-            problems.append(f"no screenshot at {width} px")
-            continue
-        background, share = ink(png)
-        shots.append((width, flags, background, share))
+    try:
+        text, reported, shots = look_at(tmp, page)
+    except BrowserError as e:
+        return [str(e)]
+    problems = page_problems(text, doc, name)
+    problems += [f"Chromium reported: {line}" for line in reported]
+    for (width, height, dark), (scroll, client), png in shots:
+        label = f"the {width} px{' dark' if dark else ''} screenshot"
+        size, background, share = ink(png)
+        if size != (width, height):
+            problems.append(f"{label} is {size[0]} by {size[1]} px, not {width} by {height}")
         if share < 0.01:
-            problems.append(f"the {width} px screenshot is blank ({share:.2%} not background)")
-        if flags and max(background) > 80:
-            problems.append(f"the dark screenshot's background is {background}")
-        if not flags and min(background) < 200:
-            problems.append(f"the light screenshot's background is {background}")
-    wrapper = os.path.join(os.path.dirname(page), "widths.html")
-    with open(wrapper, "w", encoding="utf-8") as f:
-        f.write(WRAPPER.format(page=os.path.basename(page)))
-    out, _ = chromium(tmp, "file://" + wrapper, "--dump-dom", "--allow-file-access-from-files",
-                      "--virtual-time-budget=3000", "--window-size=1700,1000")
-    widths = dict((m[0], (int(m[1]), int(m[2])))
-                  for m in re.findall(r"(narrow|wide) (\d+) (\d+)", out))
-    for frame in ("narrow", "wide"):
-        if frame not in widths:
-            problems.append(f"the {frame} page's width was not measured")
-        elif widths[frame][0] > widths[frame][1]:
-            problems.append(f"the page is {widths[frame][0]} px wide in a {widths[frame][1]} px "
-                            f"window ({frame})")
+            problems.append(f"{label} is blank ({share:.2%} not background)")
+        if dark and max(background) > 80:
+            problems.append(f"{label}'s background is {background}")
+        if not dark and min(background) < 200:
+            problems.append(f"{label}'s background is {background}")
+        if scroll > client:
+            problems.append(f"the page is {scroll} px wide in a {client} px window"
+                            f"{' (dark)' if dark else ''}")
+    return problems
+
+
+def doctored(text, addition):
+    """The page with its policy (added where the page has none yet) and more before </body>."""
+    if "Content-Security-Policy" not in text:
+        text = text.replace("<head>", "<head>\n" + POLICY, 1)
+    return text.replace("</body>", addition + "</body>", 1)
+
+
+def control_problems(tmp, example):
+    """The checks must see what they look for, and only that: a console message of a page, a
+    CSP violation of the example page doctored to hold an inline script or an image from
+    elsewhere, and nothing at all of the example page under its policy."""
+    violations = lambda lines: [l for l in lines if csp_text(l) or "violation" in l]
+    controls = [
+        ("a page's console message", "<!DOCTYPE html><title>x</title>"
+         "<script>console.error('seen')</script>", lambda lines: lines),
+        ("an inline script", doctored(example, "<script>document.title = 'ran';</script>"),
+         violations),
+        ("an external image", doctored(example, '<img src="http://127.0.0.1:9/none.png" alt=""/>'),
+         violations),
+        ("the example page under its policy", doctored(example, ""), None),
+    ]
+    problems = []
+    for i, (what, text, seen) in enumerate(controls):
+        page = os.path.join(tmp, f"control-{i}.html")
+        with open(page, "w", encoding="utf-8") as f:
+            f.write(text)
+        try:
+            _, reported, _ = look_at(tmp, page)
+        except BrowserError as e:
+            problems.append(f"{what}: {e}")
+            continue
+        if seen is None and reported:
+            problems.append(f"{what}: Chromium reported {reported[0]}")
+        elif seen is not None and not seen(reported):
+            problems.append(f"{what} is not seen in what Chromium reports")
     return problems
 
 
 def check_browser(qvn, cases, examples, tmp):
-    if not shutil.which("chromium"):
+    if not chromium_path():
         print("SKIP: chromium is not on PATH, so the HTML report is not loaded in a browser "
               "(Debian: apt-get install chromium)")
         return SKIP
-    # The log check must see a page's console: a page that logs an error must be caught.
-    control = os.path.join(tmp, "control.html")
-    with open(control, "w") as f:
-        f.write("<!DOCTYPE html><title>x</title><script>console.error('seen')</script>")
-    _, err = chromium(tmp, "file://" + control, "--dump-dom")
-    if not logged_errors(err, control):
-        print("FAIL the console of a page is not seen in Chromium's log")
-        return 1
+    if Image is None:
+        print("SKIP: no Pillow, so the browser's screenshots cannot be read "
+              "(Debian: apt-get install python3-pil)")
+        return SKIP
     jobs = []
     for name in BROWSER_CASES:
         case = os.path.join(cases, name)
@@ -715,13 +919,18 @@ def check_browser(qvn, cases, examples, tmp):
     jobs.append(("example", page, doc))
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 2)) as pool:
+        controls = pool.submit(control_problems, tmp, text)
         results = pool.map(lambda j: (j[0], browser_problems(tmp, *j)), jobs)
         for name, problems in results:
             for p in problems:
                 print(f"FAIL {name}: {p}")
             failed += bool(problems)
-    print(f"html in Chromium: {len(jobs)} pages loaded, dumped and shot at 1280 and 390 px")
-    print(f"{len(jobs) - failed} passed, {failed} failed")
+        for p in controls.result():
+            print(f"FAIL the check itself: {p}")
+        failed += bool(controls.result())
+    print(f"html in Chromium: {len(jobs)} pages loaded, one browser each, read and shot at "
+          "1280 and 390 px, light and dark; 4 control pages")
+    print(f"{len(jobs) + 1 - failed} passed, {failed} failed")
     return 1 if failed else 0
 
 

@@ -21,6 +21,7 @@ Exits 77 (skipped) when the jsonschema module is missing or there is nothing to 
 import codecs
 import concurrent.futures
 import json
+import multiprocessing
 import os
 import re
 import shutil
@@ -119,24 +120,33 @@ RULE_HOURS = b"------------------------------------------------------"
 
 
 def hour_table(r, main):
-    """The rows and totals of a rate table, its heading read."""
-    r.take_match(rb"Hour     160     80     40     20     15     10 .*", "the hour table's column line")
+    """The rows and totals of a rate table, its heading read. With --modern a column of its own
+    follows the 10 m column for each band of 50 MHz and up that the log uses, named as the log
+    names the band."""
+    m = r.take_match(rb"Hour     160     80     40     20     15     10((?: {1,6}\S{1,6})*?)"
+                     rb"(?:    Rate Total    Pct|  Total    Pct)", "the hour table's column line")
+    above = [name.decode() for name in m.group(1).split()]
+    names = BANDS + above
+    n = len(names)
+    expect(m.group(1) == b"".join(b"%7s" % name.encode() for name in above),
+           f"report line {r.at}: the columns above 10 m are not 7 characters each")
     r.take_match(rb"-+", "the rule under the column line")
+    rule = RULE_HOURS + b"-------" * len(above)
     rows = []
-    while r.peek() != RULE_HOURS:
+    while r.peek() != rule:
         line = r.take("an hour row")
         m = re.fullmatch(rb"(\d\d)00 (.*)", line)
         expect(m is not None, f"report line {r.at}: {line!r} is no hour row")
-        v = cells(m.group(2), 7, 9 if main else 8, "an hour row")
-        row = {"clock": int(m.group(1)) * 100, "bands": band_dict(v[:6]), "total": v[6]}
+        v = cells(m.group(2), 7, n + (3 if main else 2), "an hour row")
+        row = {"clock": int(m.group(1)) * 100, "bands": dict(zip(names, v[:n])), "total": v[n]}
         if main:
-            row["running"] = v[7]
+            row["running"] = v[n + 1]
         row["percent"] = v[-1]
         rows.append(row)
-    r.take_exact(RULE_HOURS)
+    r.take_exact(rule)
     m = r.take_match(rb"Total(.*)", "the totals row")
-    v = cells(m.group(1), 7, 7, "the totals row")
-    return rows, {"bands": band_dict(v[:6]), "total": v[6]}
+    v = cells(m.group(1), 7, n + 1, "the totals row")
+    return rows, {"bands": dict(zip(names, v[:n])), "total": v[n]}
 
 
 def key_summary(r, width, rule, totals):
@@ -430,20 +440,10 @@ def clock_of(time):
     return time[11:13] + time[14:16]
 
 
-def hf(bands):
-    """The six bands the report's columns show; with --modern the main rate table of the
-    document also has the bands of 50 MHz and up, which the report counts in the totals alone."""
-    return {b: bands[b] for b in BANDS}
-
-
-def hf_totals(totals):
-    return {"bands": hf(totals["bands"]), "total": totals["total"]}
-
-
 def check_hour_rows(doc_rows, rows, what):
     equal(len(doc_rows), len(rows), f"{what}: the number of hour rows")
     for i, (d, want) in enumerate(zip(doc_rows, rows)):
-        got = {k: hf(d[k]) if k == "bands" else d[k] for k in want}
+        got = {k: d[k] for k in want}
         equal(got, want, f"{what}: hour row {i + 1}")
         if d["hour"] is not None:
             equal(int(clock_of(d["hour"])), d["clock"], f"{what}: hour row {i + 1}'s hour and clock")
@@ -455,7 +455,7 @@ def check_hour_rows(doc_rows, rows, what):
 def check_figures(doc, f):
     equal(doc["totals"], f["totals"], "totals")
     check_hour_rows(doc["rates"]["rows"], f["rates"]["rows"], "rates")
-    equal(hf_totals(doc["rates"]["totals"]), f["rates"]["totals"], "rates: totals")
+    equal(doc["rates"]["totals"], f["rates"]["totals"], "rates: totals")
     for b in doc["rates"]["totals"]["bands"].keys() - set(BANDS):
         expect(sum(row["bands"][b] for row in doc["rates"]["rows"]) <= doc["rates"]["totals"]["bands"][b],
                f"rates: the {b} band's hours add up to more than its total")
@@ -717,6 +717,22 @@ def log_runs(qvn, validator, log, cty, extra):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+# The schema's validator, made before the worker processes start, which inherit it.
+VALIDATOR = None
+
+
+def run_job(fn, args):
+    """One golden case or log run, in a worker process: None when it passed, else what failed."""
+    try:
+        fn(args[0], VALIDATOR, *args[1:])
+    except Mismatch as e:
+        return str(e)
+    except jsonschema.ValidationError as e:
+        where = "/".join(map(str, e.absolute_path))
+        return e.message + (f" (at {where})" if where else "")
+    return None
+
+
 def schema_describes_every_member(schema, where="schema"):
     """Every member that the schema names has a description of its own."""
     if isinstance(schema, dict):
@@ -759,13 +775,14 @@ def main(argv):
         schema = json.load(s)
     jsonschema.Draft202012Validator.check_schema(schema)
     schema_describes_every_member(schema)
-    validator = jsonschema.Draft202012Validator(schema)
+    global VALIDATOR
+    VALIDATOR = jsonschema.Draft202012Validator(schema)
 
-    jobs = []  # (name, function, arguments)
+    jobs = []  # (name, function, arguments after the validator)
     for c in sorted(os.listdir(cases)) if cases else []:
         case = os.path.join(cases, c)
         if os.path.isdir(os.path.join(case, "expected")):
-            jobs.append((c, golden_case, (qvn, validator, case)))
+            jobs.append((c, golden_case, (qvn, case)))
     extra_logs = []
     for d in logs:
         if os.path.isdir(d):
@@ -779,23 +796,24 @@ def main(argv):
             for extra in ([], ["--modern"]):
                 label = os.path.relpath(log, os.path.dirname(os.path.dirname(log)))
                 label += (" with cty.dat" if c else "") + (" --modern" if extra else "")
-                jobs.append((label, log_runs, (qvn, validator, log, c, extra)))
+                jobs.append((label, log_runs, (qvn, log, c, extra)))
 
     if not jobs:
         print("SKIP: no golden case, real log or reference log was found")
         return 77
     passed = failed = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
-        futures = [(name, pool.submit(fn, *a)) for name, fn, a in jobs]
+    # Worker processes, not threads: reading the reports and validating the documents is Python's
+    # own work, which threads of one process would take in turn.
+    with concurrent.futures.ProcessPoolExecutor(max_workers=min(8, os.cpu_count() or 1),
+                                                mp_context=multiprocessing.get_context("fork")) as pool:
+        futures = [(name, pool.submit(run_job, fn, a)) for name, fn, a in jobs]
         for name, fut in futures:
-            try:
-                fut.result()
+            failure = fut.result()
+            if failure is None:
                 passed += 1
-            except (Mismatch, jsonschema.ValidationError) as e:
+            else:
                 failed += 1
-                message = e.message if isinstance(e, jsonschema.ValidationError) else str(e)
-                where = "/".join(map(str, e.absolute_path)) if isinstance(e, jsonschema.ValidationError) else ""
-                print(f"FAIL {name}: {message}" + (f" (at {where})" if where else ""))
+                print(f"FAIL {name}: {failure}")
     print(f"json documents: {passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
 

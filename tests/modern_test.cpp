@@ -351,7 +351,8 @@ const GeneralCase kGeneral[] = {
     {"calls_only", "F6JOE PA0CMU", "PA0CMU", "", "-"},
     {"calls_and_transmitter", "F6JOE PA0CMU 0", "PA0CMU", "", "0"},
     {"spaces_and_line_end", "  F6JOE   5NN  PA0CMU  5NN   14  ", "PA0CMU", "5NN", "14"},
-    {"long_fields_cut", "F6JOE 599 PA0CMU7890123456 LONGFIELD9", "PA0CMU789012345", "LONGFIE", "-"},
+    {"long_fields_cut", "F6JOE 599 PA0CMUVWXYZABCDEFG LONGFIELD9", "PA0CMUVWXYZABCD", "LONGFIE",
+     "-"},
     {"sent_call_only", "F6JOE", "", "", ""},
     {"nothing_after_the_time", "", "", "", ""},
 };

@@ -72,7 +72,7 @@ class PublishedCountryFile : public testing::Test {
   // Where the whole file places the prefix, without the table's capacity.
   std::string placedByAll(const cty::Lookup& all, std::string_view prefix) const {
     const int record = all.record(prefix);
-    if (record == 0) return std::string(Unknown) + "/??";
+    if (record == 0) return std::string(kUnknownCountryText) + "/??";
     return whole.records[record - 1].country + "/" + whole.records[record - 1].continent;
   }
 

@@ -17,6 +17,7 @@ struct Contact {
   FixedText<12> txdate;           // the date text as written
   unsigned thistxtimeint = 0;     // minute of the day after the time-order rule
   FixedText<16> rxcall;           // the received call, as written
+  int rxcallend = 0;              // the column of the record just after the received call
   FixedText<8> rxexch;            // signal-report contests: the received exchange item
   FixedText<12> rxname;           // NAQP, NA-SPRINT: name; FIELD-DAY: category
   FixedText<4> rxqth;             // NAQP, NA-SPRINT: QTH; FIELD-DAY: section

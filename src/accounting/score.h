@@ -23,13 +23,12 @@ struct ScoredCountry {
   std::uint8_t cqZone = 0, ituZone = 0;  // 0: not known
   bool maritimeMobile = false;           // /MM or /AM: in no country
   bool known = false;                    // the lookup found the call's country
-  // The entity's index in Countries::entities() on each list, when the caller has it, else
-  // -1. Given, they must be the indexes of cqEntity and dxccEntity (the same index for the
-  // same text, on every QSO): the scorer then reads an entity's text once, not on each QSO,
-  // with the same results. They may be given on some QSOs and not on others; an index past
-  // the first 4,096 is read as its text each time.
-  int cqEntityId = -1;
-  int dxccEntityId = -1;
+  // The entity's index in the country file's list of entities (Countries::entities()) on
+  // each list, when the caller has it (-1: not given). Given, they must be the indexes of
+  // cqEntity and dxccEntity (the same index for the same text, on every QSO): the scorer then
+  // reads an entity's text once, not on each QSO, with the same results. They may be given on
+  // some QSOs and not on others; an index past the first 4,096 is read as its text each time.
+  int cqEntityId = -1, dxccEntityId = -1;
 };
 
 // One contact as the caller read it. The views must stay valid during add() only: the scorer
@@ -40,19 +39,19 @@ struct ScoredQso {
   Band band = Band::kNone;
   long khz = 0;  // the frequency in kHz as logged (the score reads the band)
   ModeClass mode = ModeClass::kCw;
-  std::string_view call;                       // the received call as written
+  std::string_view call;  // the received call as written
+  // The caller's dense number of the distinct call (0 <= callId < Scorer::kDupeKeyCap), from
+  // its dupe sheet: the same for the same first 12 characters in capitals, and a different one
+  // for different ones. Given, the scorer keys its dupes by it instead of by the call's text,
+  // with the same results; -1 (or any number outside 0..kDupeKeyCap-1): the scorer keys the
+  // call itself. Give it on every QSO of a log or on none: a call keyed once by its number and
+  // once by its text counts as two calls. The CA-QSO-PARTY, whose keys hold the county sent
+  // too, keys by text whatever is given.
+  int callId = -1;
   ScoredCountry country;                       // the received call's country
   std::string_view wpxPrefix;                  // the received call's WPX prefix (N8BJQ/KH9: KH9)
   std::span<const std::string_view> received;  // the received exchange, a view per word
   std::span<const std::string_view> sent;      // the sent exchange, a view per word
-  // A dense number of the distinct call, 0 <= callId < Scorer::kDupeKeyCap, from the caller's
-  // dupe sheet: the same number for the same first 12 characters of the call in capitals, and
-  // a different one for different ones. Given, the scorer keys its dupes by it instead of by the
-  // call's text, with the same results; -1 (or any number outside 0..kDupeKeyCap-1): by the
-  // text. Give it on every QSO of a log or on none: a call keyed once by its number and once
-  // by its text counts as two calls. The CA-QSO-PARTY, whose keys hold the county sent too,
-  // keys by text whatever is given.
-  int callId = -1;
 };
 
 // The power category of the own station (CATEGORY-POWER:).

@@ -181,6 +181,8 @@ unsigned markupMask32(const char* in) {
 
 }  // namespace
 
+// The AVX2 blocks where the processor runs AVX2 and QVN_NO_AVX2 does not turn them off
+// (wide::hasAvx2), else the blocks of two 16-byte scans: the same text either way.
 std::size_t escapeSome(std::string_view text, std::size_t i, char* d, std::size_t& out,
                        std::size_t end) {
 #if defined(QVN_WIDE_AVX2)
@@ -192,7 +194,8 @@ std::size_t escapeSome(std::string_view text, std::size_t i, char* d, std::size_
 bool plainText(std::string_view text) {
   static constexpr auto kPlain = [] {
     std::array<bool, 256> plain{};
-    for (unsigned c = 0; c < 256; ++c) plain[c] = wide::isPlainMarkupByte(static_cast<unsigned char>(c));
+    for (unsigned c = 0; c < 256; ++c)
+      plain[c] = wide::isPlainMarkupByte(static_cast<unsigned char>(c));
     return plain;
   }();
   for (const char c : text) {

@@ -1,12 +1,18 @@
 // The wide reads: 16 characters compared at once (SSE2, or one at a time where the machine has
 // none; 32 for a page's text where the processor runs AVX2), the scans and copies made of them,
 // and the padded buffer that they read from.
+//
+// The AVX2 path is chosen while running, and the environment variable QVN_NO_AVX2 turns it off:
+// set to anything but nothing or 0 (QVN_NO_AVX2=1 qvn log.cbr report.txt), the process takes the
+// path of a processor without AVX2 wherever it has a choice, so that the tests and the benchmark
+// run both paths on a machine that has it. It is read once, at the first choice of a process.
 #pragma once
 
 #include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -237,12 +243,37 @@ inline unsigned markupMask16(const char* in) {
 #endif
 }
 
+// ---- The choice of the AVX2 path.
+
+// True when the environment variable QVN_NO_AVX2 is set to anything but an empty text or "0":
+// the process then takes the paths of a processor without AVX2. Read at the first call only.
+inline bool avx2TurnedOff() {
+  static const bool off = [] {
+    const char* v = std::getenv("QVN_NO_AVX2");  // NOLINT(concurrency-mt-unsafe): read once
+    return v != nullptr && v[0] != '\0' && !(v[0] == '0' && v[1] == '\0');
+  }();
+  return off;
+}
+
+// True when the processor runs AVX2, so that the functions marked for it may be called (false
+// where this build has none), whatever QVN_NO_AVX2 says.
+inline bool processorHasAvx2() {
 #if defined(QVN_WIDE_AVX2)
-// True when the processor runs AVX2, so that the functions marked for it may be called.
-inline bool hasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");  // the machine's, not a run's
   return has;
+#else
+  return false;
+#endif
 }
+
+// True when the AVX2 path is taken: the processor runs AVX2 and QVN_NO_AVX2 does not turn it
+// off. The same answer for the whole process.
+inline bool hasAvx2() {
+  static const bool taken = processorHasAvx2() && !avx2TurnedOff();
+  return taken;
+}
+
+#if defined(QVN_WIDE_AVX2)
 
 // markupMask16 of 32 bytes at once, on an AVX2 processor (hasAvx2()): bit k set when byte k of
 // the 32 at in is not plain. Each byte's low and high half pick a set of classes from a table

@@ -12,6 +12,7 @@
 #include "contest/contest.h"
 #include "export/log_view.h"
 #include "export/minute_timeline.h"
+#include "export/score_document.h"
 #include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
 #include "report/report.h"
 
@@ -121,7 +122,7 @@ Json logPart(const RunModel& s) {
                             {"singleOperator", s.header.singleop != 0},
                             {"twoTransmitters", s.header.multi2 != 0},
                             {"mixedMode", isMixedCategory(s.header)}});
-  log["operators"] = text(s.header.operators.view());
+  log["operators"] = text(operatorsShown(s.header));
   // --modern reads the LOCATION: line as the section.
   log["arrlSection"] = headerValue(lines, "ARRL-SECTION:", s.header.modern ? "LOCATION:" : "");
   log["dxStation"] = s.header.arrlsectionisdx != 0;
@@ -193,10 +194,11 @@ Json hourRow(const RunModel& s, const Clock& clock, int slot, const int* row) {
 }
 
 // --modern: the VHF bands of the log, those with a counted QSO, added to the bands of an hour
-// row of the main table (or of its totals, row 0), after the HF bands.
-void addVhfBands(const RunModel& s, int row, Json& bands) {
-  for (int b = 1; b <= kVhfBands; ++b) {
-    if (s.hours.VhfHourTotals[0][b] != 0) bands[kVhfBandNames[b]] = s.hours.VhfHourTotals[row][b];
+// row of a rate table (or of its totals, row 0), after the HF bands: the report's columns.
+void addVhfBands(const Figures& f, const int (*table)[kVhfBands + 1], int row, Json& bands) {
+  for (int k = 0; k < f.vhfcolumncount; ++k) {
+    const int b = f.vhfcolumns[k];
+    bands[kVhfBandNames[b]] = table[row][b];
   }
 }
 
@@ -205,41 +207,45 @@ Json mainRateTable(const RunModel& s, const Clock& clock) {
   Json rows = Json::array();
   for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
     Json r = hourRow(s, clock, slot, s.hours.HourBandTotals[slot]);
-    addVhfBands(s, slot, r["bands"]);
+    addVhfBands(f, s.hours.VhfHourTotals, slot, r["bands"]);
     r["running"] = f.running[slot];
     r["percent"] = shown(f.runningpct[slot]);
     rows.push_back(std::move(r));
   }
   Json totalBands = bandCounts(s.hours.HourBandTotals[0]);
-  addVhfBands(s, 0, totalBands);
+  addVhfBands(f, s.hours.VhfHourTotals, 0, totalBands);
   return object(
       {{"rows", std::move(rows)},
        {"totals", object({{"bands", std::move(totalBands)}, {"total", s.sheet.totalnetq}})}});
 }
 
 Json transmitterTable(const RunModel& s, const Clock& clock, const FixedText<4>& label,
-                      const int (*table)[kBandColumns], const unsigned* running, const float* pct,
-                      int total) {
+                      const int (*table)[kBandColumns], const int (*vhf)[kVhfBands + 1],
+                      const unsigned* running, const float* pct, int total) {
   Json rows = Json::array();
   for (int slot = s.figures.hourstart; slot <= s.figures.hourend; ++slot) {
     Json r = hourRow(s, clock, slot, table[slot]);
+    addVhfBands(s.figures, vhf, slot, r["bands"]);
     r["running"] = running[slot];
     r["percent"] = shown(pct[slot]);
     rows.push_back(std::move(r));
   }
+  Json totalBands = bandCounts(table[0]);
+  addVhfBands(s.figures, vhf, 0, totalBands);
   return object({{"label", text(label.view())},
                  {"rows", std::move(rows)},
-                 {"totals", object({{"bands", bandCounts(table[0])}, {"total", total}})}});
+                 {"totals", object({{"bands", std::move(totalBands)}, {"total", total}})}});
 }
 
 Json splitTables(const RunModel& s, const Clock& clock) {
   const Figures& f = s.figures;
   if (!f.splittables) return nullptr;
   Json tables = arrayWithRoom(2);
-  tables.push_back(transmitterTable(s, clock, s.tallies.tx0, s.tallies.tx0HourBandTotals,
-                                    f.cumtx0qsos, f.tx0Hourpct, s.tallies.tx0totalnetq));
-  tables.push_back(transmitterTable(s, clock, s.tallies.tx1, s.tallies.tx1HourBandTotals,
-                                    f.cumtx1qsos, f.tx1Hourpct, s.tallies.tx1totalnetq));
+  const Tallies& t = s.tallies;
+  tables.push_back(transmitterTable(s, clock, t.tx0, t.tx0HourBandTotals, t.tx0VhfHourTotals,
+                                    f.cumtx0qsos, f.tx0Hourpct, t.tx0totalnetq));
+  tables.push_back(transmitterTable(s, clock, t.tx1, t.tx1HourBandTotals, t.tx1VhfHourTotals,
+                                    f.cumtx1qsos, f.tx1Hourpct, t.tx1totalnetq));
   return object(
       {{"by", s.header.multi2 != 0 ? "transmitter" : "mode"}, {"tables", std::move(tables)}});
 }
@@ -455,7 +461,7 @@ namespace {
 
 Json buildDocument(const RunModel& s, const DocumentRun& about) {
   const Clock clock{s.figures.firstday};
-  Json d = objectWithRoom(22);
+  Json d = objectWithRoom(23);
   d["qvn"] = version;
   d["schema"] = kDocumentSchema;
   d["log"] = logPart(s);
@@ -482,6 +488,7 @@ Json buildDocument(const RunModel& s, const DocumentRun& about) {
   figure("callAreas", complete ? callAreas(s) : Json());
   figure("bandSummaries", complete ? bandSummaries(s) : Json());
   figure("operating", complete ? operating(s, clock) : Json());
+  figure("score", complete ? scoreDocument(s.score, s.sheet, s.figures.firstday) : Json());
   return d;
 }
 

@@ -60,7 +60,9 @@ void writeHtmlReport(Sink& out, const RunModel& m, const PageRun& about,
   p.raw("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n");
   p.raw("<meta name=\"color-scheme\" content=\"light dark\"/>\n<title>");
   appendName(p, m.header);
-  p.raw(" \u2013 Quorvane report</title>\n<style>").raw(html::kStyle).raw("</style>\n</head>\n");
+  p.raw(" \u2013 Quorvane report</title>\n<style>").raw(html::kStyle);
+  if (m.figures.vhfcolumncount > 0) p.raw(html::kVhfStyle);
+  p.raw("</style>\n</head>\n");
   p.raw("<body>\n<header><h1>");
   appendName(p, m.header);
   p.raw("</h1>\n");

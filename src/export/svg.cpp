@@ -11,6 +11,13 @@ constexpr const char* kMarkClasses[3][kBands + 1] = {
     {"bar b160", "bar b80", "bar b40", "bar b20", "bar b15", "bar b10", "bar bx"},
     {"seg b160", "seg b80", "seg b40", "seg b20", "seg b15", "seg b10", "seg bx"}};
 
+// The colours of the bands above 10 m, in the order the log's bands take them.
+constexpr int kVhfColours = 6;
+constexpr const char* kVhfMarkClasses[3][kVhfColours] = {
+    {"key v0", "key v1", "key v2", "key v3", "key v4", "key v5"},
+    {"bar v0", "bar v1", "bar v2", "bar v3", "bar v4", "bar v5"},
+    {"seg v0", "seg v1", "seg v2", "seg v3", "seg v4", "seg v5"}};
+
 }  // namespace
 
 void openChart(Page& p, const char* kind, const char* title, double height, Page& alt) {
@@ -44,13 +51,30 @@ const char* markClass(Mark mark, int b) {
   return kMarkClasses[static_cast<int>(mark)][b >= 0 && b < kBands ? b : kBands];
 }
 
-void bandLegend(Page& p, double x, double y, bool others) {
-  for (int b = 0; b <= kBands; ++b) {
-    if (b == kBands && !others) break;
-    rectStart(p, markClass(Mark::kKey, b), x + b * 66, y - 10, 11, 11);
+const char* vhfMarkClass(Mark mark, int k) {
+  return kVhfMarkClasses[static_cast<int>(mark)][k >= 0 ? k % kVhfColours : 0];
+}
+
+void bandLegend(Page& p, double x, double y, bool others,
+                const std::vector<std::string>& vhfNames) {
+  const int vhf = static_cast<int>(vhfNames.size());
+  const int entries = kBands + vhf + (others ? 1 : 0);
+  double step = 66;
+  if (x + step * entries > kRight) step = (kRight - x) / entries;
+  for (int e = 0; e < entries; ++e) {
+    const double at = x + e * step;
+    const bool band = e < kBands, above = !band && e < kBands + vhf;
+    rectStart(p,
+              band    ? markClass(Mark::kKey, e)
+              : above ? vhfMarkClass(Mark::kKey, e - kBands)
+                      : markClass(Mark::kKey, kBands),
+              at, y - 10, 11, 11);
     p.raw("/>");
-    label(p, x + b * 66 + 15, y, b < kBands ? std::string(kBandNames[b]) + " m" : "others", "start",
-          "small");
+    label(p, at + 15, y,
+          band    ? std::string(kBandNames[e]) + " m"
+          : above ? vhfNames[static_cast<std::size_t>(e - kBands)]
+                  : std::string("others"),
+          "start", "small");
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/html_page.h"
 
@@ -31,8 +32,14 @@ void rectStart(Page& p, const char* cls, double x, double y, double w, double h)
 enum class Mark { kKey, kBar, kSeg };
 // The class of band b's mark (its index in kBandNames, or any other for the grey).
 const char* markClass(Mark mark, int b);
-// The band palette's legend; `others` adds the grey of the bands above 10 m.
-void bandLegend(Page& p, double x, double y, bool others);
+// --modern: the class of the mark of the k-th band above 10 m that the log uses (0 its lowest,
+// as the report's columns go), a colour of its own among the first six of them.
+const char* vhfMarkClass(Mark mark, int k);
+// The band palette's legend: the six bands, then each band above 10 m that the log uses by
+// name (vhfNames, as the legend writes them: "50 MHz", "1.2 GHz"), then, with `others`, the grey
+// of the QSOs that no band shown holds. The entries share the row from x to the right edge.
+void bandLegend(Page& p, double x, double y, bool others,
+                const std::vector<std::string>& vhfNames = {});
 
 // The least of 1, 2 or 5 times a power of ten that divides 0..max into at most `ticks` steps.
 long long niceStep(long long max, int ticks);

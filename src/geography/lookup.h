@@ -29,7 +29,7 @@ inline void lookupPrefix(PrefixTable& t) {
 
 // The country text and continent code of the current lookup result.
 inline std::string_view lookupCountryText(const PrefixTable& t) {
-  if (t.ctyunknown) return Unknown;
+  if (t.ctyunknown) return kUnknownCountryText;
   return t.startofctypfx[t.ctypfx - 1].country.view();
 }
 inline std::string_view lookupContinent(const PrefixTable& t) {

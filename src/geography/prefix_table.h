@@ -19,7 +19,7 @@ constexpr int kMaxCountryRecords = 499;
 constexpr const char* CONTINENTS[8] = {"T.", "NA", "SA", "EU", "AS", "AF", "OC", "??"};
 constexpr const char* CONTNAMES[8] = {"Total", "North America", "South America", "Europe",
                                       "Asia",  "Africa",        "Oceania",       "???"};
-constexpr const char* Unknown = "???";
+constexpr const char* kUnknownCountryText = "???";
 
 // One entry of the prefix table, as the country file lists it.
 struct CtyEntry {

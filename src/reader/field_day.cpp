@@ -15,6 +15,7 @@ RecordOutcome readFieldDayExchange(QsoRecord& r) {
     return RecordOutcome::kFatal;
   readField(r, r.txqth, kWord);
   readField(r, r.qso.rxcall, kWord);
+  r.qso.rxcallend = r.col;
   if (!readField(r, r.qso.rxname,
                  {FirstChar::kSevenBit, CopyRule::kWord, false, "Received category"}))
     return RecordOutcome::kFatal;

@@ -28,6 +28,7 @@ bool readNamesAndCall(QsoRecord& r) {
   if (!readField(r, r.txname, kSentName)) return false;
   readField(r, r.txqth, kWord);
   readField(r, r.qso.rxcall, kWord);
+  r.qso.rxcallend = r.col;
   if (Serials && !readField(r, r.rxnr, kReceivedSerial)) return false;
   return readField(r, r.qso.rxname, kReceivedName);
 }

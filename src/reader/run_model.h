@@ -5,6 +5,7 @@
 #include "accounting/dupesheet.h"
 #include "accounting/figures.h"
 #include "accounting/hours.h"
+#include "accounting/run_score.h"
 #include "accounting/tallies.h"
 #include "base/problem.h"
 #include "base/reading_mode.h"
@@ -24,6 +25,7 @@ struct RunModel {
   HourTotals hours;      // the hour slots and the minute timeline
   Tallies tallies;       // multipliers, names, continents, transmitters, Sweepstakes
   Figures figures;       // what the report works out from the tallies
+  RunScore score;        // the claimed score by the contest's rules, when an output asks
   Problems problems;     // the stop and the lines left out
 };
 

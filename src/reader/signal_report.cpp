@@ -35,6 +35,7 @@ RecordOutcome readSignalReportExchange(QsoRecord& r, const HeaderFacts& h, Sink&
   readField(r, r.txexch, kWord);
   if (rttyExtra) skipField(r, CopyRule::kWord);
   readField(r, q.rxcall, kWord);
+  q.rxcallend = r.col;
   if (!readField(r, r.rxrst,
                  {FirstChar::kDigit, CopyRule::kWord, true, "Received RST number",
                   FieldWording::kContestRecord}))
@@ -57,6 +58,7 @@ RecordOutcome readStewPerryExchange(QsoRecord& r, const HeaderFacts& h, Sink& re
     return readSignalReportExchange(r, h, report);
   readField(r, r.txexch, kWord);
   readField(r, r.qso.rxcall, kWord);
+  r.qso.rxcallend = r.col;
   readReceivedExchange(r, report);
   if (h.multi2 != 0) readTransmitterField(r);
   return RecordOutcome::kNext;

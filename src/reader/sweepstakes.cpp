@@ -7,14 +7,17 @@ namespace qvn {
 
 RecordOutcome readSweepstakesExchange(QsoRecord& r) {
   Contact& q = r.qso;
-  const bool ok =
+  const bool sent =
       readField(r, r.txnr,
                 {FirstChar::kDigit, CopyRule::kDigitRun, false, "Transmit qso number"}) &&
       readField(r, r.txprecedent, {FirstChar::kLetter, CopyRule::kWord, false, "Precedent"}) &&
       readField(r, r.txcheck, {FirstChar::kDigit, CopyRule::kDigitRun, false, "SS Check"}) &&
       readField(r, r.txsection, {FirstChar::kLetter, CopyRule::kWord, false, "SS Section name"}) &&
       readField(r, q.rxcall,
-                {FirstChar::kLetterOrDigit, CopyRule::kWord, false, "A received callsign"}) &&
+                {FirstChar::kLetterOrDigit, CopyRule::kWord, false, "A received callsign"});
+  if (!sent) return RecordOutcome::kFatal;
+  q.rxcallend = r.col;
+  const bool received =
       readField(r, r.rxnr,
                 {FirstChar::kDigit, CopyRule::kDigitRun, false, "A received SS QSO number"}) &&
       readField(r, q.rxprecedent, {FirstChar::kLetter, CopyRule::kWord, false, "SS Precedent"}) &&
@@ -22,7 +25,7 @@ RecordOutcome readSweepstakesExchange(QsoRecord& r) {
                 {FirstChar::kDigit, CopyRule::kDigitRun, false, "Received SS check number"}) &&
       readField(r, q.rxsection,
                 {FirstChar::kLetter, CopyRule::kLineWord, false, "Received SS section"});
-  return ok ? RecordOutcome::kNext : RecordOutcome::kFatal;
+  return received ? RecordOutcome::kNext : RecordOutcome::kFatal;
 }
 
 }  // namespace qvn

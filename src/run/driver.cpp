@@ -37,6 +37,8 @@ std::unique_ptr<RunModel> newModel(const Options& options) {
   auto m = std::make_unique<RunModel>();
   m->header.modern = options.modern;
   m->reading.keepgoing = options.keepGoing;
+  m->score.asked = scoreAsked(options);
+  m->score.countryFileNamed = options.cty;
   setUpDupesheet(m->sheet, options.modern);
   return m;
 }
@@ -57,10 +59,12 @@ int writeReport(RunModel& m, const RunPlace& place, FileSink& report, const Opti
   showProgress(place.console.out, place.console.terminal, m.facts.qsorecords);
   workOutFigures(m.figures, m.header, m.sheet, m.hours, m.tallies, m.prefixes,
                  minimumBreak(options, m.header));
+  workOutScore(m.score);
   writeRateTables(report, m.hours, m.tallies, m.sheet, m.figures);
   writeRateAnalysis(report, m.hours, m.figures);
   writeBreakdownSummaries(report, m.sheet, m.tallies, m.figures);
   writeContestSummaries(report, m.sheet, m.tallies, m.figures);
+  if (options.score) writeScoreSection(report, m.score, m.sheet, m.header.contestname.view());
   if (m.problems.leftout.empty()) return kStatusDone;
   writeLeftOutLines(report, m.problems);
   place.console.out.out("\n--> %zu QSO: lines were left out; the report lists them.\n",
@@ -82,11 +86,19 @@ constexpr const char* kUsage =
     "  --html FILE          also write an HTML report with charts to FILE\n"
     "  --min-break MINUTES  the shortest break counted as off time (CQ-WPX 60, others 30)\n"
     "  --modern             read the log as today's loggers write it: present-day contest\n"
-    "                       names, any other contest, CHECKLOG, grids, DG and FM, VHF bands,\n"
-    "                       records out of time order (e.g. qvn --modern ARRL-FD.log r.txt)\n"
+    "                       names, any other contest, CHECKLOG, grids, DG and FM, VHF bands\n"
+    "                       (a column each in the hour tables), tabs between fields, times\n"
+    "                       19.03 and 19:03, records out of time order\n"
+    "                       (e.g. qvn --modern ARRL-FD.log r.txt)\n"
     "  --keep-going         leave a bad QSO: line out and read on; the report lists every\n"
     "                       line left out, status 3 (e.g. qvn --keep-going cqp.log r.txt)\n"
     "  --help, --version    this text, or the version, as the one argument\n"
+    "\n"
+    "With --modern, a contest outside the table is read with a general layout: the received\n"
+    "call is the word shaped like a call (a digit in it, a letter last once /P, /M, /MM, /QRP\n"
+    "or /digit is set aside, no signal report) at the place after the sent call where such\n"
+    "words take the most values over the log, the later place on a tie; a line without one\n"
+    "there takes its first such word after the sent exchange, a line without any is bad.\n"
     "\n"
     "Country and continent statistics need the country file CTY.DAT (or cty.dat) in the\n"
     "working folder.\n"

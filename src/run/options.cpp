@@ -58,6 +58,10 @@ Request readCommandLine(const std::vector<std::string>& args, Options& options,
         return Request::kRefused;
       }
       options.minBreak = minutes;
+    } else if (auto c = valueOf("--cty", args, at, missing)) {
+      options.cty = *c;
+    } else if (arg == "--score") {
+      options.score = true;
     } else if (arg == "--modern") {
       options.modern = true;
     } else if (arg == "--keep-going") {
@@ -73,13 +77,18 @@ Request readCommandLine(const std::vector<std::string>& args, Options& options,
       return Request::kRefused;
     }
     if ((arg.rfind("--json", 0) == 0 && options.json.empty()) ||
-        (arg.rfind("--html", 0) == 0 && options.html.empty())) {
+        (arg.rfind("--html", 0) == 0 && options.html.empty()) ||
+        (arg.rfind("--cty", 0) == 0 && options.cty.empty())) {
       error = "qvn: option '" + arg + "' needs a file name; try 'qvn --help'.";
       return Request::kRefused;
     }
   }
   options.names.assign(args.begin() + static_cast<long>(at), args.end());
   return Request::kRun;
+}
+
+bool scoreAsked(const Options& options) {
+  return options.score || !options.json.empty() || !options.html.empty();
 }
 
 }  // namespace qvn

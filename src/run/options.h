@@ -14,6 +14,8 @@ struct Options {
   std::optional<int> minBreak;     // --min-break MINUTES: the shortest off period
   bool modern = false;             // --modern: read the log as today's Cabrillo 3 writes it
   bool keepGoing = false;          // --keep-going: leave a bad QSO: record out and read on
+  bool score = false;              // --score: the claimed score's section in the report
+  std::string cty;                 // --cty FILE: the score's country file, or empty
   std::vector<std::string> names;  // what is left: the log and the report, when two
 };
 
@@ -26,5 +28,9 @@ enum class Request { kRun, kHelp, kVersion, kRefused };
 // begins with "--" can still be given after it. --help and --version are options only as the
 // one argument. kRefused comes with the message to print in error.
 Request readCommandLine(const std::vector<std::string>& args, Options& options, std::string& error);
+
+// True when an output of the run asks for the claimed score: --score, and the document and the
+// page, which always hold it.
+bool scoreAsked(const Options& options);
 
 }  // namespace qvn

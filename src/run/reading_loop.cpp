@@ -8,9 +8,11 @@
 #include "accounting/tallies.h"
 #include "contest/contest.h"
 #include "geography/ctyfile.h"
+#include "reader/call_position.h"
 #include "reader/header.h"
 #include "reader/qso.h"
 #include "run/progress.h"
+#include "run/score_setup.h"
 
 namespace qvn {
 
@@ -51,6 +53,7 @@ std::optional<Problem> firstRecordChecks(RunModel& m, const RunPlace& place, Sin
   HeaderFacts& h = m.header;
   if (!supportedContest(h)) return problemAt(m, ProblemKind::kUnsupportedContest);
   noteGeneralLayout(h, report, console);
+  seekReceivedCallPosition(m.record, h, place.files, place.path(m.facts.cabfilename));
   if (usesCountryFile(h)) {
     loadCountryFile(m.prefixes, place.files, place.workdir, console, report);
     seedCountryNames(m.tallies, m.prefixes);
@@ -58,6 +61,7 @@ std::optional<Problem> firstRecordChecks(RunModel& m, const RunPlace& place, Sin
   if (!validCategory(h)) return problemAt(m, ProblemKind::kInvalidCategory);
   noteCategory(h, report, console);
   setDupeFlags(h);
+  setUpRunScore(m, place, console);
   return std::nullopt;
 }
 
@@ -127,6 +131,8 @@ LoopEnd readLog(RunModel& m, TextFile& log, const RunPlace& place, Sink& report,
     isolateKeyword(r);
     if (r.thiscabheader == "END-OF-LOG:") return LoopEnd::kLogRead;
     if (!(r.thiscabheader == "QSO:")) {
+      if (r.thiscabheader == "QTC:") countQtcLine(m.score, r.cabrecord.data());
+      if (r.thiscabheader == "X-QSO:") ++m.score.xQsoLines;
       handleHeaderRecord(r, m.header, m.facts, report, *echo);
       continue;
     }
@@ -161,6 +167,8 @@ LoopEnd readLog(RunModel& m, TextFile& log, const RunPlace& place, Sink& report,
     switch (outcome) {
       case RecordOutcome::kNext:
         countContact(r.qso, m.header, m.sheet, m.hours, m.tallies, m.prefixes, console, report);
+        if (m.score.state == ScoreState::kScored)
+          scoreContact(m.score, r.cabrecord.data(), r.qso, m.sheet, m.hours, m.header);
         continue;
       case RecordOutcome::kFatal:  // taken above
         continue;
