@@ -125,7 +125,8 @@ const NameCase kNames[] = {
     {"CALIFORNIA QSOPARTY  ", "CA-QSO-PARTY"},  // spaces after a name, as some loggers write it
     {"IARU-HF ", "IARU-HF"},                    // a whole name, with a space after it
     {"NTC-QP", ""},
-    {"WAE CW", ""},
+    {"WAE CW", "WAE"},  // a contest that only --modern reads, with its own layout
+    {"ARI-DX CW", ""},
     {"NY-QSO-PARTY", ""},
     {"", ""},
     {"ARRL-FD-X", ""},  // a present-day name is taken whole

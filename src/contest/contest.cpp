@@ -260,7 +260,7 @@ constexpr ContestRow kContestTable[] = {
 
 // --modern: contests that the classic reading refuses and today's logs name, each read with its
 // own exchange layout. WAE: a signal report and a serial, sent and received (its QTC: lines are
-// no QSO: records; the claimed score counts them), per band, over the weekend of CQ-WW's window.
+// no QSO: records; the claimed score counts them), a call once per band, the hours of the log.
 constexpr std::string_view kWaeNames[] = {"WAE",           "WAE-CW",         "WAE-SSB",
                                           "WAE CW",        "WAE SSB",        "DARC-WAEDC",
                                           "DARC-WAEDC-CW", "DARC-WAEDC-SSB", "WAEDC"};
@@ -271,12 +271,12 @@ constexpr ContestRow kPresentDayOnlyRows[] = {
      .countryFile = true,
      .dupes = kPerBand,
      .layout = kSignalReport,
-     .hourStart = 3,
-     .hourEnd = 50,
      .bandChangeLine = true,
      .countrySummary = true,
      .bandSummaries = true,
-     .presentDayNames = kWaeNames},
+     .presentDayNames = kWaeNames,
+     .logHourWindow = true,
+     .continentsForDx = true},
 };
 
 // --modern: a name that takes a refused row above, or a name of no row, takes this row: the

@@ -145,14 +145,7 @@ Json runPart(const RunModel& s, const DocumentRun& about) {
                           {"line", f.stop->line != 0 ? Json(f.stop->line) : Json(nullptr)},
                           {"column", f.stop->column != 0 ? Json(f.stop->column) : Json(nullptr)}});
   }
-  Json left = Json::array();
-  for (const Problem& l : f.leftout) {
-    left.push_back(object({{"line", l.line},
-                           {"column", l.column != 0 ? Json(l.column) : Json(nullptr)},
-                           {"problem", text(problemSummary(l, {}))},
-                           {"message", text(about.message(l))}}));
-  }
-  run["leftOut"] = std::move(left);
+  run["leftOut"] = Json::array();  // its lines are written straight into the text: leftOutLine
   run["linesRead"] = s.facts.linesread;
   run["qsoRecords"] = s.facts.qsorecords;
   return run;
@@ -412,19 +405,36 @@ Json bandSummaries(const RunModel& s) {
        {"singleBand", bandCounts(f.singleband)}});
 }
 
+// A line of run.leftOut.
+Json leftOutLine(const Problem& l, const DocumentRun& about) {
+  return object({{"line", l.line},
+                 {"column", l.column != 0 ? Json(l.column) : Json(nullptr)},
+                 {"problem", text(problemSummary(l, {}))},
+                 {"message", text(about.message(l))}});
+}
+
 // ---- beyond the report: the operating time and the timeline
 
-Json operating(const RunModel& s, const Clock& clock) {
+// The time of the last QSO of minute m of the timeline, on that QSO's own date.
+Json qsoTime(const RunModel& s, int m) {
+  const std::int64_t t = s.hours.minutetime[m];
+  if (t == kNoTime) return nullptr;
+  const std::int64_t day = (t >= 0 ? t : t - 1439) / 1440;  // rounded down, also before 1970
+  return utcTime(static_cast<long>(day), static_cast<long>(t - day * 1440));
+}
+
+Json operating(const RunModel& s) {
   const Figures& f = s.figures;
   Json off = Json::array();
   for (const OffPeriod& p : f.offperiods) {
-    off.push_back(object(
-        {{"start", clock.at(p.start)}, {"end", clock.at(p.end)}, {"minutes", p.end - p.start}}));
+    off.push_back(object({{"start", qsoTime(s, p.start)},
+                          {"end", qsoTime(s, p.end)},
+                          {"minutes", p.end - p.start}}));
   }
   const bool any = f.firstminute >= 0;
   Json o = objectWithRoom(5);
-  o["firstQso"] = any ? clock.at(f.firstminute) : Json(nullptr);
-  o["lastQso"] = any ? clock.at(f.lastminute) : Json(nullptr);
+  o["firstQso"] = any ? qsoTime(s, f.firstminute) : Json(nullptr);
+  o["lastQso"] = any ? qsoTime(s, f.lastminute) : Json(nullptr);
   o["minBreak"] = f.minbreak;
   o["offPeriods"] = std::move(off);
   o["onMinutes"] = any ? f.onminutes : 0;
@@ -487,7 +497,7 @@ Json buildDocument(const RunModel& s, const DocumentRun& about) {
   figure("sweepstakes", complete ? sweepstakes(s) : Json());
   figure("callAreas", complete ? callAreas(s) : Json());
   figure("bandSummaries", complete ? bandSummaries(s) : Json());
-  figure("operating", complete ? operating(s, clock) : Json());
+  figure("operating", complete ? operating(s) : Json());
   figure("score", complete ? scoreDocument(s.score, s.sheet, s.figures.firstday) : Json());
   return d;
 }
@@ -495,16 +505,60 @@ Json buildDocument(const RunModel& s, const DocumentRun& about) {
 }  // namespace
 
 Document runDocument(const RunModel& s, const DocumentRun& about) {
-  return {buildDocument(s, about), s, about.status == 0 || about.status == 3};
+  return {buildDocument(s, about), s, about.status == 0 || about.status == 3, &about};
+}
+
+namespace {
+
+std::string dumped(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// The members of an object as the library writes them, "key":value each, but run.leftOut,
+// whose lines are written one by one from the model, so that no tree holds them all.
+void writeMembers(Sink& out, const Document& d, const Json& object, bool isRun) {
+  bool first = true;
+  for (const auto& [key, value] : object.items()) {
+    out.text(first ? "\"" : ",\"");
+    first = false;
+    out.text(key);  // a key of the document: letters only
+    out.text("\":");
+    if (key == "run" && !isRun && &object == &d.body) {
+      out.text("{");
+      writeMembers(out, d, value, true);
+      out.text("}");
+    } else if (isRun && key == "leftOut" && d.about) {
+      out.text("[");
+      bool firstLine = true;
+      for (const Problem& l : d.model.problems.leftout) {
+        if (!firstLine) out.text(",");
+        firstLine = false;
+        out.text(dumped(leftOutLine(l, *d.about)));
+      }
+      out.text("]");
+    } else {
+      out.text(dumped(value));
+    }
+  }
+}
+
+}  // namespace
+
+void writeDocumentText(Sink& out, const Document& d) {
+  out.text("{");
+  writeMembers(out, d, d.body, false);
+  out.text(timelineText(d));
 }
 
 std::string documentText(const Document& d) {
+  StringSink text;
+  writeDocumentText(text, d);
+  return std::move(text.text);
+}
+
+std::string timelineText(const Document& d) {
   // The body ends with its closing brace: the timeline, its last member, goes before it. Its
   // arrays are written straight from the model, as the library writes arrays; its other members
   // by the library.
-  std::string text = d.body.dump(-1, ' ', false, Json::error_handler_t::replace);
-  text.pop_back();
-  text += ",\"timeline\":";
+  std::string text = ",\"timeline\":";
   if (!d.complete) {
     text += "null}\n";
     return text;

@@ -462,7 +462,10 @@ ReadLog readLogForComparison(const std::string& name, const ReadingPlace& where,
   std::vector<int> sortedLines, shownBefore;
   if (end == FeedEnd::kOutOfOrder) {
     ProblemKind failure = ProblemKind::kUnreadableLog;
-    std::optional<std::string> text = logToSort(place, name, failure);
+    // The file opened again from its start: the reading's stream went its own way.
+    TextFile whole;
+    std::optional<std::string> text;
+    if (whole.open(where.files.openRead(place.path(name)))) text = logToSort(whole, failure);
     if (!text) {
       Problem stop;
       stop.kind = failure;
