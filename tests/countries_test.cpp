@@ -307,6 +307,36 @@ TEST(Countries, UnclosedOverridesAreReadInOnePass) {
   EXPECT_EQ(c.problems().size(), Countries::kMaxProblems);
 }
 
+TEST(Countries, PrefixesWhoseFirstTwoCharactersShareAPlace) {
+  // ']' and the byte 0x9D share their low six bits, and so the place that a lookup keeps for
+  // prefixes of two characters beginning K]: each is found for its own calls. A longer prefix
+  // of the same two characters is probed by its own third character only, and a call with
+  // no prefix of two or more characters takes the one of its first.
+  const Countries c = Countries::read(
+      "Alpha: 1: 1: EU: 0: 0: 0: A:\n A,K],KA1;\n"
+      "Beta: 2: 2: AS: 0: 0: 0: B:\n K\x9D,KA12,KAZ9;\n");
+  ASSERT_EQ(c.problemCount(), 0u);
+  const struct {
+    std::string call, entity;
+  } kCases[] = {
+      {"K]5", "A"},
+      {"K\x9D"
+       "5",
+       "B"},
+      {"K]", "A"},
+      {"KA123", "B"},
+      {"KA19", "A"},
+      {"KAZ99", "B"},
+      {"KAY9", ""},
+      {"AB1", "A"},
+      {"K", ""},
+      {"k]5", "A"},
+  };
+  for (const auto& k : kCases) {
+    EXPECT_EQ(entityOf(c, c.lookup(k.call, CountryList::CqWae)), k.entity) << k.call;
+  }
+}
+
 TEST(CallParts, SplitsDesignatorsAndLocations) {
   struct Case {
     const char* call;

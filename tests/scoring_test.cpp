@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -189,14 +191,48 @@ struct Own {
   Power power = Power::kUnknown;
 };
 
+// What a test log gives the scorer beside the texts: nothing, the caller's call and entity
+// ids on every QSO, or the entity ids on every other QSO only (the call ids on all).
+enum class Ids { kNone, kAll, kEntitiesOnEveryOther };
+
+// The ids a caller would give: a dense number per call (its first 12 characters in capitals,
+// as the dupe sheet keeps it) and per entity (its main prefix without '*', as a place in the
+// country file's list).
+class IdSheet {
+ public:
+  int call(std::string_view call) {
+    std::string key(call.substr(0, 12));
+    for (char& c : key)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return calls_.try_emplace(key, static_cast<int>(calls_.size())).first->second;
+  }
+  int entity(std::string_view prefix) {
+    if (prefix.empty()) return -1;
+    if (prefix.front() == '*') prefix.remove_prefix(1);
+    // Spread out, as places in a file of some hundred entities are.
+    return 7 * entities_.try_emplace(std::string(prefix), static_cast<int>(entities_.size()))
+                   .first->second +
+           3;
+  }
+  void giveEntityIds(ScoredCountry& c) {
+    c.cqEntityId = entity(c.cqEntity);
+    c.dxccEntityId = entity(c.dxccEntity);
+  }
+
+ private:
+  std::map<std::string, int> calls_, entities_;
+};
+
 class TestLog {
  public:
-  TestLog(std::string_view contest, const Own& own, ScoringLookups lookups = kLookups)
-      : sent_(own.sent) {
+  TestLog(std::string_view contest, const Own& own, ScoringLookups lookups = kLookups,
+          Ids ids = Ids::kNone)
+      : sent_(own.sent), ids_(ids) {
     const ContestScoring c = scoringOfContest(contest);
     if (c.row == nullptr) throw std::invalid_argument(std::string(contest));
     OwnStation o;
     o.country = countryOf(own.call);
+    if (ids_ != Ids::kNone) sheet_.giveEntityIds(o.country);
     o.location = exchangeWord(*c.row, sent_, Word::kLocation);
     o.grid = exchangeWord(*c.row, sent_, Word::kGrid);
     o.power = own.power;
@@ -215,6 +251,10 @@ class TestLog {
     q.wpxPrefix = wpxOf(call);
     q.received = received;
     q.sent = sent_;
+    if (ids_ != Ids::kNone) {
+      q.callId = sheet_.call(call);
+      if (ids_ == Ids::kAll || line_ % 2 == 0) sheet_.giveEntityIds(q.country);
+    }
     return scorer_->add(q);
   }
   Scorer& scorer() { return *scorer_; }
@@ -222,6 +262,8 @@ class TestLog {
 
  private:
   Words sent_;
+  Ids ids_;
+  IdSheet sheet_;
   int line_ = 0;
   std::unique_ptr<Scorer> scorer_;
 };
@@ -761,9 +803,160 @@ TEST_P(ScoredLogTest, ScoresEachQsoAndTheWhole) {
   EXPECT_FALSE(log.totals().powerMissing);
 }
 
+// Two scorers of one log hold the same totals, the same cells and the same timeline.
+void expectSameTotals(const Scorer& a, const Scorer& b, int lastMinute) {
+  const ScoreTotals &x = a.totals(), &y = b.totals();
+  EXPECT_EQ(x.logged, y.logged);
+  EXPECT_EQ(x.qsos, y.qsos);
+  EXPECT_EQ(x.dupes, y.dupes);
+  EXPECT_EQ(x.nothingBy, y.nothingBy);
+  EXPECT_EQ(x.points, y.points);
+  EXPECT_EQ(x.qtcs, y.qtcs);
+  EXPECT_EQ(x.multipliers, y.multipliers);
+  EXPECT_EQ(x.weightedMultipliers, y.weightedMultipliers);
+  EXPECT_EQ(x.multsByType, y.multsByType);
+  EXPECT_EQ(x.score, y.score);
+  EXPECT_EQ(x.pastDupeKeyCap, y.pastDupeKeyCap);
+  EXPECT_EQ(x.pastMultCap, y.pastMultCap);
+  EXPECT_EQ(a.dupeKeys(), b.dupeKeys());
+  for (int band = 0; band < kBands; ++band) {
+    for (int mode = 0; mode < kModeClasses; ++mode) {
+      const CellTotals &c = a.cell(static_cast<Band>(band), static_cast<ModeClass>(mode)),
+                       &d = b.cell(static_cast<Band>(band), static_cast<ModeClass>(mode));
+      EXPECT_EQ(c.qsos, d.qsos);
+      EXPECT_EQ(c.dupes, d.dupes);
+      EXPECT_EQ(c.points, d.points);
+      EXPECT_EQ(c.mults, d.mults);
+    }
+  }
+  for (int minute = 0; minute <= lastMinute + 1; ++minute)
+    EXPECT_EQ(a.afterMinute(minute).score, b.afterMinute(minute).score) << "minute " << minute;
+}
+
+void expectSameAnswer(const QsoScore& r, const QsoScore& s) {
+  EXPECT_EQ(r.dupe, s.dupe);
+  EXPECT_EQ(r.nothing, s.nothing);
+  EXPECT_EQ(r.points, s.points);
+  EXPECT_EQ(multsOf(r), multsOf(s));
+}
+
+// The caller's ids (for the dupe keys and the country multipliers) change no answer: every
+// example and rule case scored by text, with ids, and with entity ids on every other QSO.
+TEST_P(ScoredLogTest, ScoresTheSameWithTheCallersIds) {
+  const ScoredLog& e = GetParam();
+  for (Ids ids : {Ids::kAll, Ids::kEntitiesOnEveryOther}) {
+    SCOPED_TRACE(ids == Ids::kAll ? "ids on every QSO" : "entity ids on every other QSO");
+    TestLog byText(e.contest, e.own), byIds(e.contest, e.own, kLookups, ids);
+    int minute = 0;
+    for (const Contact& c : e.qsos) {
+      SCOPED_TRACE(testing::Message() << "QSO " << (minute + 1) << ": " << c.call);
+      const QsoScore r = byText.add(c.band, c.mode, c.call, c.received, minute);
+      expectSameAnswer(byIds.add(c.band, c.mode, c.call, c.received, minute++), r);
+    }
+    expectSameTotals(byIds.scorer(), byText.scorer(), minute);
+  }
+}
+
 std::string logName(const testing::TestParamInfo<ScoredLog>& p) { return p.param.name; }
 INSTANTIATE_TEST_SUITE_P(Examples, ScoredLogTest, testing::ValuesIn(workedExamples()), logName);
 INSTANTIATE_TEST_SUITE_P(Rules, ScoredLogTest, testing::ValuesIn(ruleCases()), logName);
+
+// Every family on a generated log of some thousand QSOs (the stations of the table worked
+// again and again on every band and mode, each with the words its family reads, a word now
+// and then of no list or in lower case, HQ stations, /MM stations, calls of no known country
+// and long calls): the caller's ids change no answer and no total. Entity ids are given from
+// places far past the few thousand the scorer keeps, too, as a large country file has them.
+TEST(Scorer, EveryFamilyScoresTheSameWithTheCallersIds) {
+  constexpr std::string_view kLocations[] = {"CT",   "ma",  "ON",   "NL",  "SCV", "EMA",
+                                             "SCLA", "JAL", "R2",   "DX",  "NF",  "LB",
+                                             "DC",   "HI",  "SDIE", "QRX", "",    "PAC"};
+  constexpr std::string_view kSocieties[] = {"DARC", "ARRL", "R1", "AC", "rsgb"};
+  constexpr std::string_view kGrids[] = {"FN42", "JN58", "EN34", "fn31", "XX99"};
+  std::vector<std::string> calls;
+  for (const Station& st : kStations) calls.emplace_back(st.call);
+  for (std::string_view extra : {"K9XX/MM", "XX9ZZZ", "DL/K1ABCDEFGHIJK/P", "w6xx"})
+    calls.emplace_back(extra);
+  for (const ScoringRow& row : scoringTable()) {
+    SCOPED_TRACE(row.name);
+    const ModeSet modes = row.modes;
+    OwnStation own;
+    own.country =
+        countryOf(row.family == Family::kWae || row.family == Family::kIaruHf ? "DL1AAA" : "K1ZZZ");
+    std::vector<std::string> sentText;
+    for (Word w : row.exchange) {
+      sentText.emplace_back(w == Word::kLocation ? "SCLA"
+                            : w == Word::kGrid   ? "FN42"
+                            : w == Word::kCqZone ? "5"
+                                                 : "1");
+    }
+    const Words sent(sentText.begin(), sentText.end());
+    own.location = exchangeWord(row, sent, Word::kLocation);
+    own.grid = exchangeWord(row, sent, Word::kGrid);
+    own.power = Power::kLow;
+    Scorer byText(row, modes, own, kLookups);
+    OwnStation ownWithIds = own;
+    ownWithIds.country.cqEntityId = 5000;  // a place the scorer does not keep
+    ownWithIds.country.dxccEntityId = 5001;
+    Scorer byIds(row, modes, ownWithIds, kLookups);
+    IdSheet sheet;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % n;
+    };
+    int minute = 0;
+    for (int n = 0; n < 3000; ++n) {
+      const std::string& call = calls[next(static_cast<std::uint32_t>(calls.size()))];
+      std::vector<std::string> words;
+      const ScoredCountry country = countryOf(call);
+      for (Word w : row.exchange) {
+        switch (w) {
+          case Word::kCqZone:
+            words.push_back(std::to_string(country.cqZone != 0 ? country.cqZone : 8));
+            break;
+          case Word::kItuZoneOrSociety:
+            words.push_back(next(7) == 0
+                                ? std::string(kSocieties[next(5)])
+                                : std::to_string(country.ituZone != 0 ? country.ituZone : 28));
+            break;
+          case Word::kLocation:
+            words.emplace_back(kLocations[next(std::size(kLocations))]);
+            break;
+          case Word::kGrid:
+            words.emplace_back(kGrids[next(std::size(kGrids))]);
+            break;
+          default:
+            words.push_back(std::to_string(n % 1000));
+            break;
+        }
+      }
+      const Words received(words.begin(), words.end());
+      ScoredQso q;
+      q.line = n + 1;
+      minute += static_cast<int>(next(3));
+      q.minute = minute;
+      q.band = static_cast<Band>(1 + next(6));
+      q.mode = static_cast<ModeClass>(next(3));
+      q.call = call;
+      q.country = country;
+      q.wpxPrefix = wpxOf(call);
+      q.received = received;
+      q.sent = sent;
+      const QsoScore r = byText.add(q);
+      q.callId = sheet.call(call);
+      q.country.cqEntityId = q.country.known ? 4090 + sheet.entity(q.country.cqEntity) : -1;
+      q.country.dxccEntityId = q.country.known ? 4090 + sheet.entity(q.country.dxccEntity) : -1;
+      SCOPED_TRACE(testing::Message() << "QSO " << q.line << ": " << call);
+      expectSameAnswer(byIds.add(q), r);
+      if (row.qtcs && n % 50 == 0) {
+        byText.addQtc(minute, 2);
+        byIds.addQtc(minute, 2);
+      }
+    }
+    EXPECT_GT(byText.totals().qsos, 0);
+    expectSameTotals(byIds, byText, minute);
+  }
+}
 
 // ---- Contest names, bands and modes.
 

@@ -23,8 +23,11 @@ struct ScoredCountry {
   std::uint8_t cqZone = 0, ituZone = 0;  // 0: not known
   bool maritimeMobile = false;           // /MM or /AM: in no country
   bool known = false;                    // the lookup found the call's country
-  // The entity's index in the country file's list of entities on each list, when the caller
-  // has it (-1: not given); the scorer may key a country multiplier by it.
+  // The entity's index in the country file's list of entities (Countries::entities()) on
+  // each list, when the caller has it (-1: not given). Given, they must be the indexes of
+  // cqEntity and dxccEntity (the same index for the same text, on every QSO): the scorer then
+  // reads an entity's text once, not on each QSO, with the same results. They may be given on
+  // some QSOs and not on others; an index past the first 4,096 is read as its text each time.
   int cqEntityId = -1, dxccEntityId = -1;
 };
 
@@ -36,9 +39,14 @@ struct ScoredQso {
   Band band = Band::kNone;
   long khz = 0;  // the frequency in kHz as logged (the score reads the band)
   ModeClass mode = ModeClass::kCw;
-  std::string_view call;                       // the received call as written
-  // The caller's dense number of the distinct call (0 <= callId < Scorer::kDupeKeyCap), the
-  // same for the same first 12 characters in capitals; -1: the scorer keys the call itself.
+  std::string_view call;  // the received call as written
+  // The caller's dense number of the distinct call (0 <= callId < Scorer::kDupeKeyCap), from
+  // its dupe sheet: the same for the same first 12 characters in capitals, and a different one
+  // for different ones. Given, the scorer keys its dupes by it instead of by the call's text,
+  // with the same results; -1 (or any number outside 0..kDupeKeyCap-1): the scorer keys the
+  // call itself. Give it on every QSO of a log or on none: a call keyed once by its number and
+  // once by its text counts as two calls. The CA-QSO-PARTY, whose keys hold the county sent
+  // too, keys by text whatever is given.
   int callId = -1;
   ScoredCountry country;                       // the received call's country
   std::string_view wpxPrefix;                  // the received call's WPX prefix (N8BJQ/KH9: KH9)
@@ -178,8 +186,10 @@ constexpr int kLastMinute = 4400;  // the run's minute timeline: 0..4400
 // Scores the QSOs of one log. Its memory is set up once: the cells, the timeline, the zones
 // worked, and two key tables whose room is reserved whole and taken page by page as keys come
 // (the dupe keys, at most kDupeKeyCap, 32 bytes each; the other multipliers, at most kMultCap,
-// 16 bytes each), each with a 16-bit index beside it. At the caps that is about 1.8 MB; a QSO
-// allocates nothing.
+// 16 bytes each), each with a 16-bit index beside it; the dupe cells by call id (16 bytes per
+// id, zero pages taken as calls come); the entities and the area lists' values by number,
+// with a bit per number on each cell of the multipliers kept so; and the area lists' answers
+// per word (80 KB of zero pages). At the caps that is about 2.5 MB; a QSO allocates nothing.
 class Scorer {
  public:
   // The most distinct dupe keys, as the run's dupe sheet holds (8 chunks of 3,447 calls). A
@@ -188,10 +198,11 @@ class Scorer {
   // scored as ever; a QSO of a new one earns nothing (NoScore::kDupeKeysFull), is counted in
   // totals().pastDupeKeyCap, and leaves the score short.
   static constexpr int kDupeKeyCap = 27576;
-  // The most distinct multipliers other than zones (type, value and the band or mode they
-  // count on; zones are bits of their own). A log reaches it only with IARU-HF society words
-  // by the thousand: past it a new multiplier is not counted, and totals().pastMultCap says
-  // how many were not.
+  // The most distinct multipliers kept as keys: WPX prefixes, HQ societies, officials, ITU
+  // regions and call areas, with the band or mode they count on (zones, countries and the area
+  // lists' values are bits of their own). A log reaches it only with IARU-HF society words by
+  // the thousand: past it a new multiplier is not counted, and totals().pastMultCap says how
+  // many were not.
   static constexpr int kMultCap = 32768;
 
   // Sets up the score of a contest of row's family, in the mode classes of modes (the
@@ -223,6 +234,8 @@ class Scorer {
 
  private:
   struct State;  // the sets, the cells and the timeline (score.cpp)
+  // The answer for a QSO that earns nothing, counted by why.
+  const QsoScore& earnsNothing(NoScore why);
 
   const ScoringRow& row_;
   ModeSet modes_;

@@ -90,7 +90,7 @@ class FlatTextMap {
 
   // The value stored for the text of k, added as Value{} when the map holds none. The key is
   // of a text of 1 to 15 characters. The value stays in place until the next text is added.
-  Value& at(const TextKey& k) {
+  [[gnu::always_inline]] Value& at(const TextKey& k) {
     if ((entries_.size() + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 16 : slots_.size() * 2);
     const std::size_t h = k.hash();
     const std::uint32_t tag = tagOf(h);

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace qvn {
 
@@ -42,12 +43,12 @@ bool upperWordHasSlash(std::uint64_t& w) {
   return ((t - kOnes) & ~t & kHigh) != 0;  // a byte of t is 0
 }
 
-// Puts a key's text in upper case; true when it holds a '/'. A byte of a key is a character
-// of the text, a 0 after it, or its length (below 16): none is taken for a letter or a '/'.
-bool upperKeyHasSlash(TextKey& key) {
+// Puts a key's text of `length` characters in upper case; true when it holds a '/'. A byte of a
+// key is a character of the text, a 0 after it, or its length (below 16): none is taken for a
+// letter or a '/'.
+bool upperKeyHasSlash(TextKey& key, std::size_t length) {
   const bool low = upperWordHasSlash(key.lo);
-  const bool high = upperWordHasSlash(key.hi);
-  return low || high;
+  return length > 8 ? upperWordHasSlash(key.hi) || low : low;  // the high word: length only
 }
 
 // A whole number from lo to hi written as digits only (a leading zero allowed: "05"); 0 else.
@@ -112,16 +113,37 @@ Continent continentOfCode(std::string_view code) {
 
 // ---- The parts of a call
 
+// The portable and licence parts are of one to three characters: told apart by their length
+// and characters, with no list to walk.
 CallPartKind callPartKind(std::string_view part) {
-  if (part.size() == 1 && isDigit(part[0])) return CallPartKind::AreaDigit;
-  static constexpr std::string_view kPortable[] = {"P", "M", "QRP", "A", "J", "E", "LH"};
-  static constexpr std::string_view kLicence[] = {"AG", "AE", "KT", "N", "T"};
-  for (std::string_view p : kPortable)
-    if (part == p) return CallPartKind::Portable;
-  for (std::string_view p : kLicence)
-    if (part == p) return CallPartKind::LicenceMarker;
-  if (part == "MM" || part == "AM") return CallPartKind::Maritime;
-  return CallPartKind::Call;
+  switch (part.size()) {
+    case 1:
+      switch (part[0]) {
+        case 'P':
+        case 'M':
+        case 'A':
+        case 'J':
+        case 'E':
+          return CallPartKind::Portable;
+        case 'N':
+        case 'T':
+          return CallPartKind::LicenceMarker;
+        default:
+          return isDigit(part[0]) ? CallPartKind::AreaDigit : CallPartKind::Call;
+      }
+    case 2: {
+      const char a = part[0], b = part[1];
+      if (a == 'L' && b == 'H') return CallPartKind::Portable;
+      if ((a == 'A' && (b == 'G' || b == 'E')) || (a == 'K' && b == 'T'))
+        return CallPartKind::LicenceMarker;
+      if ((a == 'M' || a == 'A') && b == 'M') return CallPartKind::Maritime;
+      return CallPartKind::Call;
+    }
+    case 3:
+      return part == "QRP" ? CallPartKind::Portable : CallPartKind::Call;
+    default:
+      return CallPartKind::Call;
+  }
 }
 
 bool readCallParts(std::string_view call, CallParts& parts) {
@@ -139,36 +161,45 @@ bool readCallParts(std::string_view call, CallParts& parts) {
     parts.kept = parts.home = parts.whole;
     return true;
   }
-  // The Call parts in order: at most half the call's characters, and mostly one or two.
-  std::string_view calls[CallParts::kMaxCall / 2 + 1];
+  // The parts between slashes, in one pass: the kept ones copied, the Call parts' places noted
+  // (at most half the call's characters, and mostly one or two).
+  const char* const text = parts.text;
+  const std::size_t size = call.size();
+  std::uint8_t callAt[CallParts::kMaxCall / 2 + 1], callSize[CallParts::kMaxCall / 2 + 1];
   std::size_t callCount = 0, keptLength = 0;
-  bool firstPart = true;
-  for (std::string_view rest = parts.whole; !rest.empty();) {
-    const std::size_t slash = std::min(rest.find('/'), rest.size());
-    const std::string_view part = rest.substr(0, slash);
-    rest.remove_prefix(std::min(slash + 1, rest.size()));
-    const bool first = firstPart;
-    firstPart = false;
+  for (std::size_t begin = 0; begin <= size;) {
+    std::size_t end = begin;
+    while (end < size && text[end] != '/') ++end;
+    const std::string_view part(text + begin, end - begin);
+    const bool first = begin == 0;
+    const std::size_t at = begin;
+    begin = end + 1;
     if (part.empty()) continue;
     const CallPartKind kind = first ? CallPartKind::Call : callPartKind(part);
     if (kind == CallPartKind::Portable || kind == CallPartKind::LicenceMarker) continue;
     if (keptLength > 0) parts.keptText[keptLength++] = '/';
-    std::copy(part.begin(), part.end(), parts.keptText + keptLength);
+    std::memcpy(parts.keptText + keptLength, part.data(), part.size());
     keptLength += part.size();
     if (kind == CallPartKind::AreaDigit) parts.areaDigit = part[0];
     if (kind == CallPartKind::Maritime) parts.maritime = true;
-    if (kind == CallPartKind::Call) calls[callCount++] = part;
+    if (kind == CallPartKind::Call) {
+      callAt[callCount] = static_cast<std::uint8_t>(at);
+      callSize[callCount++] = static_cast<std::uint8_t>(part.size());
+    }
   }
   parts.kept = std::string_view(parts.keptText, keptLength);
+  const auto callPart = [&](std::size_t i) {
+    return std::string_view(text + callAt[i], callSize[i]);
+  };
   std::size_t location = callCount;
   if (callCount >= 2) {
     location = 0;
     for (std::size_t i = 1; i < callCount; ++i)
-      if (calls[i].size() < calls[location].size()) location = i;
-    parts.location = calls[location];
+      if (callSize[i] < callSize[location]) location = i;
+    parts.location = callPart(location);
   }
   for (std::size_t i = 0; i < callCount; ++i) {
-    if (i != location && calls[i].size() > parts.home.size()) parts.home = calls[i];
+    if (i != location && callSize[i] > parts.home.size()) parts.home = callPart(i);
   }
   return true;
 }
@@ -254,6 +285,63 @@ char closerOf(char open) {
   }
 }
 
+// The first listing of an alias stays, unless a '*' entity's listing comes to one that is not.
+// The alias is held with its entity's zones and continent where it overrides none.
+[[gnu::always_inline]] inline bool Countries::addAlias(bool wholeCall, std::string_view text,
+                                                       const Alias& alias, bool star) {
+  FlatTextMap<Alias>& map = wholeCall ? wholeCalls_ : prefixes_;
+  LongMap& longMap = wholeCall ? longWholeCalls_ : longPrefixes_;
+  if (map.size() + longMap.size() >= kMaxAliases) return false;
+  Alias* place;
+  if (text.size() <= TextKey::kMaxText) {
+    const TextKey key = TextKey::of(text);
+    if (wholeCall) noteWholeCall(key);
+    place = &map.at(key);
+  } else {
+    place = &longMap[std::string(text)];
+  }
+  Alias& held = *place;
+  if (held.entity < 0 || (star && !entities_[static_cast<std::size_t>(held.entity)].cqWaeOnly)) {
+    const Entity& e = entities_[static_cast<std::size_t>(alias.entity)];
+    held = alias;
+    if (held.cqZone == 0) held.cqZone = static_cast<std::int8_t>(e.cqZone);
+    if (held.ituZone == 0) held.ituZone = static_cast<std::int8_t>(e.ituZone);
+    if (held.continent == Continent::Unknown) held.continent = e.continent;
+  }
+  if (!wholeCall) notePrefix(text, held);
+  return true;
+}
+
+void Countries::notePrefix(std::string_view text, const Alias& held) {
+  if (text.size() == 1) {
+    singles_[static_cast<unsigned char>(text[0])] = held;
+    return;
+  }
+  PairPrefixes& pair = pairs_[pairIndex(text)];
+  pair.longest = static_cast<std::uint8_t>(
+      std::max<std::size_t>(pair.longest, std::min<std::size_t>(text.size(), 255)));
+  if (text.size() <= TextKey::kMaxText)
+    pair.lengths = static_cast<std::uint16_t>(pair.lengths | 1u << text.size());
+  if (text.size() > 2) {
+    thirdChars_[pairIndex(text)] |= std::uint64_t{1} << (static_cast<unsigned char>(text[2]) & 63);
+    return;
+  }
+  if (pair.twoChars == 0) {
+    pair.twoChars = 1;
+    pair.text[0] = text[0];
+    pair.text[1] = text[1];
+  } else if (pair.text[0] != text[0] || pair.text[1] != text[1]) {
+    pair.twoChars = -1;
+  }
+  if (pair.twoChars == 1) pair.alias = held;
+}
+
+void Countries::noteWholeCall(const TextKey& key) {
+  if (wholeCallBits_.empty()) return;
+  const std::size_t place = wholeCallPlace(key);
+  wholeCallBits_[place >> 6] |= std::uint64_t{1} << (place & 63);
+}
+
 // Reads the records of a country file's text into a Countries. An alias of plain characters
 // and well-formed overrides ended by its comma or ';' (every one of the published file) is read
 // in one pass where it lies; any other goes through a copy with its blanks dropped. A line
@@ -265,8 +353,14 @@ class CountryFileReader {
   void readAll() {
     // About one whole call per 17 bytes and one prefix per 43 in the published file: room for a
     // few more, so that the maps mostly do not grow on the way.
-    out_.wholeCalls_.reserve(std::min(text_.size() / 16, Countries::kMaxAliases));
+    const std::size_t wholeCalls = std::min(text_.size() / 16, Countries::kMaxAliases);
+    out_.wholeCalls_.reserve(wholeCalls);
     out_.prefixes_.reserve(std::min(text_.size() / 40, Countries::kMaxAliases));
+    // About six bits per whole call: one call in seven that is none is looked for in vain.
+    unsigned bits = 12;
+    while (bits < 24 && (std::size_t{1} << bits) < 6 * wholeCalls) ++bits;
+    out_.wholeCallBits_.assign((std::size_t{1} << bits) / 64, 0);
+    out_.wholeCallShift_ = 64 - bits;
     while (true) {
       while (pos_ < text_.size() && (classOf(text_[pos_]) == kBlank || text_[pos_] == ';')) ++pos_;
       if (pos_ == text_.size()) break;
@@ -340,21 +434,23 @@ class CountryFileReader {
     std::size_t p = pos_;
     while (true) {
       while (p < end && classOf(text_[p]) == kBlank) ++p;
-      const std::size_t start = p;
-      while (p < end && classOf(text_[p]) == kPlain) ++p;
-      const std::size_t textEnd = p;
-      Countries::Alias alias;
-      alias.entity = entity_;
-      if (p < end && classOf(text_[p]) == kOpener) {
-        const std::size_t closed = readOverrides(text_.substr(p), alias);
-        if (closed != std::string_view::npos) p += closed;  // else read again, copied
-      }
-      if (p < end && classOf(text_[p]) == kSeparator) {
-        add(text_.substr(start, textEnd - start), alias, start);
-      } else {  // blanks inside, lower case, or an override that does not read
-        while (p < end && classOf(text_[p]) != kSeparator) ++p;
-        if (p == end) break;
-        addCopied(text_.substr(start, p - start), start);
+      if (!readPlainAlias(p)) {
+        const std::size_t start = p;
+        while (p < end && classOf(text_[p]) == kPlain) ++p;
+        const std::size_t textEnd = p;
+        Countries::Alias alias;
+        alias.entity = entity_;
+        if (p < end && classOf(text_[p]) == kOpener) {
+          const std::size_t closed = readOverrides(text_.substr(p), alias);
+          if (closed != std::string_view::npos) p += closed;  // else read again, copied
+        }
+        if (p < end && classOf(text_[p]) == kSeparator) {
+          add(text_.substr(start, textEnd - start), alias, start);
+        } else {  // blanks inside, lower case, or an override that does not read
+          while (p < end && classOf(text_[p]) != kSeparator) ++p;
+          if (p == end) break;
+          addCopied(text_.substr(start, p - start), start);
+        }
       }
       pos_ = p + 1;
       if (text_[p] == ';') return true;
@@ -365,12 +461,53 @@ class CountryFileReader {
     return false;
   }
 
+  // Nearly every alias of a file: plain characters, then only CQ and ITU zones that read, up
+  // to its separator. Adds it and leaves p at the separator; false, with p unmoved, for any
+  // other, which the general reading takes from its start.
+  [[gnu::always_inline]] bool readPlainAlias(std::size_t& at) {
+    const char* const text = text_.data();
+    const std::size_t end = text_.size();
+    std::size_t p = at;
+    const bool whole = p < end && text[p] == '=';
+    const std::size_t start = p + (whole ? 1 : 0);
+    p = start;
+    while (p < end && classOf(text[p]) == kPlain) ++p;
+    const std::size_t size = p - start;
+    Countries::Alias alias;
+    alias.entity = entity_;
+    while (p < end && (text[p] == '(' || text[p] == '[')) {
+      const bool cq = text[p] == '(';
+      std::size_t q = p + 1;
+      unsigned zone = 0;
+      for (; q < end && q - p <= 3; ++q) {
+        const unsigned digit = static_cast<unsigned char>(text[q]) - unsigned{'0'};
+        if (digit > 9) break;
+        zone = zone * 10 + digit;
+      }
+      if (q == p + 1 || q == end || text[q] != (cq ? ')' : ']') || zone < 1 ||
+          zone > (cq ? 40u : 90u))
+        return false;
+      (cq ? alias.cqZone : alias.ituZone) = static_cast<std::int8_t>(zone);
+      p = q + 1;
+    }
+    if (p == end || classOf(text[p]) != kSeparator) return false;
+    if (size != 0) addAlias(whole, {text + start, size}, alias, at);
+    at = p;
+    return true;
+  }
+
   // An alias as written, "=" and a whole call or a prefix, with its overrides read.
   void add(std::string_view t, const Countries::Alias& alias, std::size_t tokenPos) {
     const bool whole = !t.empty() && t.front() == '=';
     if (whole) t.remove_prefix(1);
     if (t.empty()) return;
-    if (!out_.addAlias(whole, t, alias, star_))
+    addAlias(whole, t, alias, tokenPos);
+  }
+
+  // An alias of a text of one or more characters (in upper case), into its map.
+  [[gnu::always_inline]] void addAlias(bool whole, std::string_view text,
+                                       const Countries::Alias& alias, std::size_t tokenPos) {
+    if (!out_.addAlias(whole, text, alias, star_))
       note(CountryFileProblem::Kind::TooManyAliases, tokenPos);
   }
 
@@ -394,24 +531,34 @@ class CountryFileReader {
   // Reads the overrides at the start of s into alias: how many characters they take, up to the
   // first character that opens none; npos when one does not read (the ones before it are set).
   // An override ends within its alias: a closer missing is not looked for past a separator.
+  // The zones, most of the overrides of a file, are read digit by digit where they lie.
   static std::size_t readOverrides(std::string_view s, Countries::Alias& alias) {
     std::size_t at = 0;
     while (at < s.size() && classOf(s[at]) == kOpener) {
-      const char open = s[at], close = closerOf(open);
+      const char open = s[at];
+      if (open == '(' || open == '[') {
+        const char close = open == '(' ? ')' : ']';
+        const unsigned highest = open == '(' ? 40 : 90;
+        std::size_t end = at + 1;
+        unsigned zone = 0;
+        for (; end < s.size() && end - at <= 3; ++end) {
+          const unsigned digit = static_cast<unsigned char>(s[end]) - unsigned{'0'};
+          if (digit > 9) break;
+          zone = zone * 10 + digit;
+        }
+        if (end == at + 1 || end == s.size() || s[end] != close || zone < 1 || zone > highest)
+          return std::string_view::npos;
+        (open == '(' ? alias.cqZone : alias.ituZone) = static_cast<std::int8_t>(zone);
+        at = end + 1;
+        continue;
+      }
+      const char close = closerOf(open);
       std::size_t end = at + 1;
       while (end < s.size() && s[end] != close && classOf(s[end]) != kSeparator) ++end;
       if (end == s.size() || s[end] != close) return std::string_view::npos;
       const std::string_view inside = s.substr(at + 1, end - at - 1);
       at = end + 1;
-      if (open == '(') {
-        const int zone = zoneNumber(inside, 1, 40);
-        if (zone == 0) return std::string_view::npos;
-        alias.cqZone = static_cast<std::int8_t>(zone);
-      } else if (open == '[') {
-        const int zone = zoneNumber(inside, 1, 90);
-        if (zone == 0) return std::string_view::npos;
-        alias.ituZone = static_cast<std::int8_t>(zone);
-      } else if (open == '{') {
+      if (open == '{') {
         const Continent c = continentOfCode(inside);
         if (c == Continent::Unknown) return std::string_view::npos;
         alias.continent = c;
@@ -443,28 +590,6 @@ Countries Countries::read(std::string_view text) {
 void Countries::note(CountryFileProblem::Kind kind, int line) {
   ++problemCount_;
   if (problems_.size() < kMaxProblems) problems_.push_back({line, kind});
-}
-
-// The first listing of an alias stays, unless a '*' entity's listing comes to one that is not.
-bool Countries::addAlias(bool wholeCall, std::string_view text, const Alias& alias, bool star) {
-  FlatTextMap<Alias>& map = wholeCall ? wholeCalls_ : prefixes_;
-  LongMap& longMap = wholeCall ? longWholeCalls_ : longPrefixes_;
-  if (map.size() + longMap.size() >= kMaxAliases) return false;
-  Alias& held =
-      text.size() <= TextKey::kMaxText ? map.at(TextKey::of(text)) : longMap[std::string(text)];
-  if (held.entity < 0 || (star && !entities_[static_cast<std::size_t>(held.entity)].cqWaeOnly)) {
-    held = alias;
-  }
-  if (!wholeCall) {
-    if (text.size() == 1) {
-      singlePrefix_[static_cast<unsigned char>(text[0])] = true;
-    } else {
-      std::uint8_t& longest = longestAfterTwo_[pairIndex(text)];
-      longest = static_cast<std::uint8_t>(
-          std::max<std::size_t>(longest, std::min<std::size_t>(text.size(), 255)));
-    }
-  }
-  return true;
 }
 
 void Countries::findParents() {
@@ -504,10 +629,9 @@ const Countries::Alias* Countries::findWhole(std::string_view call) const {
 
 const Countries::Alias* Countries::findPrefix(std::string_view text) const {
   if (text.size() > TextKey::kMaxText) {
-    if (text.size() >= 2 && longestAfterTwo_[pairIndex(text)] > TextKey::kMaxText) {
-      const std::size_t longest =
-          std::min<std::size_t>(text.size(), longestAfterTwo_[pairIndex(text)]);
-      for (std::size_t n = longest; n > TextKey::kMaxText; --n) {
+    const std::size_t longest = pairs_[pairIndex(text)].longest;
+    if (longest > TextKey::kMaxText) {
+      for (std::size_t n = std::min(text.size(), longest); n > TextKey::kMaxText; --n) {
         const auto it = longPrefixes_.find(std::string(text.substr(0, n)));
         if (it != longPrefixes_.end()) return &it->second;
       }
@@ -518,35 +642,51 @@ const Countries::Alias* Countries::findPrefix(std::string_view text) const {
   return findPrefix(TextKey::of(text), text.size());
 }
 
-// One probe per length, from the longest prefix that begins with the text's first two
-// characters. The prefix KG4 counts only for KG4 itself (a location, as in K1ABC/KG4) and for KG4
-// with a two-letter suffix: every other KG4 call is of the USA, which a shorter prefix gives.
-const Countries::Alias* Countries::findPrefix(const TextKey& key, std::size_t length) const {
+// One probe per length that a prefix beginning with the text's first two characters has, from
+// the longest; the prefixes of two characters and of one are held in place. The prefix KG4
+// counts only for KG4 itself (a location, as in K1ABC/KG4) and for KG4 with a two-letter
+// suffix: every other KG4 call is of the USA, which a shorter prefix gives.
+[[gnu::always_inline]] inline const Countries::Alias* Countries::findPrefix(
+    const TextKey& key, std::size_t length) const {
   const auto at = [&](std::size_t i) { return static_cast<char>(key.lo >> (8 * i)); };  // i < 8
   if (length >= 2) {
-    const char pair[2] = {at(0), at(1)};
-    std::size_t n = std::min<std::size_t>(length, longestAfterTwo_[pairIndex({pair, 2})]);
-    if (n >= 2) {
-      constexpr std::uint64_t kKG4 = 'K' | 'G' << 8 | '4' << 16;
-      const bool kg4Other = length > 3 && (key.lo & 0xFFFFFF) == kKG4 &&
-                            !(length == 5 && isLetter(at(3)) && isLetter(at(4)));
-      for (; n >= 2; --n) {
-        if (kg4Other && n == 3) continue;
-        if (const Alias* a = prefixes_.find(key.cut(n))) return a;
+    const char first = at(0), second = at(1);
+    const char pairText[2] = {first, second};
+    const PairPrefixes& pair = pairs_[pairIndex({pairText, 2})];
+    // The lengths of 2 to `length` characters.
+    std::uint32_t lengths = pair.lengths & ((std::uint32_t{2} << length) - 1);
+    constexpr std::uint64_t kKG4 = 'K' | 'G' << 8 | '4' << 16;
+    if ((lengths & 8u) != 0 && length > 3 && (key.lo & 0xFFFFFF) == kKG4 &&
+        !(length == 5 && isLetter(at(3)) && isLetter(at(4))))
+      lengths &= ~8u;
+    std::uint32_t longer = lengths & ~7u;  // 3 characters and more
+    if (longer != 0 && (thirdChars_[pairIndex({pairText, 2})] >> (at(2) & 63) & 1u) == 0)
+      longer = 0;
+    while (longer != 0) {
+      const int n = std::bit_width(longer) - 1;
+      if (const Alias* a = prefixes_.find(key.cut(static_cast<std::size_t>(n)))) return a;
+      longer &= ~(std::uint32_t{1} << n);
+    }
+    if ((lengths & 4u) != 0) {
+      if (pair.twoChars < 0) {
+        if (const Alias* a = prefixes_.find(key.cut(2))) return a;
+      } else if (pair.text[0] == first && pair.text[1] == second) {
+        return &pair.alias;
       }
     }
   }
-  if (!singlePrefix_[static_cast<unsigned char>(at(0))]) return nullptr;
-  return prefixes_.find(key.cut(1));
+  const Alias& single = singles_[static_cast<unsigned char>(at(0))];
+  return single.entity >= 0 ? &single : nullptr;
 }
 
 CallLocation Countries::answer(const Alias& alias, CountryList list) const {
-  const Entity& matched = entities_[static_cast<std::size_t>(alias.entity)];
   CallLocation where;
-  where.entity = list == CountryList::Dxcc ? matched.dxccParent : alias.entity;
-  where.cqZone = alias.cqZone != 0 ? alias.cqZone : matched.cqZone;
-  where.ituZone = alias.ituZone != 0 ? alias.ituZone : matched.ituZone;
-  where.continent = alias.continent != Continent::Unknown ? alias.continent : matched.continent;
+  where.entity = list == CountryList::Dxcc
+                     ? entities_[static_cast<std::size_t>(alias.entity)].dxccParent
+                     : alias.entity;
+  where.cqZone = alias.cqZone;
+  where.ituZone = alias.ituZone;
+  where.continent = alias.continent;
   return where;
 }
 
@@ -555,8 +695,10 @@ CallLocation Countries::lookup(std::string_view call, CountryList list) const {
   // its prefixes.
   if (!call.empty() && call.size() <= TextKey::kMaxText) {
     TextKey key = TextKey::of(call);
-    if (!upperKeyHasSlash(key)) {
-      if (const Alias* a = wholeCalls_.find(key)) return answer(*a, list);
+    if (!upperKeyHasSlash(key, call.size())) {
+      if (mayBeWholeCall(key)) {
+        if (const Alias* a = wholeCalls_.find(key)) return answer(*a, list);
+      }
       if (const Alias* a = findPrefix(key, call.size())) return answer(*a, list);
       return {};
     }

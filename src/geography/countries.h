@@ -173,7 +173,8 @@ class Countries {
   std::size_t problemCount() const { return problemCount_; }  // kept and not kept
 
  private:
-  // What an alias says: its entity and its overrides (0 or Unknown: the entity's value).
+  // What an alias says: its entity, and its zones and continent, the entity's where the alias
+  // overrides none (0 and Unknown only where the entity's record gives none either).
   struct Alias {
     std::int32_t entity = -1;
     std::int8_t cqZone = 0;
@@ -186,7 +187,9 @@ class Countries {
   // Adds an alias (text in upper case) of an entity, star when it is a '*' one; false when
   // kMaxAliases of its kind are held.
   bool addAlias(bool wholeCall, std::string_view text, const Alias& alias, bool star);
-  // The place of a text's first two characters in longestAfterTwo_.
+  // Notes a prefix (in upper case) and what it holds for the probes of findPrefix.
+  void notePrefix(std::string_view text, const Alias& held);
+  // The place of a text's first two characters in pairs_.
   // The low six bits tell A-Z, 0-9 and '/' apart; other characters share places, which only
   // makes the length kept there longer than needed.
   static std::size_t pairIndex(std::string_view text) {
@@ -206,11 +209,37 @@ class Countries {
   FlatTextMap<Alias> wholeCalls_;  // "=CALL" entries without the '=', up to 15 characters
   FlatTextMap<Alias> prefixes_;    // prefixes up to 15 characters
   LongMap longWholeCalls_, longPrefixes_;
-  // Per first two characters (pairIndex), the length of the longest prefix of two or more
-  // characters that begins with them (at most 255): a lookup probes no longer prefix. Per
-  // character, whether it is a prefix of its own.
-  std::uint8_t longestAfterTwo_[64 * 64] = {};
-  bool singlePrefix_[256] = {};
+  // What the prefixes of two or more characters that begin with two characters (pairIndex)
+  // are: the longest one's length (at most 255) and a bit per length 2 to 15, so that a lookup
+  // probes no other length; and the prefix of those two characters itself, when one is listed,
+  // held here as prefixes_ holds it (with its characters, as two texts may share a place).
+  struct PairPrefixes {
+    std::uint16_t lengths = 0;
+    std::uint8_t longest = 0;
+    std::int8_t twoChars = 0;  // 1: text is a prefix, held as alias; -1: more texts than one
+                               // share the place, looked for in prefixes_; 0: none
+    char text[2] = {};
+    Alias alias;
+  };
+  PairPrefixes pairs_[64 * 64];
+  // Per place of two characters, a bit per third character (its low six bits) of the prefixes
+  // of three or more characters that begin with them: most calls probe no such length.
+  std::uint64_t thirdChars_[64 * 64] = {};
+  Alias singles_[256];  // per character, the prefix of that one character (entity -1: none)
+  // A bit per place of a whole call's first eight characters, set for each whole call of up
+  // to 15 characters: a call whose bit is clear is no whole call, and most calls are not
+  // looked for in wholeCalls_. Empty: every call is looked for.
+  std::vector<std::uint64_t> wholeCallBits_;
+  unsigned wholeCallShift_ = 64;  // 64 less the bits of a place
+  std::size_t wholeCallPlace(const TextKey& key) const {
+    return static_cast<std::size_t>((key.lo * 0x9E3779B97F4A7C15ull) >> wholeCallShift_);
+  }
+  void noteWholeCall(const TextKey& key);
+  bool mayBeWholeCall(const TextKey& key) const {
+    if (wholeCallBits_.empty()) return true;
+    const std::size_t place = wholeCallPlace(key);
+    return (wholeCallBits_[place >> 6] >> (place & 63) & 1u) != 0;
+  }
   std::vector<CountryFileProblem> problems_;
   std::size_t problemCount_ = 0;
 };
