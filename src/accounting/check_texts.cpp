@@ -136,18 +136,19 @@ std::string_view fieldName(Word w) {
   }
 }
 
+// The list's name with its article: "a U.S. state", "an ARRL/RAC section".
 std::string_view listName(std::int64_t list) {
   switch (static_cast<AreaListName>(list)) {
     case AreaListName::kUsState:
-      return "U.S. state";
+      return "a U.S. state";
     case AreaListName::kCanadianArea:
-      return "Canadian province or territory";
+      return "a Canadian province or territory";
     case AreaListName::kMexicanState:
-      return "Mexican state";
+      return "a Mexican state";
     case AreaListName::kSection:
-      return "ARRL/RAC section";
+      return "an ARRL/RAC section";
     case AreaListName::kCountyOrState:
-      return "California county, state, province or DX";
+      return "a California county, state, province or DX";
   }
   return "";
 }
@@ -260,9 +261,9 @@ std::string findingText(const Finding& f) {
       return std::string(f.field == Word::kCqZone ? "CQ zone " : "ITU zone ") + word +
              " is not a zone of " + other + " (the country file gives " + std::to_string(f.b) + ")";
     case What::kNotOnList:
-      return word + " is not a " + std::string(listName(f.a));
+      return word + " is not " + std::string(listName(f.a));
     case What::kNoLocation:
-      return "no " + std::string(listName(f.a)) + " received";
+      return "nothing received where " + std::string(listName(f.a)) + " is sent";
     case What::kNearKnownCall:
     case What::kNearLogCall: {
       std::string s = "not a known call; one edit from ";

@@ -689,10 +689,11 @@ struct LogChecks::State {
   // The categories.
   OperatorClass operatorClass = OperatorClass::kUnknown;
   Transmitters transmitters = Transmitters::kUnknown;
-  Upper categoryBand, categoryMode;    // the values as written, for the findings
-  Band singleBand = Band::kNone;       // CATEGORY-BAND names one band
-  scoring::ModeSet categoryModes = 0;  // CATEGORY-MODE names these; 0: no such line
-  bool movingStation = false;          // CATEGORY-STATION: MOBILE, ROVER...; or a /M call
+  Upper categoryBand, categoryMode;           // the values as written, for the findings
+  std::string_view bandKeyword, modeKeyword;  // "BAND", "MODE"; "" from the CATEGORY: line
+  Band singleBand = Band::kNone;              // CATEGORY-BAND names one band
+  scoring::ModeSet categoryModes = 0;         // CATEGORY-MODE names these; 0: no such line
+  bool movingStation = false;                 // CATEGORY-STATION: MOBILE, ROVER...; or a /M call
 
   // The exchange: each kind of word's place counted from the last word (-1: none), the
   // words the rules fix, and the word that holds the sent serial.
@@ -926,6 +927,7 @@ void LogChecks::State::setUpCategories(const Categories& c, std::string_view cal
     } else {
       singleBand = bandOfCategory(band.view());
       categoryBand = band;
+      bandKeyword = "BAND";
     }
   }
   if (singleBand != Band::kNone && row != nullptr &&
@@ -940,13 +942,16 @@ void LogChecks::State::setUpCategories(const Categories& c, std::string_view cal
     } else {
       categoryModes = m;
       categoryMode = mode;
+      modeKeyword = "MODE";
     }
   }
   if (categoryModes != 0 && row != nullptr) {
     const bool mixed = categoryModes == scoring::kAllModes;
     const bool oneClassContest = std::popcount(static_cast<unsigned>(modes)) == 1;
-    if ((mixed && oneClassContest) || (!mixed && (categoryModes & modes) == 0))
+    if ((mixed && oneClassContest) || (!mixed && (categoryModes & modes) == 0)) {
       header(What::kNotContestCategory, mode.empty() ? "" : "MODE", categoryMode.view());
+      categoryModes = 0;  // the QSOs are not held to a mode the contest does not have
+    }
   }
   if (!power.empty() && !oneOf(power.view(), {"HIGH", "LOW", "QRP"}))
     header(What::kNoSuchCategory, "POWER", power.view());
@@ -1069,10 +1074,10 @@ void LogChecks::State::checkCategories(const CheckedQso& q, const Upper& call) {
     o.f.cost += q.score.points;
   };
   if (singleBand != Band::kNone && contestBand && q.band != singleBand)
-    add(otherBands, What::kSingleBandOtherBand, "BAND", categoryBand);
+    add(otherBands, What::kSingleBandOtherBand, bandKeyword, categoryBand);
   if (categoryModes != 0 && categoryModes != scoring::kAllModes && contestBand && contestMode &&
       (categoryModes & scoring::modeBit(q.mode)) == 0)
-    add(otherModes, What::kModeOtherMode, "MODE", categoryMode);
+    add(otherModes, What::kModeOtherMode, modeKeyword, categoryMode);
 }
 
 void LogChecks::State::checkOwnExchange(const CheckedQso& q, const Upper& call) {
@@ -1371,14 +1376,14 @@ bool LogChecks::State::checkCallWorked(const CheckedQso& q, const Upper& call) {
     }
     if (v == nullptr) {
       // Another value than the first: found in the call's chain, or added to the pool.
-      std::uint32_t* link = &e.firstOther;
-      while (*link != 0) {
-        OtherValue& o = others[*link - 1];
+      std::uint32_t last = 0;  // the chain's last, plus one
+      for (std::uint32_t k = e.firstOther; k != 0; k = others[k - 1].next) {
+        last = k;
+        OtherValue& o = others[k - 1];
         if (o.field == i && o.value.code == code) {
           v = &o.value;
           break;
         }
-        link = &o.next;
       }
       if (v == nullptr) {
         if (static_cast<int>(others.size()) >= kMaxOtherExchanges) {
@@ -1393,7 +1398,12 @@ bool LogChecks::State::checkCallWorked(const CheckedQso& q, const Upper& call) {
         o.value.area = field == Word::kLocation && areaWords.of(raw.view()).any();
         o.value.firstLine = q.line;
         checkValue(q, e, field, o.value);
-        *link = static_cast<std::uint32_t>(others.size());
+        const auto added = static_cast<std::uint32_t>(others.size());
+        if (last == 0) {
+          e.firstOther = added;
+        } else {
+          others[last - 1].next = added;
+        }
         v = &o.value;
       }
     }

@@ -22,8 +22,9 @@ std::string shown(std::string_view text) {
   return s;
 }
 
+// The section's width: the summary's columns, 49 + 10 + 10 + 12.
 constexpr const char* kRule =
-    "------------------------------------------------------------------------------\n";
+    "---------------------------------------------------------------------------------\n";
 
 void writeSummary(Sink& r, const checks::LogChecks& c) {
   r.out("Check                                              Findings      QSOs  QSO points\n");
@@ -81,7 +82,7 @@ void writeKind(Sink& r, const checks::LogChecks& c, Kind kind, std::span<const F
 
 void writeChecksSection(Sink& r, const checks::LogChecks& c) {
   r.out("\n");
-  r.out("-------------------- B e f o r e   Y o u   S u b m i t --------------------\n");
+  r.out("----------------------- B e f o r e   Y o u   S u b m i t -----------------------\n");
   r.out("What a log checker will find in this log, or is likely to find.\n");
   const checks::PeriodTaken& p = c.period();
   if (p.known) {
