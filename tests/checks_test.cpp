@@ -953,6 +953,42 @@ TEST(Caps, EachKindKeepsItsFirstFindingsAndTheRestAreCounted) {
   EXPECT_EQ(c.checks->findings().size(), 17u);
 }
 
+TEST(Caps, WeekendsPastThoseTrackedAndCallsPastTheTableAreOutsideAndLeftOut) {
+  // CQ-WW-CW QSOs on ten Saturdays at noon, three on the sixth, one on each other: the sixth
+  // is the contest's weekend, the nine others are outside it, the last two past the eight
+  // weekends tracked. Then more new calls than the per-call table holds.
+  StationSetup setup;
+  setup.callsign = "DL1AAA";
+  setup.row = sc::scoringOfContest("CQ-WW-CW").row;
+  setup.modes = sc::kCwOnly;
+  LogChecks checks(setup);
+  const std::int64_t saturday = minuteOf("2024-11-02", "1200");
+  const std::string_view zone[] = {"599", "5"};
+  int line = 0;
+  const auto add = [&](std::int64_t minute, std::string_view call) {
+    CheckedQso q;
+    q.line = ++line;
+    q.minute = minute;
+    q.khz = 14025;
+    q.band = Band::k20;
+    q.call = call;
+    q.received = zone;
+    checks.add(q);
+  };
+  for (int w = 0; w < 10; ++w) {
+    for (int n = 0; n < (w == 5 ? 3 : 1); ++n) add(saturday + w * kWeekMinutes + n, "K1AB");
+  }
+  for (int i = 0; i < LogChecks::kMaxCalls + 10; ++i) {
+    const std::string call = "W" + std::to_string(i) + "A";
+    add(saturday + 5 * kWeekMinutes + 60, call);
+  }
+  checks.finish();
+  EXPECT_EQ(timeText(checks.period().first), "2024-12-07 0000");
+  EXPECT_EQ(checks.totals(Kind::kOutsidePeriod).found, 9);
+  // K1AB took one place in the table, so the last eleven new calls found it full.
+  EXPECT_EQ(checks.callsPastCap(), 11);
+}
+
 // ---- The report section
 
 TEST(Section, TheSummaryThePenaltyAndEachKindsFindings) {

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <initializer_list>
 
 #include "contest/check_rules.h"
@@ -81,26 +82,33 @@ std::int64_t numberOf(std::string_view w) {
 
 // ---- Calls
 
-// Whether a received call is no call at all, and why: empty, a signal report (two or three
-// characters of 1-5 and then 1-9 or N, as 599, 5NN, 59), only digits (slashes aside), or a
-// character no call has. A call without a digit (RAEM) is a call.
-What notACall(const Upper& call, std::string_view written) {
-  if (written.empty()) return What::kNoCall;
+// Whether a received call is no call at all, and why (into why): empty, a signal report (two
+// or three characters of 1-5 and then 1-9 or N, as 599, 5NN, 59), only digits (slashes
+// aside), or a character no call has. A call without a digit (RAEM) is a call.
+bool notACall(const Upper& call, std::string_view written, What& why) {
+  if (written.empty()) {
+    why = What::kNoCall;
+    return true;
+  }
   const std::string_view c = call.view();
   const auto readable = [](char ch) { return ch == 'N' || (ch >= '1' && ch <= '9'); };
   if ((c.size() == 2 || c.size() == 3) && c[0] >= '1' && c[0] <= '5' && readable(c[1]) &&
-      (c.size() == 2 || readable(c[2])))
-    return What::kSignalReport;
+      (c.size() == 2 || readable(c[2]))) {
+    why = What::kSignalReport;
+    return true;
+  }
   bool letter = false;
   for (char ch : written) {
     if (isLetter(ch)) {
       letter = true;
     } else if (!isDigit(ch) && ch != '/') {
-      return What::kNotCallCharacter;
+      why = What::kNotCallCharacter;
+      return true;
     }
   }
-  if (!letter) return What::kOnlyDigits;
-  return What::kOwnCallHeader;  // a call
+  if (letter) return false;
+  why = What::kOnlyDigits;
+  return true;
 }
 
 // A call of a station on the move: a /M part (K6ABC/M, W6XX/M/7).
@@ -268,6 +276,43 @@ class AreaWords {
   AreaCodes none_, spare_;
 };
 
+// The zones of the countries a log's calls are in, each asked of the country file once: a log
+// works a few hundred countries. Past kMostCountries a country is asked every time.
+class ZonesAsked {
+ public:
+  static constexpr std::size_t kMostCountries = 512;
+
+  // The zones of a country by its main prefix, or null where the country file has none (or
+  // the prefix is longer than 8 characters, which no main prefix is).
+  const CountryZones* of(std::string_view entity, ZonesOfCountry ask, const void* context) {
+    if (ask == nullptr || entity.empty() || entity.size() > 8) return nullptr;
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < entity.size(); ++i)
+      key |= std::uint64_t{static_cast<unsigned char>(entity[i])} << (8 * i);
+    if (slots_.empty()) slots_.resize(2 * kMostCountries);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+    for (; slots_[i].key != 0; i = (i + 1) & mask) {
+      if (slots_[i].key == key) return slots_[i].known ? &slots_[i].zones : nullptr;
+    }
+    Slot& slot = used_ < kMostCountries ? slots_[i] : spare_;
+    if (used_ < kMostCountries) ++used_;
+    slot.key = key;
+    slot.known = ask(context, entity, slot.zones);
+    return slot.known ? &slot.zones : nullptr;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t key = 0;  // the prefix's characters from the lowest byte; 0: free
+    bool known = false;
+    CountryZones zones;
+  };
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  Slot spare_;
+};
+
 // The code of the list that a received word stands for, or "".
 std::string_view onList(AreaListName list, const AreaCodes& a) {
   switch (list) {
@@ -316,7 +361,7 @@ bool sectionFamily(scoring::Family f) {
 // in its list's spelling (a section first where the family sends sections; Newfoundland and
 // Labrador as the family counts them).
 Upper codeOf(Word field, std::string_view word, scoring::Family family, AreaWords& areas) {
-  Upper v = capsOf(trimmed(word));
+  Upper v = capsOf(word);
   if (isZoneField(field)) {
     // A number without its leading zeros ("05" is 5).
     std::string_view digits = v.view();
@@ -500,17 +545,31 @@ struct Weekend {
   Clock clock;
 };
 
+// A word of an exchange as a call's table keeps it: its first 15 characters in capitals.
+struct Word15 {
+  char text[15] = {};
+  std::uint8_t size = 0;
+  Word15() = default;
+  explicit Word15(const Upper& u) : size(u.size < 15 ? u.size : 15) {
+    std::memcpy(text, u.text, size);
+  }
+  std::string_view view() const { return {text, size}; }
+  bool is(const Upper& u) const { return view() == u.view().substr(0, 15); }
+};
+
 // A value a call sent in one word of the exchange, and the QSOs that logged it.
 struct ValueSeen {
-  Upper text;                         // as the first QSO of the value wrote it, in capitals
-  Upper code;                         // as values are compared (codeOf)
-  What fault = What::kOwnCallHeader;  // kNotAZone, kZoneNotOfCountry, kNotOnList, kNoLocation;
-                                      // kOwnCallHeader: none
-  bool area = false;                  // on a list of areas
+  Word15 text;  // as the first QSO of the value wrote it, in capitals
+  Word15 code;  // as values are compared (codeOf)
+  bool faulty = false;  // a value the call's country or the family's list does not have
+  What fault = What::kNotAZone;  // then why: kNotAZone, kZoneNotOfCountry, kNotOnList,
+                                 // kNoLocation
+  bool area = false;             // on a list of areas
   int count = 0;
   int firstLine = 0, lastLine = 0;
-  std::int64_t points = 0;
+  std::int32_t points = 0;
 };
+static_assert(sizeof(ValueSeen) <= 52);
 
 // A value other than a call's first of a word: one of the pool, chained per call.
 struct OtherValue {
@@ -703,7 +762,13 @@ struct LogChecks::State {
   bool serialsChecked = false;
   Word serialWord = Word::kSerial;
 
-  // ---- The findings
+  // ---- The findings: kept in blocks as they come (with their order, so that the sort by
+  // kind and line keeps it for a line's findings), and in one array once the log is finished.
+  struct Kept {
+    Finding f;
+    std::uint32_t order;
+  };
+  std::deque<Kept> pending;
   std::vector<Finding> kept;
   std::array<KindTotals, kKinds> totals = {};
 
@@ -730,7 +795,8 @@ struct LogChecks::State {
   bool sawTransmitterField = false;
 
   // ---- The calls worked
-  mutable AreaWords areaWords;  // the lists' answers for the words of the log
+  mutable AreaWords areaWords;      // the lists' answers for the words of the log
+  mutable ZonesAsked countryZones;  // the country file's zones of the countries worked
   bool perCall = false;
   CallIndex calls;
   std::vector<CallEntry> entries;      // by the call's place in calls
@@ -779,8 +845,8 @@ void LogChecks::State::emit(const Finding& f) {
   ++t.found;
   t.qsos += f.qsos;
   t.cost += f.cost;
-  if (t.kept < caps.perKind || static_cast<std::int64_t>(kept.size()) < caps.inAll) {
-    kept.push_back(f);
+  if (t.kept < caps.perKind || static_cast<std::int64_t>(pending.size()) < caps.inAll) {
+    pending.push_back({f, static_cast<std::uint32_t>(pending.size())});
     ++t.kept;
   }
 }
@@ -972,7 +1038,7 @@ void LogChecks::State::setUpCategories(const Categories& c, std::string_view cal
 void LogChecks::State::checkCall(const CheckedQso& q, const Upper& call, bool& real) {
   real = false;
   const int points = q.score.points;
-  if (!call.empty() && (call == ownCall || sameLetters(call.view(), trimmed(q.sentCall)))) {
+  if (!call.empty() && (call == ownCall || sameLetters(call.view(), q.sentCall))) {
     const bool header = call == ownCall;
     Finding f = findingOf(Kind::kOwnCall, header ? What::kOwnCallHeader : What::kOwnCallSent,
                           Action::kRemove, q, call);
@@ -981,9 +1047,9 @@ void LogChecks::State::checkCall(const CheckedQso& q, const Upper& call, bool& r
     emit(f);
     return;
   }
-  const What not_ = notACall(call, trimmed(q.call));
-  if (not_ != What::kOwnCallHeader) {
-    Finding f = findingOf(Kind::kNotACall, not_, Action::kPenalise, q, call);
+  What why = What::kNoCall;
+  if (notACall(call, q.call, why)) {
+    Finding f = findingOf(Kind::kNotACall, why, Action::kPenalise, q, call);
     f.word.set(call.view());
     f.cost = static_cast<std::int64_t>(points) * (1 + penalty);
     f.unsettled = penaltyUnsettled;
@@ -1084,7 +1150,7 @@ void LogChecks::State::checkOwnExchange(const CheckedQso& q, const Upper& call) 
   if (row == nullptr) return;
   // The sent serial.
   if (serialsChecked) {
-    const std::int64_t s = numberOf(trimmed(word(q.sent, serialWord)));
+    const std::int64_t s = numberOf(word(q.sent, serialWord));
     if (s >= 0) {
       SerialStream& st = serials;
       Finding f = findingOf(Kind::kOwnExchange, What::kSerialRepeats, Action::kNone, q, call);
@@ -1113,12 +1179,12 @@ void LogChecks::State::checkOwnExchange(const CheckedQso& q, const Upper& call) 
   // a location other than the header's.
   for (int i = 0; i < fixedCount; ++i) {
     const Word field = fixed[static_cast<std::size_t>(i)];
-    const std::string_view written = trimmed(word(q.sent, field));
+    const std::string_view written = word(q.sent, field);
     if (written.empty()) continue;
     SentWord& sw = sentWords[static_cast<std::size_t>(i)];
     // Most QSOs send what the one before sent, as written: no list is read for them.
+    if (sw.begun && sameLetters(sw.written.view(), written)) continue;
     const Upper raw = capsOf(written);
-    if (sw.begun && sw.written == raw) continue;
     if (field == Word::kLocation && (movingStation || !areaWords.of(written).any())) continue;
     const Upper v = codeOf(field, written, row->family, areaWords);
     if (sw.begun && sw.value == v) {
@@ -1166,7 +1232,7 @@ void LogChecks::State::checkOwnExchange(const CheckedQso& q, const Upper& call) 
 
 void LogChecks::State::checkBandChanges(const CheckedQso& q, const Upper& call) {
   if (bandRule == BandChangeRule::kNone || q.minute == kNoTime || q.band == Band::kNone) return;
-  const std::string_view tx = trimmed(q.transmitter);
+  const std::string_view tx = q.transmitter;
   if (!tx.empty()) sawTransmitterField = true;
   const int points = q.score.points;
   if (bandRule == BandChangeRule::kEightPerClockHour) {
@@ -1251,10 +1317,13 @@ void LogChecks::State::checkBandChanges(const CheckedQso& q, const Upper& call) 
 }
 
 // Whether a value of a word is one the rules allow for the call: a zone of its country, an
-// area of the family's list for its country. Sets v.fault.
+// area of the family's list for its country. Sets v.faulty and v.fault.
 void LogChecks::State::checkValue(const CheckedQso& q, const CallEntry& e, Word field,
                                   ValueSeen& v) const {
-  v.fault = What::kOwnCallHeader;
+  const auto fault = [&v](What why) {
+    v.faulty = true;
+    v.fault = why;
+  };
   const std::string_view text = v.text.view();
   if (isZoneField(field)) {
     const bool itu = field == Word::kItuZoneOrSociety;
@@ -1262,30 +1331,27 @@ void LogChecks::State::checkValue(const CheckedQso& q, const CallEntry& e, Word 
     if (n < 0) {
       // IARU-HF: an HQ station sends its society, an official AC, R1, R2 or R3.
       if (itu && !text.empty() && isLetter(text.front())) return;
-      v.fault = What::kNotAZone;
-      return;
+      return fault(What::kNotAZone);
     }
-    if (n < 1 || n > (itu ? 90 : 40)) {
-      v.fault = What::kNotAZone;
-      return;
-    }
+    if (n < 1 || n > (itu ? 90 : 40)) return fault(What::kNotAZone);
     const scoring::ScoredCountry& c = q.country;
     if (zonesOf == nullptr || !c.known || c.maritimeMobile) return;
     std::string_view entity = c.cqEntity.empty() ? c.dxccEntity : c.cqEntity;
     if (!entity.empty() && entity.front() == '*') entity.remove_prefix(1);
-    CountryZones zones;
-    if (entity.empty() || !zonesOf(zonesContext, entity, zones)) return;
-    if (!hasZone(zones, itu, static_cast<int>(n))) v.fault = What::kZoneNotOfCountry;
+    const CountryZones* zones = countryZones.of(entity, zonesOf, zonesContext);
+    if (zones != nullptr && !hasZone(*zones, itu, static_cast<int>(n))) {
+      fault(What::kZoneNotOfCountry);
+    }
     return;
   }
   if (field == Word::kLocation) {
     const ListRule rule = locationList(row->family, e.place);
     if (!rule.any) return;
     if (text.empty()) {
-      v.fault = What::kNoLocation;
+      fault(What::kNoLocation);
     } else if (onList(rule.list, areaWords.of(text)).empty() &&
                !(rule.list == AreaListName::kCountyOrState && text == "DX")) {
-      v.fault = What::kNotOnList;
+      fault(What::kNotOnList);
     }
   }
 }
@@ -1356,19 +1422,18 @@ bool LogChecks::State::checkCallWorked(const CheckedQso& q, const Upper& call) {
         firstValues[static_cast<std::size_t>(place) * static_cast<std::size_t>(fixedCount) +
                     static_cast<std::size_t>(i)];
     ValueSeen* v = nullptr;
-    const Upper raw = capsOf(trimmed(written));
-    Upper code;
-    if (first.count > 0) {
+    Upper raw, code;
+    if (first.count > 0 && written.size() <= 15 && sameLetters(first.text.view(), written)) {
       // Most QSOs send what the call sent first, as written: no list is read for them.
-      if (raw == first.text) {
-        v = &first;
-      } else {
-        code = codeOf(field, written, row->family, areaWords);
-        if (code == first.code) v = &first;
-      }
+      v = &first;
+    } else if (first.count > 0) {
+      raw = capsOf(written);
+      code = codeOf(field, written, row->family, areaWords);
+      if (first.code.is(code)) v = &first;
     } else {
-      first.text = raw;
-      first.code = codeOf(field, written, row->family, areaWords);
+      raw = capsOf(written);
+      first.text = Word15(raw);
+      first.code = Word15(codeOf(field, written, row->family, areaWords));
       first.area = field == Word::kLocation && areaWords.of(raw.view()).any();
       checkValue(q, e, field, first);
       first.firstLine = q.line;
@@ -1380,7 +1445,7 @@ bool LogChecks::State::checkCallWorked(const CheckedQso& q, const Upper& call) {
       for (std::uint32_t k = e.firstOther; k != 0; k = others[k - 1].next) {
         last = k;
         OtherValue& o = others[k - 1];
-        if (o.field == i && o.value.code == code) {
+        if (o.field == i && o.value.code.is(code)) {
           v = &o.value;
           break;
         }
@@ -1393,8 +1458,8 @@ bool LogChecks::State::checkCallWorked(const CheckedQso& q, const Upper& call) {
         others.emplace_back();
         OtherValue& o = others.back();
         o.field = static_cast<std::uint8_t>(i);
-        o.value.text = raw;
-        o.value.code = code;
+        o.value.text = Word15(raw);
+        o.value.code = Word15(code);
         o.value.area = field == Word::kLocation && areaWords.of(raw.view()).any();
         o.value.firstLine = q.line;
         checkValue(q, e, field, o.value);
@@ -1410,7 +1475,7 @@ bool LogChecks::State::checkCallWorked(const CheckedQso& q, const Upper& call) {
     ++v->count;
     v->lastLine = q.line;
     v->points += q.score.points;
-    if (v->fault != What::kOwnCallHeader) {
+    if (v->faulty) {
       Finding f = findingOf(Kind::kExchangeList, v->fault, Action::kZero, q, call);
       f.field = field;
       f.word.set(v->text.view());
@@ -1487,7 +1552,8 @@ void LogChecks::State::finishPeriod() {
   t.found += moreCount;
   t.qsos += moreCount;
   t.cost += moreCost;
-  for (Finding& f : kept) {
+  for (Kept& k : pending) {
+    Finding& f = k.f;
     if (f.kind != Kind::kOutsidePeriod) continue;
     f.what = f.minute < taken.first ? What::kBeforeStart : What::kAfterEnd;
     f.a = taken.first;
@@ -1697,7 +1763,7 @@ void LogChecks::add(const CheckedQso& q) {
   State& s = *state_;
   if (s.finished) return;
   ++s.qsos;
-  const Upper call = capsOf(trimmed(q.call));
+  const Upper call = capsOf(q.call);
   bool real = false;
   s.checkCall(q, call, real);
   s.checkBands(q, call);
@@ -1721,9 +1787,19 @@ void LogChecks::finish() {
   s.finishPeriod();
   s.finishExchanges();
   s.finishBustedCalls();
-  std::stable_sort(s.kept.begin(), s.kept.end(), [](const Finding& a, const Finding& b) {
-    return a.kind != b.kind ? a.kind < b.kind : a.line < b.line;
+  // By kind and line, a line's findings in the order they were found; then moved into one
+  // array block by block, so that the findings are held about once at any time.
+  std::sort(s.pending.begin(), s.pending.end(), [](const State::Kept& a, const State::Kept& b) {
+    if (a.f.kind != b.f.kind) return a.f.kind < b.f.kind;
+    if (a.f.line != b.f.line) return a.f.line < b.f.line;
+    return a.order < b.order;
   });
+  s.kept.reserve(s.pending.size());
+  while (!s.pending.empty()) {
+    s.kept.push_back(s.pending.front().f);
+    s.pending.pop_front();
+  }
+  std::deque<State::Kept>().swap(s.pending);
 }
 
 std::span<const Finding> LogChecks::findings() const { return state_->kept; }
