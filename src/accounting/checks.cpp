@@ -559,9 +559,9 @@ struct Word15 {
 
 // A value a call sent in one word of the exchange, and the QSOs that logged it.
 struct ValueSeen {
-  Word15 text;  // as the first QSO of the value wrote it, in capitals
-  Word15 code;  // as values are compared (codeOf)
-  bool faulty = false;  // a value the call's country or the family's list does not have
+  Word15 text;                   // as the first QSO of the value wrote it, in capitals
+  Word15 code;                   // as values are compared (codeOf)
+  bool faulty = false;           // a value the call's country or the family's list does not have
   What fault = What::kNotAZone;  // then why: kNotAZone, kZoneNotOfCountry, kNotOnList,
                                  // kNoLocation
   bool area = false;             // on a list of areas

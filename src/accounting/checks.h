@@ -222,7 +222,7 @@ struct CheckedQso {
   long khz = 0;                   // the frequency in kHz (0: none, or a band word)
   scoring::Band band = scoring::Band::kNone;  // the band read from the frequency or band word
   scoring::ModeClass mode = scoring::ModeClass::kCw;
-  std::string_view modeText;  // the mode as written
+  std::string_view modeText;        // the mode as written
   std::string_view sentCall, call;  // as the record's fields hold them (no blank in a call)
   std::span<const std::string_view> received, sent;  // the exchange words as the fields of the
                                                      // record hold them (no blank in a word),
