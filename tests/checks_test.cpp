@@ -593,11 +593,11 @@ TEST(SameCall, TheValueMostQsosSentAndTheCountryFileDecide) {
   EXPECT_EQ(f[0].cost, 3);
   EXPECT_EQ(f[0].action, Action::kZero);
   EXPECT_EQ(findingText(f[0]),
-            "zone 4 on 1 QSO; 5 on 2 QSOs agrees with the rest and the country file");
+            "zone 4 on 1 QSO; 5 on 2 QSOs (line 5) agrees with the rest and the country file");
   EXPECT_EQ(f[1].line, 8);
   EXPECT_EQ(findingText(f[1]),
-            "zone 4 on 1 QSO; 5 on 1 QSO, as many: one of them is wrong; the country file "
-            "gives 5");
+            "zone 4 on 1 QSO; 5 on 1 QSO (line 9), as many: one of them is wrong; the country "
+            "file gives 5");
 }
 
 TEST(SameCall, NamesAndStatesButNotSerialsOrPowerNorACountyOnTheMove) {
@@ -607,8 +607,10 @@ TEST(SameCall, NamesAndStatesButNotSerialsOrPowerNorACountyOnTheMove) {
                     "QSO:  7025 CW 2025-08-02 1900 K1ZZZ TOM MA N1DC LUKE NH\n");
   std::vector<Finding> f = c.of(Kind::kExchangeDiffers);
   ASSERT_EQ(f.size(), 2u) << c.all();
-  EXPECT_EQ(findingText(f[0]), "name LUKE on 1 QSO; RICK on 1 QSO, as many: one of them is wrong");
-  EXPECT_EQ(findingText(f[1]), "location NH on 1 QSO; ME on 1 QSO, as many: one of them is wrong");
+  EXPECT_EQ(findingText(f[0]),
+            "name LUKE on 1 QSO; RICK on 1 QSO (line 5), as many: one of them is wrong");
+  EXPECT_EQ(findingText(f[1]),
+            "location NH on 1 QSO; ME on 1 QSO (line 5), as many: one of them is wrong");
 
   // ARRL-DX, W/VE side: a DX station's power varies.
   c = check(header("ARRL-DX-CW", "K1ZZZ") +

@@ -213,8 +213,8 @@ std::string findingText(const Finding& f) {
     case What::kEarnsNothing:
       return "earns nothing: " + std::string(scoring::noScoreText(static_cast<NoScore>(f.a)));
     case What::kDiffers: {
-      std::string s =
-          field + " " + word + " on " + qsos + "; " + other + " on " + plural(f.a, "QSO", "QSOs");
+      std::string s = field + " " + word + " on " + qsos + "; " + other + " on " +
+                      plural(f.a, "QSO", "QSOs") + " (line " + std::to_string(f.otherLine) + ")";
       const bool ctyKnown = f.b != 0;
       const std::string cty = std::to_string(f.b);
       if ((f.c & 1) != 0) {
