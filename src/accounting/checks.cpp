@@ -1759,10 +1759,17 @@ void LogChecks::State::finishBustedCalls() {
 LogChecks::LogChecks(const StationSetup& setup) : state_(std::make_unique<State>(setup)) {}
 LogChecks::~LogChecks() = default;
 
-void LogChecks::add(const CheckedQso& q) {
+void LogChecks::add(const CheckedQso& given) {
   State& s = *state_;
   if (s.finished) return;
   ++s.qsos;
+  // What no reading gives is taken as unknown: a time past the years of any date (the
+  // weekend arithmetic stays far from overflow), a band or mode class of no enumerator.
+  CheckedQso q = given;
+  constexpr std::int64_t kFarthestMinute = std::int64_t{1} << 40;
+  if (q.minute < -kFarthestMinute || q.minute > kFarthestMinute) q.minute = kNoTime;
+  if (static_cast<int>(q.band) >= scoring::kBands) q.band = Band::kNone;
+  if (static_cast<int>(q.mode) >= scoring::kModeClasses) q.mode = ModeClass::kDigital;
   const Upper call = capsOf(q.call);
   bool real = false;
   s.checkCall(q, call, real);

@@ -250,13 +250,59 @@ struct PeriodTaken {
 };
 
 // The checks of one log. Set up with the station, fed every QSO record in log order with
-// add(), then finish() once; then the findings and totals are read.
+// add(), then finish() once; then the findings and totals are read. What each kind finds:
+//  - own call: the received call is CALLSIGN: or the line's sent call (in any case; K1ABC/P is
+//    a station of its own). Removed, its points.
+//  - not a call: empty, a signal report, only digits (and slashes), or a character that is no
+//    letter, digit or '/'. Penalised as a busted call.
+//  - outside the bands: no band (the nearest band and its edges, or the frequency as written),
+//    60/30/17/12 m, a band or a mode class the contest does not have. Removed; the score gave
+//    them nothing, so their points are 0.
+//  - outside the period: the weekend of most QSOs is the contest's (each QSO counts for the
+//    weekend whose period's middle is within half a week of it; a tie takes the earlier
+//    weekend); each QSO before its period's first minute or after its last is removed.
+//  - operating time: the category's limit (CheckRules), counted over the QSOs inside the
+//    period as the checkers count it: the clock starts at the first QSO, a gap is off time when
+//    the rule says so, every other gap is on the air, a QSO is past the limit once the minutes
+//    on the air before it reach the limit. One finding: the hours (the last QSO's minute
+//    counted), the limit, and the QSOs past it, zeroed. WAE's three off periods are the three
+//    longest gaps so far; Field Day gives the hours from the first QSO and both limits.
+//  - not allowed: the score's NoScore of a side, the other station's unknown country, or no
+//    section (said among the lists instead where the word is not one). Zeroed.
+//  - the same call, different exchanges: the words the rules fix (zones, a location that is an
+//    area, name, precedence, check, class) of every QSO of a call, dupes too; each value other
+//    than the one most QSOs sent (on a tie the country file's zone, else the first) is one
+//    finding at its first line, zeroed, its QSOs' points. A California county that changes and
+//    never comes back (a mobile), or a /M call's county, is none.
+//  - own exchange: for an entry of one transmitter, a sent serial sent before (of the last
+//    1,024), more than kSerialSlack below the highest, or more than kSerialSlack above the
+//    next; a fixed sent word that changes (a location not for a mobile or rover); a sent zone
+//    the own country has not; a sent section or state other than the header's location. None.
+//  - categories: a value no Cabrillo list has, a band or mode the contest does not have (line
+//    0, the header); a single-band or single-mode entry's QSOs on other bands or modes the
+//    contest has: one finding, zeroed, their points.
+//  - exchange against the country file and the lists: each QSO of a zone that is none or that
+//    the call's country has not (zonesOf), and of a location not on the family's list for the
+//    call's country (U.S. states, Canadian areas, Mexican states for ARRL-10, sections for
+//    ARRL-SS, ARRL-160 and Field Day, counties or states for the CA-QSO-PARTY). Zeroed.
+//  - with known calls: a call the list does not know (nor its home call) is a possible busted
+//    call when it was worked once and one edit from a known call, or when a call of the log one
+//    edit from it was worked within kBustWindow minutes on the same band; penalised (the
+//    family's bustPenalty). Else a call worked once is a unique, for the station to look at.
+//  - band changes of multi-operator entries (CheckRules): a change within 10 minutes of coming
+//    to the band (and mode, IARU-HF) loses the QSOs of the stream until it has stayed 10
+//    minutes (CQ-WW: a new multiplier on another band, or transmitter 1, is the multiplier
+//    station's); the 9th and later changes of a transmitter in a clock hour lose its QSOs to
+//    the hour's end (transmitters as the transmitter field names them; QSOs without one are not
+//    counted).
+// Costs are QSO points of the score's answer (0 for a dupe); a QSO may be in several findings.
 //
-// Memory: a table per call worked (the first Scorer::kDupeKeyCap calls; later new calls are
-// left out of the checks that need one, and callsPastCap() says how many), at most a few
-// hundred bytes each; the QSOs of a call that sent another exchange than its first, at most
-// kMaxOtherExchanges in all; the findings kept (Caps); and a few weekends' state. Nothing grows
-// with the log's length beyond that.
+// Memory: at most kMaxCalls calls of about 250 bytes each (with known calls; about 100
+// without), kMaxOtherExchanges other values of 60 bytes, the findings kept (Caps: at most
+// inAll + kKinds x perKind, 120 bytes each, held twice for a moment while finish() orders
+// them), and kWeekendsTracked weekends of at most perKind findings each: about 30 MB at the
+// worst, whatever the log's length. A QSO costs about a thousand instructions (650 to 1,700 on
+// the bench's logs of 40,000 QSOs).
 class LogChecks {
  public:
   static constexpr int kMaxCalls = scoring::Scorer::kDupeKeyCap;
@@ -287,7 +333,8 @@ class LogChecks {
   std::span<const Finding> findings() const;
   const KindTotals& totals(Kind kind) const;
   const PeriodTaken& period() const;
-  // QSOs added; calls left out of the per-call checks past kMaxCalls.
+  // QSOs added; QSOs of calls left out of the checks of calls (the same call, the lists, busted
+  // calls and uniques): calls past kMaxCalls, or longer than 15 characters.
   std::int64_t qsos() const;
   std::int64_t callsPastCap() const;
   // QSOs whose exchange was left out of the same-call check past kMaxOtherExchanges.
