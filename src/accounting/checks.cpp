@@ -594,7 +594,7 @@ struct CallEntry {
   std::uint8_t cqZone = 0, ituZone = 0;  // the country file's for the call; 0: none
   Place place = Place::kUnknown;
   bool known = false;            // in the list of known calls (itself or its home call)
-  bool mobile = false;           // a /M call
+  bool mobile = false;           // a /M call (CA-QSO-PARTY, whose counties move with it)
   std::uint32_t firstOther = 0;  // the pool's first of its other values, plus one
 };
 
@@ -819,6 +819,7 @@ struct LogChecks::State {
   }
 
   void emit(const Finding& f);
+  void check(const CheckedQso& q);  // every check of one QSO
   void setUpCategories(const Categories& c, std::string_view callsign);
 
   void checkCall(const CheckedQso& q, const Upper& call, bool& real);
@@ -1368,10 +1369,10 @@ bool LogChecks::State::checkCallWorked(const CheckedQso& q, const Upper& call) {
     entries.emplace_back();
     CallEntry& e = entries.back();
     e.firstLine = q.line;
-    e.place = placeOf(q.country);
+    if (fromEnd[static_cast<std::size_t>(Word::kLocation)] >= 0) e.place = placeOf(q.country);
     e.cqZone = q.country.cqZone;
     e.ituZone = q.country.ituZone;
-    e.mobile = isMobileCall(call.view());
+    e.mobile = row->countyInDupeKey && isMobileCall(call.view());  // a county on the move
     if (known != nullptr) {
       e.known = known->contains(call.view());
       if (!e.known && call.view().find('/') != std::string_view::npos) {
@@ -1759,27 +1760,35 @@ void LogChecks::State::finishBustedCalls() {
 LogChecks::LogChecks(const StationSetup& setup) : state_(std::make_unique<State>(setup)) {}
 LogChecks::~LogChecks() = default;
 
-void LogChecks::add(const CheckedQso& given) {
+void LogChecks::State::check(const CheckedQso& q) {
+  const Upper call = capsOf(q.call);
+  bool real = false;
+  checkCall(q, call, real);
+  checkBands(q, call);
+  checkPeriod(q, call);
+  checkCategories(q, call);
+  checkOwnExchange(q, call);
+  checkBandChanges(q, call);
+  const bool listFinding = real && checkCallWorked(q, call);
+  checkNotAllowed(q, call, listFinding);
+}
+
+void LogChecks::add(const CheckedQso& q) {
   State& s = *state_;
   if (s.finished) return;
   ++s.qsos;
   // What no reading gives is taken as unknown: a time past the years of any date (the
   // weekend arithmetic stays far from overflow), a band or mode class of no enumerator.
-  CheckedQso q = given;
   constexpr std::int64_t kFarthestMinute = std::int64_t{1} << 40;
-  if (q.minute < -kFarthestMinute || q.minute > kFarthestMinute) q.minute = kNoTime;
-  if (static_cast<int>(q.band) >= scoring::kBands) q.band = Band::kNone;
-  if (static_cast<int>(q.mode) >= scoring::kModeClasses) q.mode = ModeClass::kDigital;
-  const Upper call = capsOf(q.call);
-  bool real = false;
-  s.checkCall(q, call, real);
-  s.checkBands(q, call);
-  s.checkPeriod(q, call);
-  s.checkCategories(q, call);
-  s.checkOwnExchange(q, call);
-  s.checkBandChanges(q, call);
-  const bool listFinding = real && s.checkCallWorked(q, call);
-  s.checkNotAllowed(q, call, listFinding);
+  const bool timeRead = q.minute >= -kFarthestMinute && q.minute <= kFarthestMinute;
+  const bool bandRead = static_cast<int>(q.band) < scoring::kBands;
+  const bool modeRead = static_cast<int>(q.mode) < scoring::kModeClasses;
+  if (timeRead && bandRead && modeRead) return s.check(q);
+  CheckedQso mended = q;
+  if (!timeRead) mended.minute = kNoTime;
+  if (!bandRead) mended.band = Band::kNone;
+  if (!modeRead) mended.mode = ModeClass::kDigital;
+  s.check(mended);
 }
 
 void LogChecks::finish() {
