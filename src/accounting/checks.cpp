@@ -568,8 +568,9 @@ struct ValueSeen {
   int count = 0;
   int firstLine = 0, lastLine = 0;
   std::int32_t points = 0;
+  std::int64_t firstMinute = kNoTime;  // the time of its first QSO
 };
-static_assert(sizeof(ValueSeen) <= 52);
+static_assert(sizeof(ValueSeen) <= 64);
 
 // A value other than a call's first of a word: one of the pool, chained per call.
 struct OtherValue {
@@ -1438,6 +1439,7 @@ bool LogChecks::State::checkCallWorked(const CheckedQso& q, const Upper& call) {
       first.area = field == Word::kLocation && areaWords.of(raw.view()).any();
       checkValue(q, e, field, first);
       first.firstLine = q.line;
+      first.firstMinute = q.minute;
       v = &first;
     }
     if (v == nullptr) {
@@ -1463,6 +1465,7 @@ bool LogChecks::State::checkCallWorked(const CheckedQso& q, const Upper& call) {
         o.value.code = Word15(code);
         o.value.area = field == Word::kLocation && areaWords.of(raw.view()).any();
         o.value.firstLine = q.line;
+        o.value.firstMinute = q.minute;
         checkValue(q, e, field, o.value);
         const auto added = static_cast<std::uint32_t>(others.size());
         if (last == 0) {
@@ -1639,6 +1642,7 @@ void LogChecks::State::finishExchanges() {
         f.action = Action::kZero;
         f.field = field;
         f.line = v->firstLine;
+        f.minute = v->firstMinute;
         f.qsos = v->count;
         f.cost = v->points;
         f.word.set(v->text.view());

@@ -297,12 +297,12 @@ struct PeriodTaken {
 //    counted).
 // Costs are QSO points of the score's answer (0 for a dupe); a QSO may be in several findings.
 //
-// Memory: at most kMaxCalls calls of about 250 bytes each (with known calls; about 100
-// without), kMaxOtherExchanges other values of 60 bytes, the findings kept (Caps: at most
-// inAll + kKinds x perKind, 120 bytes each, held twice for a moment while finish() orders
-// them), and kWeekendsTracked weekends of at most perKind findings each: about 30 MB at the
-// worst, whatever the log's length. A QSO costs about a thousand instructions (650 to 1,700 on
-// the bench's logs of 40,000 QSOs).
+// Memory: at most kMaxCalls calls of at most about 320 bytes each (three fixed words and known
+// calls; about 110 for one word and no known calls), kMaxOtherExchanges other values of 72
+// bytes, the findings kept (Caps: at most inAll + kKinds x perKind, 120 bytes each, held twice
+// for a moment while finish() orders them), and kWeekendsTracked weekends of at most perKind
+// findings each: about 35 MB at the worst, whatever the log's length. A QSO costs about a
+// thousand instructions (580 to 1,870 on the bench's logs of 40,000 QSOs).
 class LogChecks {
  public:
   static constexpr int kMaxCalls = scoring::Scorer::kDupeKeyCap;
