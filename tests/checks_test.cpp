@@ -849,6 +849,21 @@ TEST(BustedCalls, OneEditFromAKnownCallOrFromACallWorkedWithinMinutesOnTheBand) 
   EXPECT_EQ(findingText(uniques[1]), "worked once, and not a known call");
 }
 
+TEST(BustedCalls, AContestOfNoFamilyIsCheckedForCallsBandsAndOwnCallOnly) {
+  KnownCalls known;
+  known.load("K1ABC\n");
+  // NTC-QP has no scoring family: no period, no exchange, no penalty beyond the QSO (none).
+  const Checked c = check(header("NTC-QP", "PA0ZZZ") +
+                              "QSO: 14025 CW 2024-03-16 1200 PA0ZZZ 599 1 K1ABD 599 7\n"
+                              "QSO: 10125 CW 2024-03-16 1201 PA0ZZZ 599 2 PA0ZZZ 599 8\n",
+                          &known);
+  EXPECT_EQ(c.of(Kind::kBustedCall).size(), 1u) << c.all();
+  EXPECT_EQ(c.of(Kind::kOwnCall).size(), 1u);
+  EXPECT_EQ(c.of(Kind::kOutsideBands).size(), 1u);
+  EXPECT_EQ(c.found(), 3) << c.all();
+  EXPECT_FALSE(c.checks->period().known);
+}
+
 TEST(BustedCalls, TheFamiliesPenalties) {
   KnownCalls known;
   known.load("K1ABC\n");

@@ -1373,7 +1373,8 @@ bool LogChecks::State::checkCallWorked(const CheckedQso& q, const Upper& call) {
     if (fromEnd[static_cast<std::size_t>(Word::kLocation)] >= 0) e.place = placeOf(q.country);
     e.cqZone = q.country.cqZone;
     e.ituZone = q.country.ituZone;
-    e.mobile = row->countyInDupeKey && isMobileCall(call.view());  // a county on the move
+    e.mobile = row != nullptr && row->countyInDupeKey &&
+               isMobileCall(call.view());  // a county on the move
     if (known != nullptr) {
       e.known = known->contains(call.view());
       if (!e.known && call.view().find('/') != std::string_view::npos) {
