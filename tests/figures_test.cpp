@@ -77,13 +77,16 @@ TEST_P(FiguresOnce, TheDocumentOfAModelReadWithoutTheReportIsTheRunsDocument) {
   setUpDupesheet(m->sheet, false);
   m->facts.cabfilename = "log.cbr";
   m->facts.outfilename = "r.txt";
-  m->score.asked = true;  // the document holds the score
+  m->score.asked = true;  // the document holds the score and the checks
+  m->checks.asked = true;
+  m->score.keepLines = true;
   TextFile text;
   ASSERT_TRUE(text.open(files.openRead("log.cbr")));
   ASSERT_EQ(readLog(*m, text, place, report), LoopEnd::kLogRead);
   workOutFigures(m->figures, m->header, m->sheet, m->hours, m->tallies, m->prefixes,
                  contestRow(m->header).minBreak);
   workOutScore(m->score);
+  finishChecks(m->checks);
   const RunEnd end{status, [](const Problem&) { return std::string(); }};
   EXPECT_EQ(documentText(runDocument(*m, end)), *expected);
 }

@@ -454,6 +454,15 @@ def table_problems(root, doc):
         wanted += ["rates-0", "rates-1"]
     if doc.get("score"):
         wanted.append("score")
+    checks = doc.get("checks") or {}
+    found = {k: t["found"] for k, t in (checks.get("totals") or {}).items() if t["found"] > 0}
+    if found:
+        wanted.append("checks-summary")
+        rows = [r for t in root.find_all("table") if t.attrs.get("id") == "checks-summary"
+                for r in t.find_all("tr") if "data-found" in r.attrs]
+        got = sorted(int(r.attrs["data-found"]) for r in rows)
+        if got != sorted(found.values()):
+            problems.append(f"checks: the summary counts {got}, the document {sorted(found.values())}")
     if doc.get("sweepstakes"):
         wanted += ["checks", "precedents"]
     if doc.get("bandSummaries"):
@@ -486,14 +495,16 @@ FETCHING_TAGS = {"script", "link", "img", "iframe", "frame", "object", "embed", 
 
 
 def safety_problems(root):
-    """No element that refers to a URL or runs anything."""
+    """No element that refers to a URL outside the page or runs anything."""
     problems = []
     for n in root.iter():
         if n.tag in FETCHING_TAGS:
             problems.append(f"a <{n.tag}> element")
         for name, value in n.attrs.items():
             value = value or ""
-            if name in URL_ATTRIBUTES or name.startswith("on"):
+            # A link within the page (href="#checks-3") fetches nothing.
+            inPage = n.tag == "a" and name == "href" and re.fullmatch(r"#[A-Za-z0-9-]+", value)
+            if (name in URL_ATTRIBUTES and not inPage) or name.startswith("on"):
                 problems.append(f"<{n.tag} {name}=...>")
             if re.search(r"url\s*\(|://|^\s*(javascript|data):", value, re.I):
                 problems.append(f"<{n.tag} {name}={value[:40]!r}>")

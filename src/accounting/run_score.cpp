@@ -382,6 +382,7 @@ struct LineParts {
   std::string_view call;
   Words received;
   Words all;          // every word of the line, when read
+  std::string_view transmitter;  // the transmitter field taken off the received words
   int firstSent = 0;  // all[firstSent..sentEnd) is the sent exchange
   int sentEnd = 0;
 };
@@ -393,15 +394,16 @@ void readReceived(RunScore& s, const char* text, const Contact& qso, const Heade
   while (start > 0 && !isBlank(text[start - 1])) --start;
   parts.call = {text + start, static_cast<std::size_t>(end - start)};
   Words& r = parts.received;
+  parts.transmitter = {};
   WordAt at[kMaxQsoWords];
   r.count = wordsOfLine(text + end, at, kMaxQsoWords);
   for (int i = 0; i < r.count; ++i) r.put(i, {text + end + at[i].start, at[i].length});
   // The transmitter field of a log of two transmitters, and one that the layout did not take:
   // the received exchange one word longer than the sent one, ending in a transmitter number.
-  if (r.count > 0 && header.multi2 != 0 && qso.transmitterread) {
-    --r.count;
-  } else if (r.count > 0 && r.count == s.sentWords + 1 &&
-             (r[r.count - 1] == "0" || r[r.count - 1] == "1")) {
+  if ((r.count > 0 && header.multi2 != 0 && qso.transmitterread) ||
+      (r.count > 0 && r.count == s.sentWords + 1 &&
+       (r[r.count - 1] == "0" || r[r.count - 1] == "1"))) {
+    parts.transmitter = r[r.count - 1];
     --r.count;
   }
 }
@@ -446,6 +448,15 @@ void keepLine(RunScore& s, const Contact& qso, const LineParts& parts, const sco
   line.cqZone = q.country.cqZone;
   line.ituZone = q.country.ituZone;
   line.score = &score;
+  line.frequency = parts.all[kFrequencyWord];
+  line.khz = q.khz;
+  line.modeClass = q.mode;
+  line.sentCall = parts.all[kOwnCallWord];
+  const std::span<const std::string_view> sent = parts.all.span(parts.firstSent, parts.sentEnd);
+  line.sentCount = static_cast<int>(sent.size());
+  std::copy(sent.begin(), sent.end(), line.sent.begin());
+  line.transmitter = parts.transmitter;
+  line.scoredCountry = q.country;
 }
 
 }  // namespace

@@ -40,6 +40,15 @@ struct ScoredLine {
   Continent continent = Continent::Unknown;
   int cqZone = 0, ituZone = 0;  // 0: not known
   const scoring::QsoScore* score = nullptr;
+  // What the checks of the log read besides.
+  std::string_view frequency;    // as written
+  long khz = 0;                  // the frequency in kHz (0: none, or a band word)
+  scoring::ModeClass modeClass = scoring::ModeClass::kCw;
+  std::string_view sentCall;     // the own call as the line sends it
+  std::array<std::string_view, kMaxQsoWords> sent = {};  // the sent exchange's words
+  int sentCount = 0;
+  std::string_view transmitter;  // the transmitter field, "" when the line has none
+  scoring::ScoredCountry scoredCountry;  // the received call's, as the score read it
 };
 
 // What the score's section says of a run where no score is worked out, or none in full.

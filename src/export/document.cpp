@@ -11,6 +11,7 @@
 #include "base/utf8.h"
 #include "contest/contest.h"
 #include "export/log_view.h"
+#include "export/checks_document.h"
 #include "export/minute_timeline.h"
 #include "export/score_document.h"
 #include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
@@ -471,7 +472,7 @@ namespace {
 
 Json buildDocument(const RunModel& s, const DocumentRun& about) {
   const Clock clock{s.figures.firstday};
-  Json d = objectWithRoom(23);
+  Json d = objectWithRoom(24);
   d["qvn"] = version;
   d["schema"] = kDocumentSchema;
   d["log"] = logPart(s);
@@ -499,6 +500,7 @@ Json buildDocument(const RunModel& s, const DocumentRun& about) {
   figure("bandSummaries", complete ? bandSummaries(s) : Json());
   figure("operating", complete ? operating(s) : Json());
   figure("score", complete ? scoreDocument(s.score, s.sheet, s.figures.firstday) : Json());
+  figure("checks", complete ? checksDocument(s.checks) : Json());
   return d;
 }
 

@@ -3,6 +3,7 @@
 #include "export/html_report.h"
 
 #include "export/html_charts.h"
+#include "export/html_checks.h"
 #include "export/html_page.h"
 #include "export/html_tables.h"
 #include "export/log_view.h"
@@ -75,6 +76,7 @@ void writeHtmlReport(Sink& out, const RunModel& m, const PageRun& about,
   appendLeftOutNotice(p, m.problems);
   p.raw("<main>\n");
   html::appendKeyFigures(p, m, about);
+  if (about.complete() && m.checks.asked) html::appendChecksSection(p, m.checks);
   html::appendCharts(p, m, about);
   html::appendTables(p, m, about);
   p.raw("<details id=\"text-report\"><summary>The text report</summary><pre>");

@@ -301,6 +301,7 @@ char closerOf(char open) {
     place = &longMap[std::string(text)];
   }
   Alias& held = *place;
+  noteZones(alias);
   if (held.entity < 0 || (star && !entities_[static_cast<std::size_t>(held.entity)].cqWaeOnly)) {
     const Entity& e = entities_[static_cast<std::size_t>(alias.entity)];
     held = alias;
@@ -310,6 +311,18 @@ char closerOf(char open) {
   }
   if (!wholeCall) notePrefix(text, held);
   return true;
+}
+
+void Countries::noteZones(const Alias& alias) {
+  const std::size_t at = static_cast<std::size_t>(alias.entity);
+  if (zones_.size() <= at) zones_.resize(entities_.size());
+  const Entity& e = entities_[at];
+  const int cq = alias.cqZone != 0 ? alias.cqZone : e.cqZone;
+  const int itu = alias.ituZone != 0 ? alias.ituZone : e.ituZone;
+  EntityZones& z = zones_[at];
+  if (cq >= 1 && cq <= 40) z.cq |= std::uint64_t{1} << cq;
+  if (itu >= 1 && itu <= 90)
+    z.itu[static_cast<std::size_t>(itu / 64)] |= std::uint64_t{1} << (itu % 64);
 }
 
 void Countries::notePrefix(std::string_view text, const Alias& held) {
@@ -584,6 +597,12 @@ Countries Countries::read(std::string_view text) {
   Countries c;
   CountryFileReader(text, c).readAll();
   c.findParents();
+  c.zones_.resize(c.entities_.size());
+  for (std::size_t i = 0; i < c.entities_.size(); ++i) {  // each entity's own zones
+    Alias own;
+    own.entity = static_cast<std::int32_t>(i);
+    c.noteZones(own);
+  }
   return c;
 }
 

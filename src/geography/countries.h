@@ -2,6 +2,7 @@
 // call with its zone and continent overrides, and the lookup of a call on the CQ/WAE or DXCC list.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -163,6 +164,13 @@ class Countries {
   CallLocation lookup(std::string_view call, CountryList list) const;
 
   const std::vector<Entity>& entities() const { return entities_; }
+  // The CQ zones (bit n for zone n, 1..40) and ITU zones (zone n in itu[n / 64], bit n % 64)
+  // where an entity of entities() lies: its own and those of every alias listed under it.
+  struct EntityZones {
+    std::uint64_t cq = 0;
+    std::array<std::uint64_t, 2> itu = {};
+  };
+  const EntityZones& zonesOf(int entity) const { return zones_[static_cast<std::size_t>(entity)]; }
   // The first entity whose main prefix (without '*') is `prefix`, in either case; -1 if none.
   int findEntity(std::string_view prefix) const;
   std::size_t wholeCallCount() const { return wholeCalls_.size() + longWholeCalls_.size(); }
@@ -197,6 +205,8 @@ class Countries {
            (static_cast<unsigned char>(text[1]) & 63u);
   }
   void note(CountryFileProblem::Kind kind, int line);
+  // Adds an alias's zones (or its entity's, where it overrides none) to its entity's.
+  void noteZones(const Alias& alias);
   void findParents();
   const Alias* findWhole(std::string_view call) const;
   const Alias* findPrefix(std::string_view text) const;
@@ -206,8 +216,9 @@ class Countries {
   CallLocation answer(const Alias& alias, CountryList list) const;
 
   std::vector<Entity> entities_;
-  FlatTextMap<Alias> wholeCalls_;  // "=CALL" entries without the '=', up to 15 characters
-  FlatTextMap<Alias> prefixes_;    // prefixes up to 15 characters
+  std::vector<EntityZones> zones_;  // [entity]
+  FlatTextMap<Alias> wholeCalls_;   // "=CALL" entries without the '=', up to 15 characters
+  FlatTextMap<Alias> prefixes_;     // prefixes up to 15 characters
   LongMap longWholeCalls_, longPrefixes_;
   // What the prefixes of two or more characters that begin with two characters (pairIndex)
   // are: the longest one's length (at most 255) and a bit per length 2 to 15, so that a lookup

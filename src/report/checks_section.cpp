@@ -80,6 +80,19 @@ void writeKind(Sink& r, const checks::LogChecks& c, Kind kind, std::span<const F
 
 }  // namespace
 
+void writeRunChecksSection(Sink& r, const RunChecks& c) {
+  if (c.checks) {
+    writeChecksSection(r, *c.checks);
+    return;
+  }
+  r.out("\n");
+  r.out("----------------------- B e f o r e   Y o u   S u b m i t -----------------------\n");
+  r.out(c.state == ChecksState::kNoScore
+            ? "The checks go by the contest's scoring rules, and no score was worked out (see the\n"
+              "claimed score's section of --score): nothing was checked.\n"
+            : "The log holds no QSO to check.\n");
+}
+
 void writeChecksSection(Sink& r, const checks::LogChecks& c) {
   r.out("\n");
   r.out("----------------------- B e f o r e   Y o u   S u b m i t -----------------------\n");

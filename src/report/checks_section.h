@@ -3,6 +3,7 @@
 #pragma once
 
 #include "accounting/checks.h"
+#include "accounting/run_checks.h"
 #include "base/console.h"
 
 namespace qvn {
@@ -16,5 +17,9 @@ constexpr int kListedFindingsPerKind = 1000;
 // order and the count of the rest. A log with no finding gets the heading and "No findings.".
 // The log's texts are printed with each control character as '?'. Prints, computes nothing.
 void writeChecksSection(Sink& r, const checks::LogChecks& checks);
+
+// --check: the section of the run's checks; where they were not made (the contest's scoring
+// rules are not known, or need a country file none was read), the heading and why.
+void writeRunChecksSection(Sink& r, const RunChecks& checks);
 
 }  // namespace qvn

@@ -14,6 +14,7 @@
 #include "contest/contest.h"
 #include "export/qso_rows.h"
 #include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
+#include "report/checks_section.h"
 #include "report/report.h"
 #include "run/file_names.h"
 #include "run/options.h"
@@ -35,13 +36,17 @@ void writeBanner(Sink& out) {
 
 // A model in its start-of-run state for the options: the reading mode, and the dupe sheet set
 // up (its capacity is shown on the console).
-std::unique_ptr<RunModel> newModel(const Options& options) {
+std::unique_ptr<RunModel> newModel(const Options& options,
+                                   const std::shared_ptr<const KnownCalls>& knownCalls) {
   auto m = std::make_unique<RunModel>();
   m->header.modern = options.modern;
   m->reading.keepgoing = options.keepGoing;
   m->score.asked = scoreAsked(options);
   m->score.countryFileNamed = options.cty;
-  m->score.keepLines = !options.qsos.empty();
+  m->checks.asked = checksAsked(options);
+  m->checks.knownCalls = knownCalls;
+  m->checks.knownCallsName = options.calls;
+  m->score.keepLines = !options.qsos.empty() || m->checks.asked;
   setUpDupesheet(m->sheet, options.modern);
   return m;
 }
@@ -63,11 +68,13 @@ int writeReport(RunModel& m, const RunPlace& place, FileSink& report, const Opti
   workOutFigures(m.figures, m.header, m.sheet, m.hours, m.tallies, m.prefixes,
                  minimumBreak(options, m.header));
   workOutScore(m.score);
+  finishChecks(m.checks);
   writeRateTables(report, m.hours, m.tallies, m.sheet, m.figures);
   writeRateAnalysis(report, m.hours, m.figures);
   writeBreakdownSummaries(report, m.sheet, m.tallies, m.figures);
   writeContestSummaries(report, m.sheet, m.tallies, m.figures);
   if (options.score) writeScoreSection(report, m.score, m.sheet, m.header.contestname.view());
+  if (options.check) writeRunChecksSection(report, m.checks);
   if (m.problems.leftout.empty()) return kStatusDone;
   writeLeftOutLines(report, m.problems);
   place.console.out.out("\n--> %zu QSO: lines were left out; the report lists them.\n",
@@ -147,7 +154,8 @@ struct RunFiles {
   TextFile log;
   std::vector<Output> outputs;  // the report's first
   std::unique_ptr<FileSink> report;
-  std::unique_ptr<FileSink> qsoRows;  // --qsos: the rows, written as the log is read
+  std::unique_ptr<FileSink> qsoRows;             // --qsos: the rows, written as the log is read
+  std::shared_ptr<const KnownCalls> knownCalls;  // --calls: the known active calls
   // The report's text after its banner, for the HTML report, which shows it whole under a
   // heading of its own.
   ReportText reportText;
@@ -188,6 +196,24 @@ struct RunConsole {
   }
 };
 
+// --calls FILE: the list of known active calls, read once before the reading. False, with the
+// message on the console, when it cannot be opened or read to its end.
+bool loadKnownCalls(const RunPlace& place, const std::string& name, RunFiles& f) {
+  TextFile file;
+  if (!file.open(place.files.openRegular(place.path(name)))) {
+    place.console.out.out("\nError: Can't find %s.\n", name.c_str());
+    return false;
+  }
+  auto calls = std::make_shared<KnownCalls>();
+  const CallListReading reading = calls->load(file);
+  if (reading.readError) {
+    place.console.out.out("\nError: Can't read %s.\n", name.c_str());
+    return false;
+  }
+  f.knownCalls = std::move(calls);
+  return true;
+}
+
 // The names of the log and the report, given or typed; the log opened, the names of the
 // outputs checked and each output made. False, with the message on the console, when one is
 // refused or cannot be opened or made.
@@ -199,11 +225,13 @@ bool openRunFiles(const RunPlace& place, RunConsole& console, const Options& opt
     return false;
   }
   con.out("The input Cabrillo filename is: %s.\n", f.names.cabfilename.c_str());
+  if (!options.calls.empty() && !loadKnownCalls(place, options.calls, f)) return false;
   if (!nameTheReport(place, options.names, f.names)) return false;
   f.outputs = outputsAskedFor(options, f.names.outfilename);
   if (takesStandardOutput(place, f.outputs)) console.yieldStandardOutput();
   std::vector<std::string> otherInputs;
   if (!options.cty.empty()) otherInputs.push_back(options.cty);
+  if (!options.calls.empty()) otherInputs.push_back(options.calls);
   if (!openOutputs(place, f.names, f.outputs, otherInputs)) return false;
   f.report = std::make_unique<FileSink>(f.reportFile().stream(), true);
   if (f.qsoRowsFile()) f.startQsoRows();
@@ -216,7 +244,7 @@ bool openRunFiles(const RunPlace& place, RunConsole& console, const Options& opt
 // the reading went to its end, and closes the run. Returns its exit status.
 int readAndReport(const RunPlace& place, const Options& options, RunFiles& f) {
   Sink& con = place.console.out;
-  std::unique_ptr<RunModel> model = newModel(options);
+  std::unique_ptr<RunModel> model = newModel(options, f.knownCalls);
   model->facts.cabfilename = f.names.cabfilename;
   model->facts.outfilename = f.names.outfilename;
   con.out("\nThis PC has capacity for %i,%03i unique callsigns.\n", model->sheet.maxq1,
@@ -242,7 +270,7 @@ int readAndReport(const RunPlace& place, const Options& options, RunFiles& f) {
                           *f.report,
                           f.reportFile(),
                           f.reportText,
-                          [&] { return newModel(options); },
+                          [&] { return newModel(options, f.knownCalls); },
                           [&] { f.startReport(); }};
     if (f.qsoRows) {
       restart.qsoRows = f.qsoRows.get();

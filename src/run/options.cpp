@@ -58,6 +58,10 @@ Request readCommandLine(const std::vector<std::string>& args, Options& options,
         return Request::kRefused;
       }
       options.minBreak = minutes;
+    } else if (auto k = valueOf("--calls", args, at, missing)) {
+      options.calls = *k;
+    } else if (arg == "--check") {
+      options.check = true;
     } else if (auto q = valueOf("--qsos", args, at, missing)) {
       options.qsos = *q;
     } else if (auto c = valueOf("--cty", args, at, missing)) {
@@ -81,7 +85,8 @@ Request readCommandLine(const std::vector<std::string>& args, Options& options,
     if ((arg.rfind("--json", 0) == 0 && options.json.empty()) ||
         (arg.rfind("--html", 0) == 0 && options.html.empty()) ||
         (arg.rfind("--cty", 0) == 0 && options.cty.empty()) ||
-        (arg.rfind("--qsos", 0) == 0 && options.qsos.empty())) {
+        (arg.rfind("--qsos", 0) == 0 && options.qsos.empty()) ||
+        (arg.rfind("--calls", 0) == 0 && options.calls.empty())) {
       error = "qvn: option '" + arg + "' needs a file name; try 'qvn --help'.";
       return Request::kRefused;
     }
@@ -91,8 +96,12 @@ Request readCommandLine(const std::vector<std::string>& args, Options& options,
 }
 
 bool scoreAsked(const Options& options) {
-  return options.score || !options.json.empty() || !options.html.empty() ||
-         !options.qsos.empty();
+  return options.score || !options.json.empty() || !options.html.empty() || !options.qsos.empty() ||
+         checksAsked(options);
+}
+
+bool checksAsked(const Options& options) {
+  return options.check || !options.json.empty() || !options.html.empty();
 }
 
 }  // namespace qvn

@@ -17,6 +17,8 @@ struct Options {
   bool score = false;              // --score: the claimed score's section in the report
   std::string cty;                 // --cty FILE: the score's country file, or empty
   std::string qsos;                // --qsos FILE: each QSO with its score as CSV, or empty
+  bool check = false;              // --check: what a log checker will find, in the report
+  std::string calls;               // --calls FILE: the known active calls, or empty
   std::vector<std::string> names;  // what is left: the log and the report, when two
 };
 
@@ -33,5 +35,8 @@ Request readCommandLine(const std::vector<std::string>& args, Options& options, 
 // True when an output of the run asks for the claimed score: --score and --qsos, and the document
 // and the page, which always hold it.
 bool scoreAsked(const Options& options);
+
+// True when an output asks for the checks: --check, and the document and the page.
+bool checksAsked(const Options& options);
 
 }  // namespace qvn

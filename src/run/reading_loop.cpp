@@ -171,6 +171,7 @@ LoopEnd readLog(RunModel& m, TextFile& log, const RunPlace& place, Sink& report,
         if (m.score.state == ScoreState::kScored) {
           scoreContact(m.score, r.cabrecord.data(), r.qso, m.sheet, m.hours, m.header);
           if (qsoRows) writeQsoRow(*qsoRows, m.score.lastLine);
+          if (m.checks.state == ChecksState::kChecked) checkContact(m.checks, m.score, r.qso);
         }
         continue;
       case RecordOutcome::kFatal:  // taken above

@@ -72,6 +72,11 @@ void setUpRunScore(RunModel& m, const RunPlace& place, Sink& console) {
     }
   }
   setUpScore(m.score, m.header, scoreHeaderOf(m.facts), std::move(file));
+  checks::Categories categories;
+  const int kept = std::min(m.facts.headerlinecount, kKeptHeaderLines);
+  for (int i = 0; i < kept; ++i)
+    checks::readCategoryLine(m.facts.headerlines[i].view(), categories);
+  setUpChecks(m.checks, m.score, categories);
 }
 
 }  // namespace qvn
