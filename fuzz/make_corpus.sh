@@ -37,6 +37,7 @@ for c in "$root"/tests/cases/*/; do
     [ -f "$log" ] || continue
     seed run "0 0 0 0" "$log"           # the log alone, no country file
     seed run "0 1 0 0" "$log"           # with the small fixed country file
+    seed run "0 1 0 31" "$log"          # and the score, its rows, the checks, known calls, --cty
     seed run "0 1 3 0" "$log"           # the same with the document and the HTML page
     [ -n "$cty" ] && seed run "0 $((2 | lower)) 3 0" "$log" "$cty"  # with its own country file
   done

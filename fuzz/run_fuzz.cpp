@@ -22,7 +22,10 @@
 //           bit 6     --keep-going
 //           bit 7     markup in the log's text: header lines (kMarkup) with '<', '&', '"', a
 //                     script element and bytes that are not UTF-8, and the log named with them
-//   byte 3  the minutes of the --min-break choices 4 to 7
+//   byte 3  the minutes of the --min-break choices 4 to 7; with choices 0 to 3, the options of the
+//           score and the checks: bit 0 --score, bit 1 --qsos rows.csv, bit 2 --check, bit 3
+//           --calls calls.txt (a small fixed list), bit 4 --cty mine.dat (the country file
+//           chosen by byte 1 under that name, beside CTY.DAT or cty.dat)
 //   rest    the log (and the carved country file)
 //
 // Every run must end in the closing step with status 0 or 2 (3 too with --keep-going): the log
@@ -32,7 +35,9 @@
 // when complete, its totals with the report's, its QSO records with the console's last
 // progress line (both written from the store), its shortest break with --min-break. The HTML page must pass checkHtml (html_check.h): balanced,
 // no log text unescaped, no script anywhere; and its text must show the text report whole
-// (after the banner) and the log's name.
+// (after the banner) and the log's name. The CSV of --qsos must begin with its header row, and
+// each of its rows hold 13 fields by RFC 4180, valid UTF-8; with --check the report must hold
+// the checks' section when the run went to its end.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +52,7 @@
 
 #include "base/console.h"
 #include "base/memory_files.h"
+#include "base/utf8.h"
 #include "html_check.h"
 #include "run/driver.h"
 
@@ -245,6 +251,42 @@ void checkPage(const std::string& page, const std::string& report, const std::st
 
 }  // namespace
 
+// A few known calls for --calls, one of them in lower case, a comment and a line of no call.
+constexpr std::string_view kKnownCalls = "# known\nDL1ABC\nK1ABC\nja1xyz\nW1AW\n-\nVE3ABC\n";
+
+// The --qsos CSV: its header row, then rows of 13 fields each by RFC 4180 (quoted fields may
+// hold commas, quotes doubled and line ends), every byte valid UTF-8.
+void checkQsoRows(const std::string& csv) {
+  constexpr std::string_view kHeader =
+      "line,time,band,mode,call,exchange,country,continent,cq_zone,itu_zone,dupe,points,"
+      "new_multipliers\r\n";
+  check(csv.compare(0, kHeader.size(), kHeader) == 0, "the CSV does not begin with its header");
+  check(qvn::validUtf8(csv) == csv, "the CSV is not valid UTF-8");
+  int fields = 1;
+  bool quoted = false;
+  for (std::size_t i = kHeader.size(); i < csv.size(); ++i) {
+    const char c = csv[i];
+    if (quoted) {
+      if (c == '"') {
+        if (i + 1 < csv.size() && csv[i + 1] == '"') {
+          ++i;
+        } else {
+          quoted = false;
+        }
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      ++fields;
+    } else if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') {
+      check(fields == 13, "a CSV row without 13 fields", std::to_string(fields));
+      fields = 1;
+      ++i;
+    }
+  }
+  check(!quoted && fields == 1, "the CSV ends inside a row");
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   const unsigned contest = data[0] % (kContestCount + 1);
@@ -288,6 +330,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ctyMode != 0) files.add((flags & 4) ? "cty.dat" : "CTY.DAT", ctyBytes);
 
   const bool json = (outputs & 1) || model == 1, html = (outputs & 2) || model == 2;
+  const unsigned more = (outputs >> 2 & 7) < 4 ? minutes : 0;
+  const bool score = more & 1, rows = more & 2, checks = more & 4, calls = more & 8,
+             namedCty = (more & 16) && ctyMode != 0;
+  if (calls) files.add("calls.txt", kKnownCalls);
+  if (namedCty) files.add("mine.dat", ctyBytes);
   const std::string jsonName = model == 1 ? "/dev/stdout" : "report.json";
   const std::string htmlName = model == 2 ? "other.html" : "report.html";
   Chosen chosen{0, (outputs & 32) != 0, (outputs & 64) != 0,
@@ -303,6 +350,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       args.insert(args.end(), {"--min-break", n});
     }
   }
+  if (score) args.push_back("--score");
+  if (rows) args.insert(args.end(), {"--qsos", "rows.csv"});
+  if (checks) args.push_back("--check");
+  if (calls) args.insert(args.end(), {"--calls", "calls.txt"});
+  if (namedCty) args.insert(args.end(), {"--cty", "mine.dat"});
   if (chosen.modern) args.push_back("--modern");
   if (chosen.keepGoing) args.push_back("--keep-going");
   const bool typed = flags & 64;
@@ -336,7 +388,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(out.size() >= kDone.size() && out.compare(out.size() - kDone.size(), kDone.size(), kDone) == 0,
         "the console does not end with Done");
   const std::string* report = files.written("report.txt");
-  check(files.writtenCount() == 1u + (json && model != 1) + html, "not every output was written");
+  check(files.writtenCount() == 1u + (json && model != 1) + html + rows,
+        "not every output was written");
   check(report && report->compare(0, 8, "Quorvane") == 0, "the report does not begin with the banner");
   if (json) {
     const std::string* text = model == 1 ? &files.standardOutput : files.written("report.json");
@@ -348,5 +401,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(page != nullptr, "no HTML page");
     checkPage(*page, *report, logName);
   }
+  if (rows) {
+    const std::string* csv = files.written("rows.csv");
+    check(csv != nullptr, "no CSV of the QSOs");
+    checkQsoRows(*csv);
+  }
+  if (checks && status != qvn::kStatusLogError)
+    check(report->find("B e f o r e   Y o u   S u b m i t") != std::string::npos,
+          "the report of a run that went to its end has no checks' section");
   return 0;
 }
