@@ -62,7 +62,9 @@ TEST_P(FiguresOnce, TheDocumentOfAModelReadWithoutTheReportIsTheRunsDocument) {
   StringSink out;
   std::istringstream in;
   Console console{out, in, false};
-  const int status = runProgram({"--json", "d.json", "log.cbr", "r.txt"}, console, ".", whole);
+  // With the score and the checks, which the document then holds as well.
+  const int status = runProgram({"--score", "--check", "--json", "d.json", "log.cbr", "r.txt"},
+                                console, ".", whole);
   ASSERT_EQ(status, kStatusDone);
   const std::string* expected = whole.written("d.json");
   ASSERT_NE(expected, nullptr);

@@ -452,7 +452,7 @@ def table_problems(root, doc):
             wanted.append(table)
     if doc.get("splitRates"):
         wanted += ["rates-0", "rates-1"]
-    if doc.get("score"):
+    if (doc.get("score") or {}).get("state", "notAsked") != "notAsked":
         wanted.append("score")
     checks = doc.get("checks") or {}
     found = {k: t["found"] for k, t in (checks.get("totals") or {}).items() if t["found"] > 0}

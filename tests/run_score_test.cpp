@@ -2,6 +2,7 @@
 // America, the score's country file, and whole runs in memory read back from the document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -158,6 +159,9 @@ struct ScoreRun {
     texts.reserve(16);
     add("log.cbr", log);
     Console con{console, input, false};
+    // The document holds the score where --score (or --qsos) asks for it.
+    if (std::find(options.begin(), options.end(), "--qsos") == options.end())
+      options.push_back("--score");
     options.insert(options.end(), {"--json", "run.json", "log.cbr", "report.txt"});
     status = runProgram(options, con, ".", files);
     const std::string* doc = files.written("run.json");

@@ -96,12 +96,10 @@ Request readCommandLine(const std::vector<std::string>& args, Options& options,
 }
 
 bool scoreAsked(const Options& options) {
-  return options.score || !options.json.empty() || !options.html.empty() || !options.qsos.empty() ||
-         checksAsked(options);
+  return options.score || !options.qsos.empty() || checksAsked(options);
 }
 
-bool checksAsked(const Options& options) {
-  return options.check || !options.json.empty() || !options.html.empty();
-}
+bool checksAsked(const Options& options) { return options.check || !options.calls.empty(); }
+
 
 }  // namespace qvn

@@ -32,11 +32,12 @@ enum class Request { kRun, kHelp, kVersion, kRefused };
 // one argument. kRefused comes with the message to print in error.
 Request readCommandLine(const std::vector<std::string>& args, Options& options, std::string& error);
 
-// True when an output of the run asks for the claimed score: --score and --qsos, and the document
-// and the page, which always hold it.
+// True when the run works out the claimed score: --score and --qsos, and the checks, which go by
+// it. The document and the page then hold it too; without, their score says it was not asked.
 bool scoreAsked(const Options& options);
 
-// True when an output asks for the checks: --check, and the document and the page.
+// True when the run makes the checks of the log: --check, or --calls. The document and the page
+// then hold them too.
 bool checksAsked(const Options& options);
 
 }  // namespace qvn
