@@ -426,6 +426,74 @@ Json operating(const RunModel& s, const Clock& clock) {
   return o;
 }
 
+// ---- run or search-and-pounce
+
+// The QSOs and minutes of one class, and its rate (QSOs per hour, to one decimal).
+Json classFigures(const ClassFigures& f) {
+  return object({{"qsos", f.qsos}, {"minutes", f.minutes}, {"rate", shown(qsosPerHour(f))}});
+}
+
+// The three classes of a band or of the log, after a member of what they are of.
+Json classesOf(Member&& first, const ClassFigures (&c)[kQsoClasses]) {
+  return object({std::move(first),
+                 {"run", classFigures(c[static_cast<int>(QsoClass::kRun)])},
+                 {"searchPounce", classFigures(c[static_cast<int>(QsoClass::kSearchPounce)])},
+                 {"unknown", classFigures(c[static_cast<int>(QsoClass::kUnknown)])}});
+}
+
+Json bandOfCode(int band) { return band == 0 ? Json(nullptr) : Json(splitBandName(band)); }
+
+Json modeOf(SplitMode mode) {
+  switch (mode) {
+    case SplitMode::kCw:
+      return "CW";
+    case SplitMode::kPhone:
+      return "phone";
+    case SplitMode::kDigital:
+      return "digital";
+    case SplitMode::kUnknown:
+      break;
+  }
+  return nullptr;
+}
+
+// Run or S&P: per band (those with a QSO, in band order, the QSOs of no band last) and in
+// total, and the runs found; null on a run not asked of (no output of its reads it).
+Json runs(const RunModel& s, const Clock& clock) {
+  const StyleState* st = s.style.figures();
+  if (st == nullptr) return nullptr;
+  const RunSplit& split = st->split;
+  const SplitTotals& t = split.totals();
+  Json bands = Json::array();
+  for (int k = 1; k <= kSplitBands; ++k) {
+    const int band = k % kSplitBands;  // band 0, no band, last
+    const ClassFigures(&c)[kQsoClasses] = t.byBand[band];
+    if (c[0].qsos + c[1].qsos + c[2].qsos == 0) continue;
+    bands.push_back(classesOf({"band", bandOfCode(band)}, c));
+  }
+  Json radios = arrayWithRoom(static_cast<std::size_t>(st->radios));
+  for (int r = 0; r < st->radios; ++r) radios.push_back(text(st->radioNames[r].view()));
+  Json list = arrayWithRoom(split.runs().size());
+  for (const SplitRun& r : split.runs()) {
+    list.push_back(object({{"start", clock.at(r.startMinute)},
+                           {"end", clock.at(r.endMinute)},
+                           {"band", bandOfCode(r.band)},
+                           {"frequency", r.freqTenths / 10.0},
+                           {"mode", modeOf(r.mode)},
+                           {"radio", st->radios > 0 ? radios[r.radio] : Json(nullptr)},
+                           {"qsos", r.qsos}}));
+  }
+  return object(
+      {{"cannotTell", split.cannotSplit()},
+       {"tenths", split.writesTenths()},
+       {"radios", std::move(radios)},
+       {"total",
+        classesOf({"qsos", t.overall[0].qsos + t.overall[1].qsos + t.overall[2].qsos}, t.overall)},
+       {"bands", std::move(bands)},
+       {"runsFound", split.runsFound()},
+       {"list", std::move(list)}});
+}
+
 // Appends the compact JSON text of array k of the timeline, as the library writes it.
 void appendTimelineArray(std::string& text, const MinuteTimeline& t, int k) {
   text.push_back('[');
@@ -456,7 +524,7 @@ namespace {
 
 Json buildDocument(const RunModel& s, const DocumentRun& about) {
   const Clock clock{s.figures.firstday};
-  Json d = objectWithRoom(23);
+  Json d = objectWithRoom(24);
   d["qvn"] = version;
   d["schema"] = kDocumentSchema;
   d["log"] = logPart(s);
@@ -484,6 +552,7 @@ Json buildDocument(const RunModel& s, const DocumentRun& about) {
   figure("bandSummaries", complete ? bandSummaries(s) : Json());
   figure("operating", complete ? operating(s, clock) : Json());
   figure("score", complete ? scoreDocument(s.score, s.sheet, s.figures.firstday) : Json());
+  figure("runs", complete ? runs(s, clock) : Json());
   return d;
 }
 

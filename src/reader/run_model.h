@@ -5,6 +5,7 @@
 #include "accounting/dupesheet.h"
 #include "accounting/figures.h"
 #include "accounting/hours.h"
+#include "accounting/operating_style.h"
 #include "accounting/run_score.h"
 #include "accounting/tallies.h"
 #include "base/problem.h"
@@ -26,6 +27,7 @@ struct RunModel {
   Tallies tallies;       // multipliers, names, continents, transmitters, Sweepstakes
   Figures figures;       // what the report works out from the tallies
   RunScore score;        // the claimed score by the contest's rules, when an output asks
+  OperatingStyle style;  // run or S&P of each QSO, when --json or --html asks
   Problems problems;     // the stop and the lines left out
 };
 

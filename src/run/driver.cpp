@@ -38,6 +38,7 @@ std::unique_ptr<RunModel> newModel(const Options& options) {
   m->header.modern = options.modern;
   m->reading.keepgoing = options.keepGoing;
   m->score.asked = scoreAsked(options);
+  m->style.asked = !options.json.empty() || !options.html.empty();
   m->score.countryFileNamed = options.cty;
   setUpDupesheet(m->sheet, options.modern);
   return m;
@@ -60,6 +61,7 @@ int writeReport(RunModel& m, const RunPlace& place, FileSink& report, const Opti
   workOutFigures(m.figures, m.header, m.sheet, m.hours, m.tallies, m.prefixes,
                  minimumBreak(options, m.header));
   workOutScore(m.score);
+  workOutOperatingStyle(m.style);
   writeRateTables(report, m.hours, m.tallies, m.sheet, m.figures);
   writeRateAnalysis(report, m.hours, m.figures);
   writeBreakdownSummaries(report, m.sheet, m.tallies, m.figures);

@@ -165,8 +165,10 @@ LoopEnd readLog(RunModel& m, TextFile& log, const RunPlace& place, Sink& report,
     switch (outcome) {
       case RecordOutcome::kNext:
         countContact(r.qso, m.header, m.sheet, m.hours, m.tallies, m.prefixes, console, report);
-        if (m.score.state == ScoreState::kScored)
+        if (m.score.asked) {  // an output reads each QSO: --score, --json or --html
           scoreContact(m.score, r.cabrecord.data(), r.qso, m.sheet, m.hours, m.header);
+          feedOperatingStyle(m.style, r.cabrecord.data(), r.qso, m.sheet, m.hours);
+        }
         continue;
       case RecordOutcome::kFatal:  // taken above
         continue;
