@@ -78,12 +78,14 @@ TEST_P(FiguresOnce, TheDocumentOfAModelReadWithoutTheReportIsTheRunsDocument) {
   m->facts.cabfilename = "log.cbr";
   m->facts.outfilename = "r.txt";
   m->score.asked = true;  // the document holds the score
+  m->style.asked = true;  // and run or S&P
   TextFile text;
   ASSERT_TRUE(text.open(files.openRead("log.cbr")));
   ASSERT_EQ(readLog(*m, text, place, report), LoopEnd::kLogRead);
   workOutFigures(m->figures, m->header, m->sheet, m->hours, m->tallies, m->prefixes,
                  contestRow(m->header).minBreak);
   workOutScore(m->score);
+  workOutOperatingStyle(m->style);
   const RunEnd end{status, [](const Problem&) { return std::string(); }};
   EXPECT_EQ(documentText(runDocument(*m, end)), *expected);
 }
