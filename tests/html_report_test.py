@@ -13,6 +13,8 @@ browser: a table of golden cases and the bundled example is loaded in headless C
          same charts, Chromium must report nothing about the page (no console message, no
          error or warning, no Content-Security-Policy violation), and screenshots of windows
          1280 and 390 pixels wide, light and dark, must show a page no wider than the window.
+         At 320, 390, 768, 1280 and 1920 pixels each chart shows one drawing, whole, whose
+         texts lie within it and are drawn at 10 pixels or more.
          Control pages show that a console message and a violation (an inline script, an
          image from elsewhere) are seen, and that the example page under the policy
          default-src 'none'; style-src 'unsafe-inline'; img-src data: gives none. Chromium is
@@ -246,9 +248,8 @@ def expected_charts(doc):
     if rows:
         charts["hourly"] = sorted(t for r in rows if r["hour"] for t in stack(r, r["hour"]))
     operating = doc.get("operating") or {}
-    segments = band_segments(timeline, operating.get("minBreak") or 0)
-    if segments:
-        charts["bandmap"] = sorted(tuple(map(str, s)) for s in segments)
+    if band_segments(timeline, operating.get("minBreak") or 0):
+        charts["bandmap"] = None  # checked on its own below
     if operating.get("firstQso") and operating.get("lastQso"):
         charts["operating"] = None  # checked on its own below
     charts["cumulative"] = None
@@ -293,21 +294,43 @@ def step_line_problems(name, svg, per_minute, first):
     return problems
 
 
-def band_map_problems(svg, segments):
-    """The band map: a path per band, a rectangle for each run, the runs' figures in data-runs
-    ("start:minutes:qsos" each) and a title that sums the band."""
-    problems, got = [], []
-    for lane in svg.find_all("path", "seg"):
-        runs = lane.attrs.get("data-runs", "").split()
-        got += [(lane.attrs.get("data-band", ""), *r.split(":")) for r in runs]
-        if lane.attrs.get("d", "").count("M") != len(runs):
-            problems.append(f"bandmap: {lane.attrs.get('data-band')} m draws "
-                            f"{lane.attrs.get('d', '').count('M')} runs, data-runs holds {len(runs)}")
-        if not [c for c in lane.children if c.tag == "title"]:
-            problems.append(f"bandmap: the {lane.attrs.get('data-band')} m lane has no title")
-    if sorted(got) != segments:
-        problems.append(f"bandmap: {len(got)} runs {sorted(got)[:4]}..., the document has "
-                        f"{len(segments)} {segments[:4]}...")
+def band_map_problems(svg, doc):
+    """The band map: a tall bar for each run of the document's run list, with its band, start,
+    end, QSOs and frequency; a path of marks per band for its S&P QSOs and for those whose
+    frequency tells nothing, with the band's QSOs of the class as the document has them and a
+    title; and the marks of a class add up to the document's QSOs of the class on a band, where
+    the timeline holds every QSO."""
+    problems, r = [], doc["runs"]
+    got = sorted(tuple(n.attrs.get(k, "") for k in
+                       ("data-band", "data-start", "data-end", "data-qsos", "data-freq"))
+                 for n in svg.find_all("rect", "run"))
+    want = [] if r["cannotTell"] else sorted(
+        (x["band"], x["start"], x["end"], str(x["qsos"]), f"{x['frequency']:.1f}")
+        for x in r["list"] if x["start"] is not None)
+    if got != want:
+        problems.append(f"bandmap: {len(got)} runs {got[:3]}..., the document has {len(want)} "
+                        f"{want[:3]}...")
+    bands = {b["band"]: b for b in r["bands"]}
+    whole = sum(doc["timeline"]["qsos"]) == doc["totals"]["net"]
+    for cls, key in (("sp", "searchPounce"), ("unk", "unknown")):
+        marked = 0
+        for path in svg.find_all("path", cls):
+            band = path.attrs.get("data-band")
+            marks = [m.split(":") for m in path.attrs.get("data-marks", "").split()]
+            marked += sum(int(m[2]) for m in marks)
+            if path.attrs.get("d", "").count("M") != len(marks):
+                problems.append(f"bandmap: the {key} path of {band} draws "
+                                f"{path.attrs.get('d', '').count('M')} marks of {len(marks)}")
+            if band not in bands or path.attrs.get("data-qsos") != str(bands[band][key]["qsos"]):
+                problems.append(f"bandmap: {band} has {path.attrs.get('data-qsos')} {key} QSOs, "
+                                f"the document {bands.get(band, {}).get(key)}")
+            if not [c for c in path.children if c.tag == "title"]:
+                problems.append(f"bandmap: the {key} path of {band} has no title")
+        # The QSOs of no band have no lane.
+        lanes = r["total"][key]["qsos"] - (bands[None][key]["qsos"] if None in bands else 0)
+        if whole and marked != lanes:
+            problems.append(f"bandmap: {marked} {key} QSOs marked, the document has {lanes} on "
+                            "the bands")
     return problems
 
 
@@ -345,19 +368,25 @@ def main_figure(name, doc):
         top = sorted(doc["countries"]["rows"], key=lambda r: -r["total"])[0]
         return ("*" if top["marked"] else "") + top["prefix"]
     if name == "bandmap":
-        return str(len(band_segments(timeline, doc["operating"]["minBreak"] or 0))) + " runs"
+        r = doc["runs"]
+        return "cannot be told" if r["cannotTell"] else f"{r['runsFound']} run"
     return ""
 
 
+LAYOUTS = ["phone", "tablet", "wide"]
+
+
 def chart_problems(root, doc):
+    """Each chart the document calls for, drawn for each layout, and each drawing held to the
+    document."""
     problems = []
-    svgs = {}
+    drawings = {}
     for svg in root.find_all("svg"):
         kind = svg.attrs.get("data-chart")
         if not kind:
             problems.append("an svg without data-chart")
             continue
-        svgs[kind] = svg
+        drawings.setdefault(kind, []).append(svg)
         label = svg.attrs.get("aria-label", "")
         titles = [c for c in svg.children if c.tag == "title"]
         if svg.attrs.get("role") != "img" or not label or not titles:
@@ -367,14 +396,30 @@ def chart_problems(root, doc):
         if not svg.find_all("text"):
             problems.append(f"{kind}: no labels")
     expected = expected_charts(doc)
-    if sorted(svgs) != sorted(expected):
-        problems.append(f"charts {sorted(svgs)}, expected {sorted(expected)}")
+    if sorted(drawings) != sorted(expected):
+        problems.append(f"charts {sorted(drawings)}, expected {sorted(expected)}")
+    for kind, svgs in drawings.items():
+        layouts = [svg.attrs.get("data-layout") for svg in svgs]
+        if layouts != LAYOUTS:
+            problems.append(f"{kind}: drawn for {layouts}, not {LAYOUTS}")
+        if len({svg.attrs.get("aria-label") for svg in svgs}) != 1:
+            problems.append(f"{kind}: the drawings' text alternatives differ")
+    for layout, svgs in zip(LAYOUTS, zip(*(drawings.get(name, [None] * len(LAYOUTS))
+                                           for name in expected))):
+        problems += [f"{layout}: {p}" for p in drawing_problems(
+            {k: v for k, v in zip(expected, svgs) if v is not None}, expected, doc)]
+    return problems
+
+
+def drawing_problems(svgs, expected, doc):
+    """One layout's drawings of the charts against the document."""
+    problems = []
     for name, bars in expected.items():
         svg = svgs.get(name)
         if svg is None:
             continue
         if name == "bandmap":
-            problems += band_map_problems(svg, bars)
+            problems += band_map_problems(svg, doc)
         if name in BAR_KEYS:
             cls, keys = BAR_KEYS[name]
             got = bar_tuples(svg, cls, keys)
@@ -817,11 +862,49 @@ def ink(png):
 # The screenshots: a wide and a narrow window in the light scheme, a narrow one in the dark.
 VIEWS = [(1280, 1200, False), (390, 1600, False), (390, 700, True)]
 
+# The widths at which every chart must fit: a small phone, a phone, a tablet, two screens.
+WIDTHS = [320, 390, 768, 1280, 1920]
+
+# What does not fit in the window as it is, chart by chart: one drawing of each chart shown,
+# whole within the page's width and its figure, each of its texts within its box and drawn at
+# 10 px or more (its font size in the drawing's units times the drawing's scale). A list of
+# lines, empty when everything fits.
+FIT_CHECK = """(function () {
+  var out = [], page = document.documentElement.clientWidth;
+  var charts = document.querySelectorAll('figure.chart');
+  for (var i = 0; i < charts.length; i++) {
+    var fig = charts[i], shown = [];
+    var svgs = fig.querySelectorAll('svg');
+    for (var k = 0; k < svgs.length; k++)
+      if (svgs[k].getBoundingClientRect().width > 0) shown.push(svgs[k]);
+    if (shown.length !== 1) { out.push(fig.id + ': ' + shown.length + ' drawings shown'); continue; }
+    var svg = shown[0], box = svg.getBoundingClientRect(), within = fig.getBoundingClientRect();
+    var name = fig.id + ' (' + svg.getAttribute('data-layout') + ')';
+    if (box.left < -0.5 || box.right > page + 0.5 || box.left < within.left - 0.5 ||
+        box.right > within.right + 0.5)
+      out.push(name + ': drawn from ' + box.left.toFixed(1) + ' to ' + box.right.toFixed(1) +
+               ' px in a page of ' + page + ' px');
+    var scale = box.width / svg.viewBox.baseVal.width;
+    var texts = svg.querySelectorAll('text');
+    for (var t = 0; t < texts.length; t++) {
+      var r = texts[t].getBoundingClientRect(), what = JSON.stringify(texts[t].textContent);
+      if (r.left < box.left - 0.5 || r.right > box.right + 0.5 || r.top < box.top - 0.5 ||
+          r.bottom > box.bottom + 0.5)
+        out.push(name + ': ' + what + ' lies outside the chart, at ' + r.left.toFixed(1) + ' to ' +
+                 r.right.toFixed(1) + ' of ' + box.left.toFixed(1) + ' to ' + box.right.toFixed(1));
+      var px = parseFloat(getComputedStyle(texts[t]).fontSize) * scale;
+      if (px < 9.95) out.push(name + ': ' + what + ' is drawn at ' + px.toFixed(2) + ' px');
+    }
+  }
+  return out;
+})()"""
+
 
 def look_at(tmp, page):
-    """Loads the page in one browser: its DOM, the lines of what Chromium reported about it, and
-    for each view its (width, height, dark), its (scrollWidth, clientWidth) and its PNG."""
-    shots = []
+    """Loads the page in one browser: its DOM, the lines of what Chromium reported about it,
+    for each view its (width, height, dark), its (scrollWidth, clientWidth) and its PNG, and
+    what does not fit at each of WIDTHS."""
+    shots, fits = [], []
     with Browser(tmp) as b:
         b.view(*VIEWS[0])
         b.load(pathlib.Path(page).as_uri())
@@ -831,18 +914,27 @@ def look_at(tmp, page):
             widths = b.evaluate("[document.documentElement.scrollWidth, "
                                 "document.documentElement.clientWidth]")
             shots.append((view, widths, b.screenshot()))
+        for width in WIDTHS:
+            b.view(width, 900)
+            scroll, client = b.evaluate("[document.documentElement.scrollWidth, "
+                                        "document.documentElement.clientWidth]")
+            if scroll > client:
+                fits.append(f"at {width} px the page is {scroll} px wide")
+            fits += [f"at {width} px {line}" for line in b.evaluate(FIT_CHECK)]
         reported = b.reported()
         log = b.close()
-    return text, reported + [f"in its log: {line}" for line in logged_problems(log, page)], shots
+    return (text, reported + [f"in its log: {line}" for line in logged_problems(log, page)],
+            shots, fits)
 
 
 def browser_problems(tmp, name, page, doc):
     try:
-        text, reported, shots = look_at(tmp, page)
+        text, reported, shots, fits = look_at(tmp, page)
     except BrowserError as e:
         return [str(e)]
     problems = page_problems(text, doc, name)
     problems += [f"Chromium reported: {line}" for line in reported]
+    problems += fits
     for (width, height, dark), (scroll, client), png in shots:
         label = f"the {width} px{' dark' if dark else ''} screenshot"
         size, background, share = ink(png)
@@ -887,7 +979,7 @@ def control_problems(tmp, example):
         with open(page, "w", encoding="utf-8") as f:
             f.write(text)
         try:
-            _, reported, _ = look_at(tmp, page)
+            _, reported, _, _ = look_at(tmp, page)
         except BrowserError as e:
             problems.append(f"{what}: {e}")
             continue
@@ -927,7 +1019,8 @@ def check_browser(qvn, cases, examples, tmp):
             print(f"FAIL the check itself: {p}")
         failed += bool(controls.result())
     print(f"html in Chromium: {len(jobs)} pages loaded, one browser each, read and shot at "
-          "1280 and 390 px, light and dark; 4 control pages")
+          "1280 and 390 px, light and dark, every chart fitted at "
+          f"{', '.join(map(str, WIDTHS))} px; 4 control pages")
     print(f"{len(jobs) + 1 - failed} passed, {failed} failed")
     return 1 if failed else 0
 
