@@ -508,7 +508,13 @@ def table_problems(root, doc):
                 wanted.append(table)
     if (doc.get("run") or {}).get("leftOut"):
         wanted.append("left-out")
+    runs = doc.get("runs")
+    if runs:
+        wanted.append("runs")
+        wanted += sorted({f"runs-{r['band']}" for r in runs["list"]})
     problems += [f"no table {t}" for t in wanted if t not in ids]
+    if runs:
+        problems += run_table_problems(root, runs)
     # The hourly table: a row per hour with the document's figures.
     if doc.get("rates"):
         table = [t for t in root.find_all("table") if t.attrs.get("id") == "rates"][0]
@@ -518,6 +524,48 @@ def table_problems(root, doc):
                 for r in doc["rates"]["rows"]]
         if [c[2:10] for c in cells] != want:
             problems.append("the rate table's figures are not the document's")
+    return problems
+
+
+def band_label(band):
+    """A band as the tables name it: 20 m, 144 MHz, 1.2 GHz, light, no band."""
+    if band is None:
+        return "no band"
+    if band in BANDS:
+        return band + " m"
+    if band.endswith("G"):
+        return band[:-1] + " GHz"
+    return "light" if band == "LIGHT" else band + " MHz"
+
+
+def run_table_problems(root, runs):
+    """The run or S&P table: a row per band of the document with its QSOs, minutes and rate of
+    run and of S&P and its QSOs not known, the totals under them; and a table per band of its
+    runs, each with its start, end, frequency and QSOs."""
+    tables = {t.attrs.get("id"): t for t in root.find_all("table")}
+    cells = lambda tr: [c.text() for c in tr.children if c.tag in ("td", "th")]
+    figures = lambda x: [str(x["run"]["qsos"]), str(x["run"]["minutes"]), f"{x['run']['rate']:.1f}",
+                         str(x["searchPounce"]["qsos"]), str(x["searchPounce"]["minutes"]),
+                         f"{x['searchPounce']['rate']:.1f}", str(x["unknown"]["qsos"])]
+    problems = []
+    if "runs" not in tables:
+        return []  # reported as a missing table
+    rows = [cells(tr) for tr in tables["runs"].find_all("tbody")[0].find_all("tr")]
+    want = [[band_label(b["band"])] + figures(b) for b in runs["bands"]]
+    if rows != want:
+        problems.append(f"the run table's rows {rows[:2]}..., the document's {want[:2]}...")
+    total = [cells(tr) for tr in tables["runs"].find_all("tfoot")[0].find_all("tr")]
+    if total != [["Total"] + figures(runs["total"])]:
+        problems.append(f"the run table's totals {total}, the document's {runs['total']}")
+    for band in {r["band"] for r in runs["list"]} & {t[5:] for t in tables if t.startswith("runs-")}:
+        rows = [cells(tr) for tr in tables[f"runs-{band}"].find_all("tbody")[0].find_all("tr")]
+        # The end as its clock time alone where the run ends on the day it began.
+        got = [(r[0], r[1] if len(r[1]) != 5 else r[0][:11] + r[1], r[2], r[-1]) for r in rows]
+        when = lambda t: (t or "").replace("T", " ")[:16]
+        want = [(when(x["start"]), when(x["end"]),
+                 f"{x['frequency']:.1f}", str(x["qsos"])) for x in runs["list"] if x["band"] == band]
+        if got != want:
+            problems.append(f"the runs of {band}: {got[:2]}..., the document's {want[:2]}...")
     return problems
 
 
