@@ -295,21 +295,30 @@ def step_line_problems(name, svg, per_minute, first):
 
 
 def band_map_problems(svg, doc):
-    """The band map: a tall bar for each run of the document's run list, with its band, start,
-    end, QSOs and frequency; a path of marks per band for its S&P QSOs and for those whose
-    frequency tells nothing, with the band's QSOs of the class as the document has them and a
-    title; and the marks of a class add up to the document's QSOs of the class on a band, where
-    the timeline holds every QSO."""
+    """The band map: a path of tall bars per band for its runs, each run of the document's run
+    list with its first and last minute of the timeline, QSOs and frequency in data-runs; a path
+    of marks per band for its S&P QSOs and for those whose frequency tells nothing, with the
+    band's QSOs of the class as the document has them; a title for each; and the marks of a
+    class add up to the document's QSOs of the class on a band, where the timeline holds every
+    QSO."""
     problems, r = [], doc["runs"]
-    got = sorted(tuple(n.attrs.get(k, "") for k in
-                       ("data-band", "data-start", "data-end", "data-qsos", "data-freq"))
-                 for n in svg.find_all("rect", "run"))
-    want = [] if r["cannotTell"] else sorted(
-        (x["band"], x["start"], x["end"], str(x["qsos"]), f"{x['frequency']:.1f}")
-        for x in r["list"] if x["start"] is not None)
-    if got != want:
-        problems.append(f"bandmap: {len(got)} runs {got[:3]}..., the document has {len(want)} "
-                        f"{want[:3]}...")
+    first = minute_of(doc["timeline"]["first"])
+    got = []
+    for path in svg.find_all("path", "run"):
+        runs = [x.split(":") for x in path.attrs.get("data-runs", "").split()]
+        got += [(path.attrs.get("data-band"), int(a), int(b), q, f) for a, b, q, f in runs]
+        if path.attrs.get("d", "").count("M") != len(runs):
+            problems.append(f"bandmap: the runs of {path.attrs.get('data-band')} draw "
+                            f"{path.attrs.get('d', '').count('M')} bars of {len(runs)}")
+        if path.attrs.get("data-qsos") != str(sum(int(x[2]) for x in runs)):
+            problems.append(f"bandmap: the runs of {path.attrs.get('data-band')} add up to "
+                            f"{path.attrs.get('data-qsos')} QSOs")
+    want = [] if r["cannotTell"] or first is None else [
+        (x["band"], minute_of(x["start"]) - first, minute_of(x["end"]) - first, str(x["qsos"]),
+         f"{x['frequency']:.1f}") for x in r["list"]]
+    if sorted(got) != sorted(want):
+        problems.append(f"bandmap: {len(got)} runs {sorted(got)[:3]}..., the document has "
+                        f"{len(want)} {sorted(want)[:3]}...")
     bands = {b["band"]: b for b in r["bands"]}
     whole = sum(doc["timeline"]["qsos"]) == doc["totals"]["net"]
     for cls, key in (("sp", "searchPounce"), ("unk", "unknown")):
@@ -324,13 +333,15 @@ def band_map_problems(svg, doc):
             if band not in bands or path.attrs.get("data-qsos") != str(bands[band][key]["qsos"]):
                 problems.append(f"bandmap: {band} has {path.attrs.get('data-qsos')} {key} QSOs, "
                                 f"the document {bands.get(band, {}).get(key)}")
-            if not [c for c in path.children if c.tag == "title"]:
-                problems.append(f"bandmap: the {key} path of {band} has no title")
         # The QSOs of no band have no lane.
         lanes = r["total"][key]["qsos"] - (bands[None][key]["qsos"] if None in bands else 0)
         if whole and marked != lanes:
             problems.append(f"bandmap: {marked} {key} QSOs marked, the document has {lanes} on "
                             "the bands")
+    for path in svg.find_all("path"):
+        if set(path.classes()) & {"run", "sp", "unk"} and not [
+                c for c in path.children if c.tag == "title"]:
+            problems.append(f"bandmap: a {path.attrs.get('class')} path has no title")
     return problems
 
 

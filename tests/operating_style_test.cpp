@@ -1,5 +1,7 @@
 // Run or S&P of whole runs: small hand-made logs read by the program, their document's runs
 // member against the classes, minutes and runs worked out by hand from the split's rule.
+#include "accounting/operating_style.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -201,6 +203,44 @@ TEST(OperatingStyle, OneRadioCountsClockMinutes) {
   EXPECT_EQ(r["radios"], Json::array());
   EXPECT_EQ(r["total"]["run"], figures(4, 2, 120.0));
   EXPECT_EQ(r["total"]["searchPounce"], figures(3, 2, 90.0));
+}
+
+TEST(OperatingStyle, RunListIsWrittenAsTheLibraryWritesIt) {
+  // Radios named by a quote and a backslash, whole kHz and tenths: the run list as the
+  // document writes it, straight from the model, is the library's text of the list it holds.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 4; ++i) {
+    const std::string hhmm = "000" + std::to_string(i);
+    lines.push_back(line("14025", hhmm.c_str(), i, "CW", "\""));
+    lines.push_back(line("7003.5", hhmm.c_str(), 10 + i, "CW", "\\"));
+  }
+  Program p;
+  p.add("log.cbr",
+        logOf("CQ-WW-CW", lines, "CATEGORY-OPERATOR: MULTI-OP\nCATEGORY-TRANSMITTER: TWO\n"));
+  ASSERT_EQ(p.run({"--modern", "--json", "d.json", "log.cbr", "r.txt"}), 0) << p.console;
+  const std::string& text = *p.written("d.json");
+  const nlohmann::ordered_json list = nlohmann::ordered_json::parse(text)["runs"]["list"];
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]["radio"], "\"");
+  EXPECT_EQ(list[1]["frequency"], 7003.5);
+  EXPECT_NE(text.find("\"list\":" + list.dump() + "}"), std::string::npos)
+      << text.substr(text.find("\"runs\""));
+}
+
+TEST(OperatingStyle, FrequencyOfARecordIsReadAsItsWordIs) {
+  // The one-pass reading of the common forms, and every other word through readLogFrequency.
+  for (const char* word : {"14025", "14025.3", "7025.0", "14025.37", "14025.", "14", "1.8",
+                           "12345678", "123456789", "14025x", ".5", "", "50000"}) {
+    const LogFrequency want = readLogFrequency(word);
+    for (const std::string& record :
+         {"QSO: " + std::string(word) + " CW 2024-11-23 0000",
+          "QSO:\t" + std::string(word) + "\tCW", "QSO:  " + std::string(word),
+          "qso: " + std::string(word) + " CW"}) {
+      const LogFrequency got = frequencyOfRecord(record.c_str());
+      EXPECT_EQ(got.tenths, want.tenths) << record;
+      EXPECT_EQ(got.tenthsWritten, want.tenthsWritten) << record;
+    }
+  }
 }
 
 }  // namespace

@@ -20,12 +20,34 @@ std::string_view wordFrom(const char* text, std::size_t& at) {
   return {text + start, at - start};
 }
 
-// The frequency as the record writes it: its first word after the keyword "QSO:".
-std::string_view frequencyWord(const char* recordText) {
-  std::size_t at = 0;
-  wordFrom(recordText, at);  // the keyword
-  return wordFrom(recordText, at);
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+LogFrequency frequencyOfRecord(const char* recordText) {
+  const char* at = recordText;
+  if (at[0] == 'Q' && at[1] == 'S' && at[2] == 'O' && at[3] == ':') {
+    at += 4;
+  } else {
+    while (*at != '\0' && *at != ':') ++at;
+    if (*at == ':') ++at;
+  }
+  while (*at == ' ' || *at == '\t') ++at;
+  const char* p = at;
+  std::uint32_t khz = 0;  // wraps past 9 digits, which the slow path reads
+  for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) khz = khz * 10 + d;
+  const std::ptrdiff_t digits = p - at;
+  if (digits > 0 && digits <= 8) {
+    const auto tenths = static_cast<std::int32_t>(khz * 10);
+    if (*p == '\0' || isBlank(*p)) return {tenths, false};
+    if (*p == '.' && isDigit(p[1]) && (p[2] == '\0' || isBlank(p[2])))
+      return {tenths + (p[1] - '0'), true};
+  }
+  while (*p != '\0' && !isBlank(*p)) ++p;
+  return readLogFrequency({at, static_cast<std::size_t>(p - at)});
 }
+
+namespace {
 
 // The words of text from `at` on, up to `stop` (or the end of the text when stop is npos):
 // how many, and the last of them.
@@ -59,6 +81,7 @@ bool endsInUntakenField(const char* recordText, const Contact& qso) {
 // The radio of the record: its transmitter field, told apart by its text, in the order of first
 // use; the radio of the record before when this one names none.
 int radioOf(StyleState& st, const char* recordText, const Contact& qso) {
+  if (!qso.transmitterread && !st.untakenField) return st.lastRadio;  // most logs: one radio
   std::string_view name;
   if (qso.transmitterread) {
     name = qso.transmitterfield.view();
@@ -105,7 +128,7 @@ void feedOperatingStyle(OperatingStyle& style, const char* recordText, const Con
     st.firstSeen = true;
     st.untakenField = !qso.transmitterread && endsInUntakenField(recordText, qso);
   }
-  const LogFrequency f = readLogFrequency(frequencyWord(recordText));
+  const LogFrequency f = frequencyOfRecord(recordText);
   SplitQso q;
   q.minute = static_cast<int>(std::min<unsigned>(hours.qsotime, 1u << 30));
   q.band = qso.vhfband != 0 ? 6 + qso.vhfband : qso.band;

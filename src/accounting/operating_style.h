@@ -59,6 +59,11 @@ void feedOperatingStyle(OperatingStyle& style, const char* recordText, const Con
 // A run asked of with no QSO fed gets figures of none. Does nothing when the split is not asked.
 void workOutOperatingStyle(OperatingStyle& style);
 
+// The frequency as a QSO: record's text writes it: its first word after the keyword, which ends
+// at the text's first ':', read as readLogFrequency reads it; the common forms, whole kHz and kHz
+// with one tenth, in one pass, any other word by readLogFrequency itself.
+LogFrequency frequencyOfRecord(const char* recordText);
+
 // The band name of a band code: "160" to "10", "50" to "LIGHT" above 10 m; "" for code 0.
 std::string_view splitBandName(int band);
 

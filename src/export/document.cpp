@@ -4,6 +4,8 @@
 #include "export/document.h"
 
 #include <charconv>
+#include <climits>
+#include <cstring>
 #include <string>
 
 #include "accounting/dupesheet.h"
@@ -443,23 +445,9 @@ Json classesOf(Member&& first, const ClassFigures (&c)[kQsoClasses]) {
 
 Json bandOfCode(int band) { return band == 0 ? Json(nullptr) : Json(splitBandName(band)); }
 
-Json modeOf(SplitMode mode) {
-  switch (mode) {
-    case SplitMode::kCw:
-      return "CW";
-    case SplitMode::kPhone:
-      return "phone";
-    case SplitMode::kDigital:
-      return "digital";
-    case SplitMode::kUnknown:
-      break;
-  }
-  return nullptr;
-}
-
 // Run or S&P: per band (those with a QSO, in band order, the QSOs of no band last) and in
 // total, and the runs found; null on a run not asked of (no output of its reads it).
-Json runs(const RunModel& s, const Clock& clock) {
+Json runs(const RunModel& s) {
   const StyleState* st = s.style.figures();
   if (st == nullptr) return nullptr;
   const RunSplit& split = st->split;
@@ -473,16 +461,7 @@ Json runs(const RunModel& s, const Clock& clock) {
   }
   Json radios = arrayWithRoom(static_cast<std::size_t>(st->radios));
   for (int r = 0; r < st->radios; ++r) radios.push_back(text(st->radioNames[r].view()));
-  Json list = arrayWithRoom(split.runs().size());
-  for (const SplitRun& r : split.runs()) {
-    list.push_back(object({{"start", clock.at(r.startMinute)},
-                           {"end", clock.at(r.endMinute)},
-                           {"band", bandOfCode(r.band)},
-                           {"frequency", r.freqTenths / 10.0},
-                           {"mode", modeOf(r.mode)},
-                           {"radio", st->radios > 0 ? radios[r.radio] : Json(nullptr)},
-                           {"qsos", r.qsos}}));
-  }
+  // Its last member, the run list, documentText writes straight from the model.
   return object(
       {{"cannotTell", split.cannotSplit()},
        {"tenths", split.writesTenths()},
@@ -490,8 +469,85 @@ Json runs(const RunModel& s, const Clock& clock) {
        {"total",
         classesOf({"qsos", t.overall[0].qsos + t.overall[1].qsos + t.overall[2].qsos}, t.overall)},
        {"bands", std::move(bands)},
-       {"runsFound", split.runsFound()},
-       {"list", std::move(list)}});
+       {"runsFound", split.runsFound()}});
+}
+
+// Appends the run list, the member "list" of runs, as the library would write it: a long log
+// finds thousands of runs, which the library builds and writes at many times the cost. Each
+// run's text is put together in a buffer, its times as Clock::at writes them, the date's text
+// made once for each day (the runs go forward in time).
+void appendRunList(std::string& text, const RunModel& s, const Clock& clock) {
+  const StyleState& st = *s.style.figures();
+  std::string radios[kSplitRadios];  // each radio's name as a JSON text
+  for (int r = 0; r < st.radios; ++r) radios[r] = Json(validUtf8(st.radioNames[r].view())).dump();
+  long dateDay = LONG_MIN;  // the day of `date`, none yet
+  std::string date;         // "\"2024-11-23T"
+  char run[192];            // one run's text: at most about 150 bytes, the radio's name past it
+  char* at = run;
+  const auto put = [&](std::string_view part) {
+    std::memcpy(at, part.data(), part.size());
+    at += part.size();
+  };
+  const auto number = [&](long long n) { at = std::to_chars(at, run + sizeof run, n).ptr; };
+  const auto time = [&](long minute) {
+    if (!clock.day || minute < 0) {
+      put(clock.at(minute).dump());
+      return;
+    }
+    const long day = *clock.day + minute / 1440, inDay = minute % 1440;
+    if (day != dateDay) {
+      dateDay = day;
+      date = "\"" + utcTime(day, 0).substr(0, 11);
+    }
+    put(date);
+    const char hhmm[7] = {static_cast<char>('0' + inDay / 600),
+                          static_cast<char>('0' + inDay / 60 % 10),
+                          ':',
+                          static_cast<char>('0' + inDay % 60 / 10),
+                          static_cast<char>('0' + inDay % 10),
+                          'Z',
+                          '"'};
+    put({hhmm, sizeof hhmm});
+  };
+  text += ",\"list\":[";
+  text.reserve(text.size() + st.split.runs().size() * 130);
+  bool first = true;
+  for (const SplitRun& r : st.split.runs()) {
+    at = run;
+    put(first ? "{\"start\":" : ",{\"start\":");
+    first = false;
+    time(r.startMinute);
+    put(",\"end\":");
+    time(r.endMinute);
+    put(",\"band\":");
+    if (r.band == 0) {
+      put("null");
+    } else {
+      put("\"");
+      put(splitBandName(r.band));  // digits and letters: nothing to escape
+      put("\"");
+    }
+    put(",\"frequency\":");
+    number(r.freqTenths / 10);
+    if (r.freqTenths % 10 != 0) {
+      put(".");
+      *at++ = static_cast<char>('0' + r.freqTenths % 10);
+    }
+    put(",\"mode\":");
+    put(r.mode == SplitMode::kCw        ? "\"CW\""
+        : r.mode == SplitMode::kPhone   ? "\"phone\""
+        : r.mode == SplitMode::kDigital ? "\"digital\""
+                                        : "null");
+    put(",\"radio\":");
+    text.append(run, static_cast<std::size_t>(at - run));
+    text += st.radios > 0 ? std::string_view(radios[r.radio]) : std::string_view("null");
+    at = run;
+    put(",\"qsos\":");
+    number(r.qsos);
+    put("}");
+    text.append(run, static_cast<std::size_t>(at - run));
+  }
+  text.push_back(']');
 }
 
 // Appends the compact JSON text of array k of the timeline, as the library writes it.
@@ -552,7 +608,7 @@ Json buildDocument(const RunModel& s, const DocumentRun& about) {
   figure("bandSummaries", complete ? bandSummaries(s) : Json());
   figure("operating", complete ? operating(s, clock) : Json());
   figure("score", complete ? scoreDocument(s.score, s.sheet, s.figures.firstday) : Json());
-  figure("runs", complete ? runs(s, clock) : Json());
+  figure("runs", complete ? runs(s) : Json());
   return d;
 }
 
@@ -568,6 +624,14 @@ std::string documentText(const Document& d) {
   // by the library.
   std::string text = d.body.dump(-1, ' ', false, Json::error_handler_t::replace);
   text.pop_back();
+  // The body's last member, runs, ends with its run list, written here before its brace.
+  const bool runList = d.complete && !d.body.empty() && (--d.body.end()).key() == "runs" &&
+                       d.body.back().is_object() && d.model.style.figures() != nullptr;
+  if (runList) {
+    text.pop_back();
+    appendRunList(text, d.model, Clock{d.model.figures.firstday});
+    text.push_back('}');
+  }
   text += ",\"timeline\":";
   if (!d.complete) {
     text += "null}\n";

@@ -379,35 +379,6 @@ std::vector<Segment> bandSegments(const Timeline& t, long minBreak) {
 // band with less than kMarkJoin minutes between them.
 constexpr long kMarkJoin = 5;
 
-// The marks of a class on each lane, from the minute cells of the split (or, without a split,
-// every QSO as unknown).
-std::vector<std::vector<Segment>> classMarks(const Timeline& t, const StyleState* st, QsoClass c) {
-  std::vector<std::vector<Segment>> lanes(t.lanes.names.size());
-  const int k = static_cast<int>(c);
-  const long first = t.firstMinute;
-  for (long i = 0; i < t.size(); ++i) {
-    long long q = 0;
-    int lane = -1;
-    if (st != nullptr) {
-      const StyleMinute& cell = st->minutes[first + i];
-      q = cell.qsos[k];
-      lane = t.laneOfCode[cell.band[k] < MinuteTimeline::kBandCodes ? cell.band[k] : 0];
-    } else if (c == QsoClass::kUnknown) {
-      q = t.qsosAt(i);
-      lane = t.bandAt(i);
-    }
-    if (q <= 0 || lane < 0) continue;
-    std::vector<Segment>& marks = lanes[static_cast<std::size_t>(lane)];
-    if (!marks.empty() && i - marks.back().end < kMarkJoin) {
-      marks.back().end = i + 1;
-      marks.back().qsos += q;
-    } else {
-      marks.push_back({lane, i, i + 1, q});
-    }
-  }
-  return lanes;
-}
-
 // The HTML legend of the band map: the classes and how each is drawn.
 void classKeys(Page& p, bool unknown) {
   p.raw(
@@ -421,6 +392,122 @@ void classKeys(Page& p, bool unknown) {
 // The frequency in kHz as the log wrote it: 14025.0 or 14025.3.
 void appendFrequency(Page& p, std::int32_t tenths) { p.num(tenths / 10).raw(".").num(tenths % 10); }
 
+// What one lane draws of one class: its spans of timeline minutes [start, end), and the
+// attributes and title that every layout's drawing of them shares.
+struct LaneMarks {
+  std::vector<Segment> spans;
+  std::string attributes;  // data-band, data-qsos and data-runs or data-marks, with their quotes
+  std::string title;
+};
+
+// The runs of each lane: a tall bar from the first QSO's minute to the end of the last's, each
+// run's first and last minute of the timeline, QSOs and frequency in data-runs
+// ("first:last:qsos:kHz"), as the document's run list has them.
+std::vector<LaneMarks> runMarks(const Timeline& t, const StyleState& st,
+                                const std::vector<int>& laneOfBand) {
+  std::vector<LaneMarks> lanes(t.lanes.names.size());
+  std::vector<Page> runs;
+  std::vector<long long> counts(lanes.size()), qsoCounts(lanes.size());
+  for (std::size_t b = 0; b < lanes.size(); ++b) runs.emplace_back(256);
+  for (const SplitRun& r : st.split.runs()) {
+    const int b = laneOfBand[r.band];
+    const long first = r.startMinute - t.firstMinute, last = r.endMinute - t.firstMinute;
+    if (b < 0 || first < 0 || last < first) continue;
+    const auto k = static_cast<std::size_t>(b);
+    lanes[k].spans.push_back({b, first, last + 1, r.qsos});
+    runs[k].raw(counts[k] == 0 ? "" : " ").num(first).raw(":").num(last).raw(":").num(r.qsos);
+    runs[k].raw(":");
+    appendFrequency(runs[k], r.freqTenths);
+    counts[k] += 1;
+    qsoCounts[k] += r.qsos;
+  }
+  for (std::size_t k = 0; k < lanes.size(); ++k) {
+    if (counts[k] == 0) continue;
+    Page a(64), title(96);
+    a.raw(" data-band=\"").text(t.lanes.names[k]).raw("\" data-qsos=\"").num(qsoCounts[k]);
+    a.raw("\" data-runs=\"");
+    lanes[k].attributes = a.take() + runs[k].take() + "\"";
+    title.text(laneName(static_cast<int>(k), t.lanes.names[k])).raw(": ").num(counts[k]);
+    title.raw(counts[k] == 1 ? " run, " : " runs, ");
+    qsos(title, qsoCounts[k]);
+    lanes[k].title = title.take();
+  }
+  return lanes;
+}
+
+// The marks of a class on each lane, from the minute cells of the split (or, without a split,
+// every QSO as not known): minutes of the class on the lane with less than kMarkJoin minutes
+// between them, each mark's first minute of the timeline, minutes and QSOs in data-marks
+// ("start:minutes:qsos"), and the lane's QSOs of the class in data-qsos: the split's own figure.
+std::vector<LaneMarks> classMarks(const Timeline& t, const StyleState* st, QsoClass c,
+                                  const std::vector<int>& laneOfBand, const char* what) {
+  std::vector<LaneMarks> lanes(t.lanes.names.size());
+  const int k = static_cast<int>(c);
+  for (long i = 0; i < t.size(); ++i) {
+    long long q = 0;
+    int lane = -1;
+    if (st != nullptr) {
+      const StyleMinute& cell = st->minutes[t.firstMinute + i];
+      q = cell.qsos[k];
+      lane = laneOfBand[cell.band[k] < kSplitBands ? cell.band[k] : 0];
+    } else if (c == QsoClass::kUnknown) {
+      q = t.qsosAt(i);
+      lane = t.bandAt(i);
+    }
+    if (q <= 0 || lane < 0) continue;
+    std::vector<Segment>& marks = lanes[static_cast<std::size_t>(lane)].spans;
+    if (!marks.empty() && i - marks.back().end < kMarkJoin) {
+      marks.back().end = i + 1;
+      marks.back().qsos += q;
+    } else {
+      marks.push_back({lane, i, i + 1, q});
+    }
+  }
+  for (std::size_t b = 0; b < lanes.size(); ++b) {
+    LaneMarks& lane = lanes[b];
+    if (lane.spans.empty()) continue;
+    long long qsoCount = 0, minutes = 0;
+    for (const Segment& g : lane.spans) qsoCount += g.qsos;
+    if (st != nullptr) {
+      qsoCount = 0;
+      for (int code = 0; code < kSplitBands; ++code) {
+        if (laneOfBand[code] == static_cast<int>(b))
+          qsoCount += st->split.totals().byBand[code][k].qsos;
+      }
+    }
+    Page a(256), title(96);
+    a.raw(" data-band=\"").text(t.lanes.names[b]).raw("\" data-qsos=\"").num(qsoCount);
+    a.raw("\" data-marks=\"");
+    bool firstMark = true;
+    for (const Segment& g : lane.spans) {
+      a.raw(firstMark ? "" : " ").num(g.start).raw(":").num(g.end - g.start).raw(":").num(g.qsos);
+      firstMark = false;
+      minutes += g.end - g.start;
+    }
+    a.raw("\"");
+    lane.attributes = a.take();
+    title.text(laneName(static_cast<int>(b), t.lanes.names[b])).raw(": ");
+    qsos(title, qsoCount);
+    title.raw(" ").raw(what).raw(", marked over ");
+    appendDuration(title, minutes);
+    lane.title = title.take();
+  }
+  return lanes;
+}
+
+// A lane's marks of one class as one path of rectangles, from y to y + h of the lane.
+void drawMarks(Page& p, const TimeAxis& a, const Timeline& t, const LaneMarks& lane,
+               const char* cls, double y, double h) {
+  if (lane.spans.empty()) return;
+  p.raw("<path class=\"").raw(cls).raw("\"").raw(lane.attributes).raw(" d=\"");
+  for (const Segment& g : lane.spans) {
+    const double x0 = a.x(t.first + g.start), x1 = std::max(a.x(t.first + g.end), x0 + 1.4);
+    p.raw("M").coord(x0).raw(" ").coord(y).raw("H").coord(x1).raw("v").coord(h).raw("H");
+    p.coord(x0).raw("z");
+  }
+  p.raw("\"><title>").raw(lane.title).raw("</title></path>");
+}
+
 void bandMapChart(Page& p, const RunModel& m, const TimeAxis& axis, const Timeline& t) {
   const Figures& f = m.figures;
   const long minBreak = f.minbreak;
@@ -431,15 +518,19 @@ void bandMapChart(Page& p, const RunModel& m, const TimeAxis& axis, const Timeli
   const int count = static_cast<int>(t.lanes.names.size());
   std::vector<long long> perBand(count, 0);
   for (const Segment& g : segments) perBand[g.band] += g.qsos;
-  // The lanes of the split's band codes, and what each class drew on each lane.
-  const auto laneOf = [&](int code) {
-    return code > 0 && code < MinuteTimeline::kBandCodes ? t.laneOfCode[code] : -1;
-  };
-  const std::vector<std::vector<Segment>> sp =
-      told ? classMarks(t, st, QsoClass::kSearchPounce) : std::vector<std::vector<Segment>>(count);
-  const std::vector<std::vector<Segment>> unknown = classMarks(t, st, QsoClass::kUnknown);
+  // The lane of each band code of the split, -1 for none.
+  std::vector<int> laneOfBand(kSplitBands, -1);
+  for (int code = 1; code < kSplitBands && code < MinuteTimeline::kBandCodes; ++code)
+    laneOfBand[code] = t.laneOfCode[code];
+  const std::vector<LaneMarks> runs =
+      told ? runMarks(t, *st, laneOfBand) : std::vector<LaneMarks>(count);
+  const std::vector<LaneMarks> sp =
+      told ? classMarks(t, st, QsoClass::kSearchPounce, laneOfBand, "S&amp;P")
+           : std::vector<LaneMarks>(count);
+  const std::vector<LaneMarks> unknown =
+      classMarks(t, st, QsoClass::kUnknown, laneOfBand, "of no known frequency");
   bool anyUnknown = false;
-  for (const auto& lane : unknown) anyUnknown |= !lane.empty();
+  for (const LaneMarks& lane : unknown) anyUnknown |= !lane.spans.empty();
 
   Page alt(1024);
   alt.raw("Band map, run or search and pounce (S&P), of ").num(segments.size());
@@ -467,7 +558,7 @@ void bandMapChart(Page& p, const RunModel& m, const TimeAxis& axis, const Timeli
     }
     long long run = 0, pounce = 0;
     for (int code = 0; code < kSplitBands; ++code) {
-      if (laneOf(code) != b) continue;
+      if (laneOfBand[code] != b) continue;
       run += st->split.totals().byBand[code][static_cast<int>(QsoClass::kRun)].qsos;
       pounce += st->split.totals().byBand[code][static_cast<int>(QsoClass::kSearchPounce)].qsos;
     }
@@ -516,70 +607,12 @@ void bandMapChart(Page& p, const RunModel& m, const TimeAxis& axis, const Timeli
       hops = true;
     }
     if (hops) p.raw("\"/>");
-    // The runs, each a tall bar over its minutes, its figures in data- attributes as the
-    // document's run list has them.
-    if (told) {
-      for (const SplitRun& r : st->split.runs()) {
-        const int b = laneOf(r.band);
-        const auto start = timelineTime(f, r.startMinute), end = timelineTime(f, r.endMinute);
-        if (b < 0 || !start || !end) continue;
-        const double x0 = a.x(*start), x1 = std::max(a.x(*end + 1), x0 + 1.4);
-        rectStart(p, "run", x0, laneTop(b) + 3, x1 - x0, lane - 6);
-        p.raw(" data-band=\"").text(t.lanes.names[b]).raw("\" data-start=\"").raw(utcText(*start));
-        p.raw("\" data-end=\"").raw(utcText(*end)).raw("\" data-freq=\"");
-        appendFrequency(p, r.freqTenths);
-        p.raw("\" data-qsos=\"").num(r.qsos).raw("\"><title>").raw(laneName(b, t.lanes.names[b]));
-        p.raw(" run on ");
-        appendFrequency(p, r.freqTenths);
-        p.raw(" kHz from ");
-        utc(p, *start);
-        p.raw(" to ");
-        appendClock(p, *end);
-        p.raw(": ");
-        qsos(p, r.qsos);
-        p.raw("</title></rect>");
-      }
+    for (int b = 0; b < count; ++b) {
+      const auto k = static_cast<std::size_t>(b);
+      drawMarks(p, a, t, runs[k], "run", laneTop(b) + 3, lane - 6);
+      drawMarks(p, a, t, sp[k], "sp", laneTop(b) + lane - 11, 8);
+      drawMarks(p, a, t, unknown[k], "unk", laneTop(b) + lane / 2 - 2, 4);
     }
-    // S&P and unknown QSOs: a path of marks per band, its marks' first minutes, minutes and
-    // QSOs in data-marks ("start:minutes:qsos"), the band's QSOs of the class in data-qsos.
-    const auto marks = [&](const std::vector<std::vector<Segment>>& lanes, QsoClass c,
-                           const char* cls, double y, double h, const char* what) {
-      for (int b = 0; b < count; ++b) {
-        const std::vector<Segment>& list = lanes[static_cast<std::size_t>(b)];
-        if (list.empty()) continue;
-        long long qsoCount = 0, minutes = 0;
-        for (const Segment& g : list) qsoCount += g.qsos;
-        if (st != nullptr) {
-          qsoCount = 0;
-          for (int code = 0; code < kSplitBands; ++code) {
-            if (laneOf(code) == b)
-              qsoCount += st->split.totals().byBand[code][static_cast<int>(c)].qsos;
-          }
-        }
-        p.raw("<path class=\"").raw(cls).raw("\" data-band=\"").text(t.lanes.names[b]);
-        p.raw("\" data-qsos=\"").num(qsoCount).raw("\" data-marks=\"");
-        bool firstMark = true;
-        for (const Segment& g : list) {
-          p.raw(firstMark ? "" : " ").num(g.start).raw(":").num(g.end - g.start).raw(":");
-          p.num(g.qsos);
-          firstMark = false;
-          minutes += g.end - g.start;
-        }
-        p.raw("\" d=\"");
-        for (const Segment& g : list) {
-          const double x0 = a.x(t.first + g.start), x1 = std::max(a.x(t.first + g.end), x0 + 1.4);
-          p.raw("M").coord(x0).raw(" ").coord(laneTop(b) + y).raw("H").coord(x1).raw("v");
-          p.coord(h).raw("H").coord(x0).raw("z");
-        }
-        p.raw("\"><title>").text(laneName(b, t.lanes.names[b])).raw(": ");
-        qsos(p, qsoCount);
-        p.raw(" ").raw(what).raw(", marked over ");
-        appendDuration(p, minutes);
-        p.raw("</title></path>");
-      }
-    };
-    marks(sp, QsoClass::kSearchPounce, "sp", lane - 11, 8, "S&amp;P");
-    marks(unknown, QsoClass::kUnknown, "unk", lane / 2 - 2, 4, "of no known frequency");
     closeDrawing(p);
   }
   closeFigure(p);
