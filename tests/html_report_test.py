@@ -295,7 +295,7 @@ def step_line_problems(name, svg, per_minute, first):
 
 
 def band_map_problems(svg, doc):
-    """The band map: a path of tall bars per band for its runs, each run of the document's run
+    """The band map: a path of tall bars per band for its runs (a stroke each), each run of the document's run
     list with its first and last minute of the timeline, QSOs and frequency in data-runs; a path
     of marks per band for its S&P QSOs and for those whose frequency tells nothing, with the
     band's QSOs of the class as the document has them; a title for each; and the marks of a

@@ -495,15 +495,15 @@ std::vector<LaneMarks> classMarks(const Timeline& t, const StyleState* st, QsoCl
   return lanes;
 }
 
-// A lane's marks of one class as one path of rectangles, from y to y + h of the lane.
+// A lane's marks of one class as one path of strokes along the line y of the lane, as thick as
+// the class's style sheet says (a tall bar for a run, a low one for S&P, a thin one else).
 void drawMarks(Page& p, const TimeAxis& a, const Timeline& t, const LaneMarks& lane,
-               const char* cls, double y, double h) {
+               const char* cls, double y) {
   if (lane.spans.empty()) return;
   p.raw("<path class=\"").raw(cls).raw("\"").raw(lane.attributes).raw(" d=\"");
   for (const Segment& g : lane.spans) {
     const double x0 = a.x(t.first + g.start), x1 = std::max(a.x(t.first + g.end), x0 + 1.4);
-    p.raw("M").coord(x0).raw(" ").coord(y).raw("H").coord(x1).raw("v").coord(h).raw("H");
-    p.coord(x0).raw("z");
+    p.raw("M").coord(x0).raw(" ").coord(y).raw("H").coord(x1);
   }
   p.raw("\"><title>").raw(lane.title).raw("</title></path>");
 }
@@ -609,9 +609,9 @@ void bandMapChart(Page& p, const RunModel& m, const TimeAxis& axis, const Timeli
     if (hops) p.raw("\"/>");
     for (int b = 0; b < count; ++b) {
       const auto k = static_cast<std::size_t>(b);
-      drawMarks(p, a, t, runs[k], "run", laneTop(b) + 3, lane - 6);
-      drawMarks(p, a, t, sp[k], "sp", laneTop(b) + lane - 11, 8);
-      drawMarks(p, a, t, unknown[k], "unk", laneTop(b) + lane / 2 - 2, 4);
+      drawMarks(p, a, t, runs[k], "run", laneTop(b) + lane / 2);     // 16 high
+      drawMarks(p, a, t, sp[k], "sp", laneTop(b) + lane - 7);        // 8 high
+      drawMarks(p, a, t, unknown[k], "unk", laneTop(b) + lane / 2);  // 4 high
     }
     closeDrawing(p);
   }

@@ -363,9 +363,9 @@ figure{margin:0 0 1.6rem;break-inside:avoid}
 .fit text{font-size:12px}
 .fit .small{font-size:11px}
 .fit .big{font-size:13px}
-.chart .run{fill:var(--run)}
-.chart .sp{fill:var(--sp)}
-.chart .unk{fill:var(--muted)}
+.chart path.run{fill:none;stroke:var(--run);stroke-width:16}
+.chart path.sp{fill:none;stroke:var(--sp);stroke-width:8}
+.chart path.unk{fill:none;stroke:var(--muted);stroke-width:4}
 .keys{display:flex;flex-wrap:wrap;gap:.15rem .9rem;margin:0 0 .35rem;padding:0;list-style:none;font-size:.82rem;color:var(--muted)}
 .sw{display:inline-block;width:.7rem;height:.7rem;margin-right:.3rem;vertical-align:-.05rem;border-radius:2px}
 .sw.b160{background:var(--b160)}.sw.b80{background:var(--b80)}.sw.b40{background:var(--b40)}.sw.b20{background:var(--b20)}.sw.b15{background:var(--b15)}.sw.b10{background:var(--b10)}.sw.bx{background:var(--muted)}
