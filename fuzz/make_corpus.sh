@@ -99,6 +99,24 @@ printf '%s\n' \
 seed run "0 1 $((3 | 1 << 5)) 45" "$tmp/log"
 seed run "0 1 $((3 | 1 << 5 | 1 << 6)) 45" "$tmp/log"
 
+# --modern on the general layout: sent exchanges longer and shorter than the received ones, words
+# of an exchange in one (NTC44, 599VANNI164), a word of a call's shape in an exchange, tabs
+# between fields, times 19.03 and 19:03, bad times and a line without a call.
+printf '%s\n' \
+  'START-OF-LOG: 3.0' 'CONTEST: NTC-QP' 'CALLSIGN: PA0CMU' 'OPERATORS: PA0CMU' 'OPERATORS: PA0XAW' \
+  'QSO:  7035 CW 2024-03-21 1903 PA0CMU 599 CAREL NTC 76 F6JOE 599 JEAN 44' \
+  'QSO:  7035 CW 2024-03-21 1904 PA0CMU 599 CAREL NTC 76 OK1LO 599 LAD215' \
+  'QSO:  7035 CW 2024-03-21 1905 PA0CMU 599 CAREL NTC 76 ON6NL 599 NTC 154 2 POINTS' \
+  "$(printf 'QSO: 14050\tCW 2024-03-21\t19.07\tPA0CMU 599 CAREL NTC 76\tI5ECW \t 599-164')" \
+  'QSO: 14050 CW 2024-03-21 19:08 PA0CMU 599 CAREL NTC 76 DJ9BM/P 599 2POINTS' \
+  'QSO: 14050 CW 2024-03-21 190 PA0CMU 599 CAREL NTC 76 K1ABC/KH6 599 1' \
+  'QSO: 14050 CW 2024-03-21 1910 PA0CMU 599 CAREL NTC 76 599 NM' \
+  'QSO: 50125 PH 2024-03-21 1911 PA0CMU 59 CAREL NTC 76 W1AW 59 FN31' \
+  'END-OF-LOG:' >"$tmp/log"
+seed run "0 1 $((3 | 1 << 5)) 45" "$tmp/log"
+seed run "0 1 $((3 | 1 << 5 | 1 << 6)) 45" "$tmp/log"
+seed run "21 $((1 | 4 << 3)) $((3 | 1 << 5 | 1 << 6)) 45" "$tmp/log"
+
 # Small country files of our own: blanks and line ends inside a list, overrides, whole calls,
 # an alias too long to keep, an empty alias, a record cut inside its list.
 cat >"$tmp/cty" <<'CTY'

@@ -57,6 +57,9 @@ constexpr const char* kContests[] = {
     "ARRL-DX-CW",   "ARRL-DX-SSB", "ARRL-RTTY",  "ARRL-10",      "ARRL-160",
     "CA-QSO-PARTY", "CQ-160-CW",   "IARU-HF",    "STEW-PERRY",   "ARRL-SS-CW",
     "ARRL-SS-SSB",  "NAQP-CW",     "NAQP-SSB",   "NA-SPRINT-CW", "FIELD-DAY",
+    // --modern: names of no row, read with the general layout (the received call found by its
+    // shape over the whole log), and a present-day name of a row.
+    "NTC-QP",       "ARRL-VHF-JAN", "ARRL-FD",
 };
 constexpr std::size_t kContestCount = sizeof kContests / sizeof kContests[0];
 
@@ -273,15 +276,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string logName = markup ? kMarkupLogName : "log.cbr";
   qvn::MemoryFiles files;
   files.readBack = (data[0] / (kContestCount + 1)) % 2 == 0;
-  files.add(logName, log);
+  // The file system's model: 0 plain; 1 the document on standard output; 2 a page named by
+  // another name of the report (refused before any file is made); 3 the log a stream, read once.
+  const int model = (data[0] / (kContestCount + 1) / 2) % 4;
+  if (model == 3) {
+    files.addStream(logName, log);
+  } else {
+    files.add(logName, log);
+  }
+  if (model == 2) files.addLink("other.html", "report.txt");
   if (ctyMode != 0) files.add((flags & 4) ? "cty.dat" : "CTY.DAT", ctyBytes);
 
-  const bool json = outputs & 1, html = outputs & 2;
+  const bool json = (outputs & 1) || model == 1, html = (outputs & 2) || model == 2;
+  const std::string jsonName = model == 1 ? "/dev/stdout" : "report.json";
+  const std::string htmlName = model == 2 ? "other.html" : "report.html";
   Chosen chosen{0, (outputs & 32) != 0, (outputs & 64) != 0,
                 minBreakChoice(outputs >> 2 & 7, minutes)};
   std::vector<std::string> args;
-  if (json) args.insert(args.end(), {"--json", "report.json"});
-  if (html) args.insert(args.end(), {"--html", "report.html"});
+  if (json) args.insert(args.end(), {"--json", jsonName});
+  if (html) args.insert(args.end(), {"--html", htmlName});
   if (chosen.minBreak) {
     const std::string n = std::to_string(*chosen.minBreak);
     if ((outputs >> 2 & 1) != 0) {
@@ -295,12 +308,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool typed = flags & 64;
   if (!typed) args.insert(args.end(), {logName, "report.txt"});
   std::istringstream input(typed ? logName + "\nreport.txt\n" : "");
-  qvn::StringSink consoleText;
-  qvn::Console console{consoleText, input, (flags & 128) != 0};
+  qvn::StringSink consoleText, errorText;
+  qvn::Console console{consoleText, input, (flags & 128) != 0, &errorText, false};
 
   const int status = qvn::runProgram(args, console, ".", files);
   chosen.status = status;
-  dump(files, consoleText.text, log, std::string(ctyBytes));
+  dump(files, consoleText.text + errorText.text, log, std::string(ctyBytes));
+  if (model == 2) {  // two names of one file: refused, and nothing is made
+    check(status == qvn::kStatusNoFile && files.writtenCount() == 0 &&
+              consoleText.text.ends_with("\nUse a different output Filename.\n"),
+          "two names of one file were not refused before any file was made", consoleText.text);
+    return 0;
+  }
+  if (model == 1) {  // standard output holds the document alone; the console went to stderr
+    check(errorText.text.starts_with("Quorvane") &&
+              consoleText.text.find("Quorvane") == std::string::npos,
+          "the console text was not on standard error with the document on standard output");
+    consoleText.text = consoleText.text + errorText.text;
+  }
 
   // The run always reaches its closing step here.
   check(status == qvn::kStatusDone || status == qvn::kStatusLogError ||
@@ -311,10 +336,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(out.size() >= kDone.size() && out.compare(out.size() - kDone.size(), kDone.size(), kDone) == 0,
         "the console does not end with Done");
   const std::string* report = files.written("report.txt");
-  check(files.writtenCount() == 1u + json + html, "not every output was written");
+  check(files.writtenCount() == 1u + (json && model != 1) + html, "not every output was written");
   check(report && report->compare(0, 8, "Quorvane") == 0, "the report does not begin with the banner");
   if (json) {
-    const std::string* text = files.written("report.json");
+    const std::string* text = model == 1 ? &files.standardOutput : files.written("report.json");
     check(text != nullptr, "no JSON document");
     checkDocument(*text, *report, out, chosen);
   }

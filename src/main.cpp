@@ -14,9 +14,10 @@
 int main(int argc, char** argv) {
   qvn::removeTemporariesOnSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
-  qvn::FileSink out(stdout);
-  qvn::Console console{out, std::cin, isatty(STDOUT_FILENO) == 1};
+  qvn::FileSink out(stdout), err(stderr);
+  qvn::Console console{out, std::cin, isatty(STDOUT_FILENO) == 1, &err, isatty(STDERR_FILENO) == 1};
   int status = qvn::runProgram(args, console);
   std::fflush(stdout);
+  std::fflush(stderr);
   return status;
 }

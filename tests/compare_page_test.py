@@ -21,7 +21,7 @@ import concurrent.futures
 import html
 import json
 import os
-import re
+import pathlib
 import shutil
 import subprocess
 import sys
@@ -90,9 +90,13 @@ def page_problems(stdout, text, doc):
             if len(lines) != len(compared):
                 problems.append(f"cumulative: {len(lines)} lines for {len(compared)} logs")
             label = svgs["cumulative"].attrs.get("aria-label", "")
+            # The score of each log where every log has one, else its QSOs.
+            scores = all(log.get("score") for log in compared)
             for log in compared:
-                if f"{log['call']} {log['totals']['net']}" not in label:
-                    problems.append(f"cumulative: the text alternative lacks {log['call']}'s QSOs")
+                figure = log["score"]["score"] if scores else log["totals"]["net"]
+                if f"{log['call']} {figure}" not in label:
+                    problems.append(f"cumulative: the text alternative lacks {log['call']}'s "
+                                    f"{'score' if scores else 'QSOs'}")
         if "difference" in svgs and len(svgs["difference"].find_all("polyline")) != len(compared) - 1:
             problems.append("difference: not a line per rival")
         if "bandmap" in svgs:
@@ -142,52 +146,31 @@ def pages(binary, cases, tmp):
     return jobs, failed
 
 
-def width_problems(tmp, page):
-    """The page in frames of each width: its scrolling width against the frame's."""
-    frames = "".join(f'<iframe id="w{w}" src="{os.path.basename(page)}" '
-                     f'style="width:{w}px;height:900px;border:0"></iframe>' for w in WIDTHS)
-    ids = ",".join(f"'w{w}'" for w in WIDTHS)
-    wrapper = os.path.join(os.path.dirname(page), "widths.html")
-    with open(wrapper, "w", encoding="utf-8") as f:
-        f.write(f"""<!DOCTYPE html><html><body style="margin:0">{frames}<pre id="widths"></pre>
-<script>
-[{ids}].forEach(function (id) {{
-  var f = document.getElementById(id);
-  f.addEventListener('load', function () {{
-    var e = f.contentDocument && f.contentDocument.documentElement;
-    document.getElementById('widths').textContent +=
-        id + ' ' + (e ? e.scrollWidth + ' ' + e.clientWidth : 'none') + '\\n';
-  }});
-}});
-</script></body></html>""")
-    out, _ = qvn_pages.chromium(tmp, "file://" + wrapper, "--dump-dom", "--allow-file-access-from-files",
-                                "--virtual-time-budget=5000", "--window-size=2000,1000")
-    seen = {int(m[0]): (int(m[1]), int(m[2])) for m in re.findall(r"w(\d+) (\d+) (\d+)", out)}
-    problems = []
-    for w in WIDTHS:
-        if w not in seen:
-            problems.append(f"the page's width was not measured at {w} px")
-        elif seen[w][0] > seen[w][1]:
-            problems.append(f"the page is {seen[w][0]} px wide in a {seen[w][1]} px window")
-    return problems
-
-
 def browser_problems(tmp, name, page):
-    url = "file://" + page
-    out, err = qvn_pages.chromium(tmp, url, "--dump-dom", "--virtual-time-budget=3000")
-    problems = [] if "<main" in out else [f"no DOM dumped: {err[-300:]}"]
-    problems += [f"Chromium logged: {l}" for l in qvn_pages.logged_errors(err, page)]
-    for w in WIDTHS:
-        png = page[:-5] + f"-{w}.png"
-        _, err = qvn_pages.chromium(tmp, url, f"--screenshot={png}", f"--window-size={w},1400")
-        problems += [f"Chromium logged: {l}" for l in qvn_pages.logged_errors(err, page)]
-        if not os.path.exists(png):
-            problems.append(f"no screenshot at {w} px")
-            continue
-        background, share = qvn_pages.ink(png)
-        if share < 0.01:
-            problems.append(f"the {w} px screenshot is blank ({share:.2%} not background)")
-    return problems + width_problems(tmp, page)
+    """The page in one browser at each width: nothing reported about it, no sideways scrolling,
+    and a screenshot that is not blank."""
+    problems = []
+    try:
+        with qvn_pages.Browser(tmp) as b:
+            b.view(WIDTHS[0], 1400)
+            b.load(pathlib.Path(page).as_uri())
+            if "<main" not in b.evaluate("document.documentElement.outerHTML"):
+                problems.append("the page has no <main>")
+            for w in WIDTHS:
+                b.view(w, 1400)
+                scroll, client = b.evaluate("[document.documentElement.scrollWidth, "
+                                            "document.documentElement.clientWidth]")
+                if scroll > client:
+                    problems.append(f"the page is {scroll} px wide in a {client} px window")
+                size, _, share = qvn_pages.ink(b.screenshot())
+                if share < 0.01:
+                    problems.append(f"the {w} px screenshot is blank ({share:.2%} not background)")
+            problems += [f"Chromium reported: {line}" for line in b.reported()]
+            log = b.close()
+        problems += [f"in its log: {line}" for line in qvn_pages.logged_problems(log, page)]
+    except qvn_pages.BrowserError as e:
+        problems.append(str(e))
+    return problems
 
 
 def main():
@@ -195,7 +178,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     mode, binary, cases = sys.argv[1], *map(os.path.abspath, sys.argv[2:])
-    if mode == "browser" and not shutil.which("chromium"):
+    if mode == "browser" and not qvn_pages.chromium_path():
         print("SKIP: chromium is not on PATH, so the compare page is not loaded in a browser "
               "(Debian: apt-get install chromium)")
         return SKIP

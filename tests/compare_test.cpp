@@ -312,8 +312,13 @@ TEST(ComparePool, TheSameFiguresOnOneThreadAndOnMany) {
   }
   EXPECT_EQ(progress.text, "");  // not a terminal: no progress line
   const Comparison c = compareLogs(many, false);
-  EXPECT_EQ(c.table.front().log, 39u);  // the most QSOs first, no score being known
-  EXPECT_EQ(c.sortedBy, SortKey::kQsos);
+  // Log i holds i + 1 QSOs, all with MA on 20 m: i + 1 points times one multiplier.
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    ASSERT_TRUE(many[i].score) << i;
+    EXPECT_EQ(many[i].score->score, static_cast<std::int64_t>(i) + 1);
+  }
+  EXPECT_EQ(c.table.front().log, 39u);  // the highest score by the rules first
+  EXPECT_EQ(c.sortedBy, SortKey::kScore);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 # Arguments: the qvn binary and the golden cases folder.
 set -u
 umask 022  # an older report's bits below are ones that this umask would take away
-bin=$(readlink -f "$1") cases=$(cd "$2" && pwd)
+bin=$(readlink -f "$1") cases=$(cd "$2" && pwd) script=$(readlink -f "${BASH_SOURCE[0]}")
 w=$(cd "$(mktemp -d)" && pwd -P)  # as the process table names it
 kids=()
 cleanup() {
@@ -69,7 +69,11 @@ for c in "log.cbr|0|$dx" "log.cbr|2|$stop" "logdir|1|$dirlog"; do
   before=$(entries .)
   what="$(basename "$case"), status $want"
   check "$what" run "$want" "$bin" "$log" report.txt
-  check "$what: the report is the whole new one" same report.txt "$case/expected/report.txt"
+  if [ "$want" = 1 ]; then  # a log that cannot be read: nothing is put in place
+    check "$what: the older report stays" test "$(cat report.txt)" = "an older report"
+  else
+    check "$what: the report is the whole new one" same report.txt "$case/expected/report.txt"
+  fi
   check "$what: the console" same "$w/out" "$case/expected/console.txt"
   check "$what: the permission bits of the older report are kept" \
     test "$(stat -c %a report.txt)" = 664
@@ -124,7 +128,7 @@ fi
 # ---- a failed write: on a device that is always full, and on a file cut short by the file
 # size limit, where the older report stays. The devices are nodes of the test's own, so that a
 # wrong run could not replace the machine's.
-if mknod full c 1 7 2>/dev/null && mknod null c 1 3 2>/dev/null; then
+if mknod full c 1 7 2>/dev/null && mknod null c 1 3 2>/dev/null && (: >null) 2>/dev/null; then
   check "report on the full device" run 1 "$bin" log.cbr full
   check "report on the full device: message" ends "${nl}Error: Can't write full.$nl"
   check "report on the full device: no Done" lacks Done
@@ -134,7 +138,8 @@ if mknod full c 1 7 2>/dev/null && mknod null c 1 3 2>/dev/null; then
   check "the null device stays a device" test -c null
   rm full null
 else
-  skipped "report on the full and null devices: cannot make device nodes"
+  rm -f full null
+  skipped "report on the full and null devices: cannot make or open device nodes here"
 fi
 printf 'an older report\n' >report.txt
 cp report.txt older.txt
@@ -153,12 +158,92 @@ check "report into a FIFO" run 0 "$bin" log.cbr report.fifo
 wait "${kids[-1]}"
 check "report into a FIFO: all of it" same from-fifo "$dx/expected/report.txt"
 check "report into a FIFO: the FIFO stays" test -p report.fifo
-"$bin" log.cbr /dev/stdout 2>/dev/null </dev/null | cat >stdout.txt
+"$bin" log.cbr /dev/stdout 2>stderr.txt </dev/null | cat >stdout.txt
 check "report on standard output: status" test "${PIPESTATUS[0]}" = 0
-check "report on standard output: the report among the console text" test \
-  "$(LC_ALL=C sort stdout.txt)" = "$(cat "$dx/expected/console.txt" "$dx/expected/report.txt" | LC_ALL=C sort)"
-check "report on standard output: nothing more" test \
-  "$(wc -c <stdout.txt)" = $(($(wc -c <"$dx/expected/console.txt") + $(wc -c <"$dx/expected/report.txt")))
+check "report on standard output: the report alone" same stdout.txt "$dx/expected/report.txt"
+check "report on standard output: the console on standard error" \
+  same stderr.txt "$dx/expected/console.txt"
+# Standard output as the shell set it: its position and its append mode are kept.
+printf 'the start of all.txt\n' >all.txt
+"$bin" log.cbr /dev/stdout >>all.txt 2>/dev/null </dev/null
+check "report appended to standard output: status" test $? = 0
+check "report appended to standard output: the older start stays" \
+  same all.txt <(printf 'the start of all.txt\n'; cat "$dx/expected/report.txt")
+for name in /dev/fd/1 /proc/self/fd/1; do
+  "$bin" --json "$name" log.cbr fromjson.txt 2>/dev/null </dev/null >run.json
+  check "the document on $name: status" test $? = 0
+  check "the document on $name: standard output holds the document alone" \
+    /usr/bin/python3 -c 'import json, sys; json.load(open(sys.argv[1]))' run.json
+  check "the document on $name: the report beside it" same fromjson.txt "$dx/expected/report.txt"
+done
+rm -f all.txt run.json fromjson.txt stdout.txt stderr.txt
+
+# ---- outputs that name one file, not yet there; a descriptor the run opens itself
+before=$(entries .)
+for args in "--json ./r.txt log.cbr r.txt" "--json a.out --html ./a.out log.cbr r.txt" \
+  "--json $d/a.out --html adir/../a.out log.cbr r.txt"; do
+  # shellcheck disable=SC2086
+  check "two outputs of one name ($args)" run 1 "$bin" $args
+  check "two outputs of one name: message" ends "${nl}Use a different output Filename.$nl"
+  check "two outputs of one name: nothing made" unchanged . "$before"
+done
+check "an output on a descriptor not open" run 1 \
+  bash -c 'exec 4>&-; exec "$@"' - "$bin" --json /proc/self/fd/4 log.cbr r.txt
+# Descriptor 4 is not open, or, where the run was handed more descriptors, it is the log's.
+refused_fd4() { ends "${nl}Error: Can't open /proc/self/fd/4.$nl" || ends "${nl}Use a different output Filename.$nl"; }
+# (A sanitizer build may hold descriptor 4 itself, and fails on it otherwise.)
+if ! ldd "$bin" 2>/dev/null | grep -q libasan; then
+  check "an output on a descriptor not open: message" refused_fd4
+fi
+check "an output on a descriptor not open: nothing made" unchanged . "$before"
+
+# ---- one output that cannot be made: every older file stays
+printf 'older\n' >r.txt
+printf 'older\n' >j.json
+before=$(entries .)
+long=$(printf '%300s' '' | tr ' ' p).html
+check "a page name too long" run 1 "$bin" --json j.json --html "$long" log.cbr r.txt
+check "a page name too long: message" ends "${nl}Error: Can't open $long.$nl"
+check "a page name too long: the older files stay" test "$(cat r.txt j.json)" = "older${nl}older"
+check "a page name too long: nothing made" unchanged . "$before"
+
+# ---- a console that is closed: the run ends before the files are new, or ends complete
+"$bin" log.cbr r.txt </dev/null 2>/dev/null | true
+got=${PIPESTATUS[0]}
+if [ "$got" = 141 ]; then
+  check "a closed console (status 141): the older report stays" test "$(cat r.txt)" = older
+else
+  check "a closed console: status 0 or 141 (not $got)" test "$got" = 0
+  check "a closed console (status 0): the whole new report" same r.txt "$dx/expected/report.txt"
+fi
+check "a closed console: nothing beside" unchanged . "$before"
+rm -f r.txt j.json
+
+# ---- the log as a stream, read once: the same report as from the file
+if python3 "$cases/../../bench/shuffle.py" "$dx/log.cbr" shuffled.cbr >/dev/null 2>&1; then
+  "$bin" --modern shuffled.cbr from-file.txt >/dev/null 2>&1 </dev/null
+  cat shuffled.cbr | "$bin" --modern /dev/stdin from-pipe.txt >/dev/null 2>&1
+  check "a shuffled log through a pipe: status" test "${PIPESTATUS[1]}" = 0
+  check "a shuffled log through a pipe: the file's report" same from-pipe.txt from-file.txt
+  mkfifo log.fifo
+  cat shuffled.cbr >log.fifo &
+  kids+=($!)
+  check "a shuffled log through a FIFO" run 0 "$bin" --modern log.fifo from-fifo.txt
+  check "a shuffled log through a FIFO: the file's report" same from-fifo.txt from-file.txt
+  rm -f shuffled.cbr from-file.txt from-pipe.txt from-fifo.txt log.fifo
+else
+  skipped "a log through a pipe: bench/shuffle.py cannot shuffle the log"
+fi
+
+# ---- an older report's owner, mode and setgid bit stay
+if [ "$(id -u)" = 0 ]; then
+  printf 'older\n' >owned.txt
+  chown 65534:65534 owned.txt && chmod 2754 owned.txt
+  check "a report owned by another" run 0 "$bin" log.cbr owned.txt
+  check "a report owned by another: owner and mode with the setgid bit" \
+    test "$(stat -c '%u:%g %a' owned.txt)" = "65534:65534 2754"
+  rm -f owned.txt
+fi
 
 # ---- refused report names: the country file, under its names
 cp "$dx/CTY.DAT" cty.dat
@@ -232,7 +317,7 @@ tmpfile=0
 # the redirection says), opens the FIFO's writing end as fd N+2, writes the first half of the
 # log $feed into it and waits until qvn holds its new report open; sets pid.
 start() {
-  eval "env --default-signal=INT,TERM,HUP,PIPE \"\$bin\" log$1.fifo report.txt ${2:->/dev/null} \
+  eval "env --default-signal \"\$bin\" log$1.fifo report.txt ${2:->/dev/null} \
     2>/dev/null </dev/null 3>&- 4>&- 5<&- &"
   pid=$!
   kids+=("$pid")
@@ -240,7 +325,7 @@ start() {
   head -c "$half" "$feed" >&$(($1 + 2))
   wait_for 5 unnamed_in "$pid" "$PWD"
 }
-for sig in INT TERM HUP; do
+for sig in INT TERM HUP QUIT ALRM USR1 USR2 XFSZ XCPU VTALRM PROF; do
   start 1
   held=$?
   if [ $tmpfile = 1 ]; then
@@ -311,6 +396,30 @@ else
   skipped "SIGPIPE on the console: bench/genlog.py cannot make the log"
 fi
 [ $tmpfile = 1 ] || skipped "the unnamed new report: the file system of $w has no unnamed files"
+
+# ---- the same on the file systems a root run can make: a tmpfs, and a FUSE mount (bindfs)
+if [ -z "${QVN_SAFETY_ON:-}" ]; then
+  again() {  # file system name, folder: the whole script again with its folders there
+    local out
+    out=$(QVN_SAFETY_ON=$1 TMPDIR=$2 bash "$script" "$bin" "$cases" 2>&1)
+    local st=$?
+    echo "$out" | grep -E "^(FAIL|SKIP)|passed" | sed "s/^/[$1] /"
+    check "every check on $1" test $st = 0
+  }
+  if [ "$(id -u)" = 0 ] && mkdir "$w/tmpfs" && mount -t tmpfs -o size=64m qvn-safety "$w/tmpfs" 2>/dev/null; then
+    again tmpfs "$w/tmpfs"
+    umount "$w/tmpfs"
+  else
+    skipped "the checks on a tmpfs: not root, or no mount"
+  fi
+  if command -v bindfs >/dev/null && [ -e /dev/fuse ] && mkdir -p "$w/under" "$w/fuse" &&
+    bindfs --no-allow-other "$w/under" "$w/fuse" 2>/dev/null; then
+    again fuse "$w/fuse"
+    fusermount -u "$w/fuse" 2>/dev/null || umount "$w/fuse"
+  else
+    skipped "the checks on a FUSE file system: no bindfs, or it cannot mount"
+  fi
+fi
 
 if [ $skip = 0 ]; then echo "$pass passed, $fail failed"; else echo "$pass passed, $fail failed, $skip skipped"; fi
 [ $fail = 0 ]

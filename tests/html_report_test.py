@@ -531,9 +531,11 @@ def table_problems(root, doc):
         table = [t for t in root.find_all("table") if t.attrs.get("id") == "rates"][0]
         body = table.find_all("tbody")[0].find_all("tr")
         cells = [[c.text() for c in tr.children if c.tag in ("td", "th")] for tr in body]
-        want = [[str(r["bands"][b]) for b in BANDS] + [str(r["total"]), str(r["running"])]
+        # The six bands, then (--modern) the document's bands of 50 MHz and up, in its order.
+        bands = list(doc["rates"]["totals"]["bands"])
+        want = [[str(r["bands"][b]) for b in bands] + [str(r["total"]), str(r["running"])]
                 for r in doc["rates"]["rows"]]
-        if [c[2:10] for c in cells] != want:
+        if [c[2:4 + len(bands)] for c in cells] != want:
             problems.append("the rate table's figures are not the document's")
     return problems
 

@@ -120,24 +120,33 @@ RULE_HOURS = b"------------------------------------------------------"
 
 
 def hour_table(r, main):
-    """The rows and totals of a rate table, its heading read."""
-    r.take_match(rb"Hour     160     80     40     20     15     10 .*", "the hour table's column line")
+    """The rows and totals of a rate table, its heading read. With --modern a column of its own
+    follows the 10 m column for each band of 50 MHz and up that the log uses, named as the log
+    names the band."""
+    m = r.take_match(rb"Hour     160     80     40     20     15     10((?: {1,6}\S{1,6})*?)"
+                     rb"(?:    Rate Total    Pct|  Total    Pct)", "the hour table's column line")
+    above = [name.decode() for name in m.group(1).split()]
+    names = BANDS + above
+    n = len(names)
+    expect(m.group(1) == b"".join(b"%7s" % name.encode() for name in above),
+           f"report line {r.at}: the columns above 10 m are not 7 characters each")
     r.take_match(rb"-+", "the rule under the column line")
+    rule = RULE_HOURS + b"-------" * len(above)
     rows = []
-    while r.peek() != RULE_HOURS:
+    while r.peek() != rule:
         line = r.take("an hour row")
         m = re.fullmatch(rb"(\d\d)00 (.*)", line)
         expect(m is not None, f"report line {r.at}: {line!r} is no hour row")
-        v = cells(m.group(2), 7, 9 if main else 8, "an hour row")
-        row = {"clock": int(m.group(1)) * 100, "bands": band_dict(v[:6]), "total": v[6]}
+        v = cells(m.group(2), 7, n + (3 if main else 2), "an hour row")
+        row = {"clock": int(m.group(1)) * 100, "bands": dict(zip(names, v[:n])), "total": v[n]}
         if main:
-            row["running"] = v[7]
+            row["running"] = v[n + 1]
         row["percent"] = v[-1]
         rows.append(row)
-    r.take_exact(RULE_HOURS)
+    r.take_exact(rule)
     m = r.take_match(rb"Total(.*)", "the totals row")
-    v = cells(m.group(1), 7, 7, "the totals row")
-    return rows, {"bands": band_dict(v[:6]), "total": v[6]}
+    v = cells(m.group(1), 7, n + 1, "the totals row")
+    return rows, {"bands": dict(zip(names, v[:n])), "total": v[n]}
 
 
 def key_summary(r, width, rule, totals):
@@ -431,20 +440,10 @@ def clock_of(time):
     return time[11:13] + time[14:16]
 
 
-def hf(bands):
-    """The six bands the report's columns show; with --modern the main rate table of the
-    document also has the bands of 50 MHz and up, which the report counts in the totals alone."""
-    return {b: bands[b] for b in BANDS}
-
-
-def hf_totals(totals):
-    return {"bands": hf(totals["bands"]), "total": totals["total"]}
-
-
 def check_hour_rows(doc_rows, rows, what):
     equal(len(doc_rows), len(rows), f"{what}: the number of hour rows")
     for i, (d, want) in enumerate(zip(doc_rows, rows)):
-        got = {k: hf(d[k]) if k == "bands" else d[k] for k in want}
+        got = {k: d[k] for k in want}
         equal(got, want, f"{what}: hour row {i + 1}")
         if d["hour"] is not None:
             equal(int(clock_of(d["hour"])), d["clock"], f"{what}: hour row {i + 1}'s hour and clock")
@@ -456,7 +455,7 @@ def check_hour_rows(doc_rows, rows, what):
 def check_figures(doc, f):
     equal(doc["totals"], f["totals"], "totals")
     check_hour_rows(doc["rates"]["rows"], f["rates"]["rows"], "rates")
-    equal(hf_totals(doc["rates"]["totals"]), f["rates"]["totals"], "rates: totals")
+    equal(doc["rates"]["totals"], f["rates"]["totals"], "rates: totals")
     for b in doc["rates"]["totals"]["bands"].keys() - set(BANDS):
         expect(sum(row["bands"][b] for row in doc["rates"]["rows"]) <= doc["rates"]["totals"]["bands"][b],
                f"rates: the {b} band's hours add up to more than its total")

@@ -125,7 +125,8 @@ const NameCase kNames[] = {
     {"CALIFORNIA QSOPARTY  ", "CA-QSO-PARTY"},  // spaces after a name, as some loggers write it
     {"IARU-HF ", "IARU-HF"},                    // a whole name, with a space after it
     {"NTC-QP", ""},
-    {"WAE CW", ""},
+    {"WAE CW", "WAE"},  // a contest that only --modern reads, with its own layout
+    {"ARI-DX CW", ""},
     {"NY-QSO-PARTY", ""},
     {"", ""},
     {"ARRL-FD-X", ""},  // a present-day name is taken whole
@@ -351,7 +352,8 @@ const GeneralCase kGeneral[] = {
     {"calls_only", "F6JOE PA0CMU", "PA0CMU", "", "-"},
     {"calls_and_transmitter", "F6JOE PA0CMU 0", "PA0CMU", "", "0"},
     {"spaces_and_line_end", "  F6JOE   5NN  PA0CMU  5NN   14  ", "PA0CMU", "5NN", "14"},
-    {"long_fields_cut", "F6JOE 599 PA0CMU7890123456 LONGFIELD9", "PA0CMU789012345", "LONGFIE", "-"},
+    {"long_fields_cut", "F6JOE 599 PA0CMUVWXYZABCDEFG LONGFIELD9", "PA0CMUVWXYZABCD", "LONGFIE",
+     "-"},
     {"sent_call_only", "F6JOE", "", "", ""},
     {"nothing_after_the_time", "", "", "", ""},
 };

@@ -152,14 +152,17 @@ INSTANTIATE_TEST_SUITE_P(Ways, OutputFileWay, testing::Bool(),
                            return p.param ? "Unnamed" : "HiddenName";
                          });
 
-// A name that is no regular file is written straight into; a failed write is no success.
-TEST(OutputFile, ADeviceIsWrittenStraightIntoAndItsFailureReported) {
+// A name that is no regular file is written from a spool when it is put in place, and reads
+// back before; a failed write is no success.
+TEST(OutputFile, ADeviceIsWrittenAtItsPlaceAndItsFailureReported) {
   auto null = createOutputFile("/dev/null");
   ASSERT_TRUE(null);
+  EXPECT_TRUE(null->isStream());
   char into[4];
   std::size_t got = 0;
-  EXPECT_FALSE(null->readsBack() || null->readBack(0, into, sizeof into, got));
-  EXPECT_TRUE(write(*null, "gone") && null->commit());
+  ASSERT_TRUE(write(*null, "gone"));
+  EXPECT_TRUE(null->readsBack() && null->readBack(0, into, sizeof into, got) && got == 4);
+  EXPECT_TRUE(null->commit());
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   auto full = createOutputFile("/dev/full");
   ASSERT_TRUE(full);

@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-# Every real log read with --modern --keep-going: a complete report and status 0 or 3 for each,
-# and net QSOs, dupes and best 60-minute rate of one log per contest family, counted by hand.
+# Every real log read with --modern --keep-going: a complete report and status 0 or 3 for each, no
+# received call that is a number, a signal report or empty, and net QSOs, dupes and best 60-minute
+# rate of one log per contest family (and the QSOs per band of three general-layout logs), counted
+# by hand.
 """Usage: real_logs_modern.py QVN [--cty FILE] DIR...
 
-Each *.log of each DIR is run as `qvn --modern --keep-going --json doc.json LOG report.txt` in a
-fresh folder, without a country file and, when FILE exists, again with FILE as CTY.DAT in the
-folder. Every run must end with status 0 or 3 (3 exactly when lines were left out), its document
-must say the run is complete, and the report must end with the whole of its last section. The
-logs of HAND_COUNTED must also show the figures counted by hand from the log.
+Each *.log of each DIR is run as `qvn --modern --keep-going --json doc.json --html page.html LOG
+report.txt` in a fresh folder, without a country file, with a country file that knows no call
+(so that the report notes the received call of every counted QSO of a contest that looks calls
+up) and, when FILE exists, again with FILE as CTY.DAT in the folder. Every run must end with
+status 0 or 3 (3 exactly when lines were left out), its document must say the run is complete,
+and the report must end with the whole of its last section; no received call noted may be
+empty, a number (no letter in it) or a signal report. The logs of HAND_COUNTED must also show
+the figures counted by hand from the log, and those of BANDS_COUNTED the QSOs per band.
 
 Exits 77 (skipped) when no DIR exists; a counted log missing from a checkout is skipped alone.
 """
@@ -65,7 +70,34 @@ HAND_COUNTED = {
     # WAE CW (general layout: call, RST and serial each side), 1708 lines, 1672 QTC: lines that
     # are no QSOs; 17 repeats per band and mode.
     "present-day/WAE-CW-2.log": (0, 1691, 17, 104),
+    # The general layout's call found by what varies: NTC QSO Party, 38 lines sent as
+    # "599 599VANNI164", received "599 NTC 154 2 POINTS" or "599 NM 1 POINT": the received call
+    # is the field after 599VANNI164 (in halves it was 599: 3 net, 35 dupes); 32 stations, six of
+    # them on two bands, none twice on one; all 38 within 1901 to 1959.
+    "present-day/NTC-QSO-PARTY-36.log": (0, 38, 0, 38),
+    # NY QSO Party, 61 lines "599 GA | call 599 county"; 42 stations, 19 of them on two or three
+    # bands, none twice on one; 15 from 1750 to 1849 (1750 to 1839 on 15 m).
+    "present-day/NY-QSO-PARTY-1.log": (0, 61, 0, 15),
+    # WAE CW of II2Q, 1158 lines "599 serial | call 599 serial": 13 calls again on a band.
+    "present-day/WAE-CW-4.log": (0, 1145, 13, 75),
 }
+
+# The counted QSOs per band of three general-layout logs of different contests, counted from the
+# log as above (the bands by frequency; NTC-QSO-PARTY-36 by its three blocks of lines on 14057,
+# 7015 and 3558 kHz).
+BANDS_COUNTED = {
+    "present-day/NTC-QSO-PARTY-36.log": {"160": 0, "80": 7, "40": 19, "20": 12, "15": 0, "10": 0},
+    "present-day/NY-QSO-PARTY-1.log": {"160": 0, "80": 0, "40": 6, "20": 33, "15": 22, "10": 0},
+    "present-day/WAE-CW-4.log": {"160": 0, "80": 70, "40": 260, "20": 415, "15": 309, "10": 91},
+}
+
+# A country file of one country, whose prefix no real call begins with: every call that a
+# contest looks up is noted in the report as one of an unknown country.
+KNOWS_NO_CALL = "Nowhere:  01:  01:  NA:  0.00:  0.00:  0.0:  QQ9:\n    QQ9;\n"
+
+# A received call that is none: empty, a number (no letter in it: 76, 599-181) or a signal report.
+NOT_A_CALL = re.compile(r"[^A-Za-z]*|[1-5][0-9Nn]{1,2}")
+UNKNOWN_NOTE = re.compile(r"--> (.*) has an unknown country prefix\.")
 
 # The report's last sections in the order they are written, each with the document member
 # that is there exactly when the section is; the last one present closes the report.
@@ -128,11 +160,15 @@ def check_complete_report(doc, report):
                f"{heading.strip('- ')!r} ({want if isinstance(want, str) else want.pattern!r})")
 
 
-def run_log(qvn, log, cty, counted):
+def run_log(qvn, log, cty, counted, bands):
     with tempfile.TemporaryDirectory(prefix="qvn-modern-") as folder:
-        if cty:
+        if cty == KNOWS_NO_CALL:
+            with open(os.path.join(folder, "CTY.DAT"), "w") as f:
+                f.write(cty)
+        elif cty:
             shutil.copyfile(cty, os.path.join(folder, "CTY.DAT"))
-        command = [qvn, "--modern", "--keep-going", "--json", "doc.json", log, "report.txt"]
+        command = [qvn, "--modern", "--keep-going", "--json", "doc.json", "--html", "page.html",
+                   log, "report.txt"]
         p = subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                            stderr=subprocess.STDOUT, timeout=120)
         tail = [line for line in p.stdout.decode("latin-1").split("\n") if line.strip()][-3:]
@@ -148,6 +184,13 @@ def run_log(qvn, log, cty, counted):
     expect((p.returncode == 3) == bool(run["leftOut"]),
            f"status {p.returncode} with {len(run['leftOut'])} lines left out")
     check_complete_report(doc, report)
+    for line in report.split("\n"):
+        m = UNKNOWN_NOTE.fullmatch(line)
+        expect(m is None or NOT_A_CALL.fullmatch(m.group(1)) is None,
+               f"a received call that is no call: {line!r}")
+    if bands:
+        got = {b: doc["rates"]["totals"]["bands"][b] for b in BANDS}
+        expect(got == bands, f"the QSOs per band are {got}, counted by hand {bands}")
     if counted:
         got = (p.returncode, doc["totals"]["net"], doc["totals"]["dupes"],
                doc["bestRates"]["60"]["rate"])
@@ -170,8 +213,8 @@ def main(argv):
     if not dirs:
         print("SKIP: no folder of real logs was found")
         return 77
-    ctys = [None] + ([cty] if cty and os.path.exists(cty) else [])
-    if cty and len(ctys) == 1:
+    ctys = [None, KNOWS_NO_CALL] + ([cty] if cty and os.path.exists(cty) else [])
+    if cty and len(ctys) == 2:
         print(f"note: {cty} is not installed; the logs run without a country file only")
 
     jobs, found = [], set()
@@ -182,8 +225,10 @@ def main(argv):
             key = f"{os.path.basename(os.path.normpath(d))}/{name}"
             found.add(key)
             for c in ctys:
-                label = key + (" with CTY.DAT" if c else "")
-                jobs.append((label, (qvn, os.path.join(d, name), c, HAND_COUNTED.get(key))))
+                label = key + (" knowing no call" if c == KNOWS_NO_CALL else
+                               " with CTY.DAT" if c else "")
+                jobs.append((label, (qvn, os.path.join(d, name), c, HAND_COUNTED.get(key),
+                                     BANDS_COUNTED.get(key))))
     skipped = sorted(set(HAND_COUNTED) - found)
     for key in skipped:
         print(f"skip: {key}, counted by hand, is not in this checkout")

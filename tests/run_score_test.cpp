@@ -278,7 +278,10 @@ TEST(ScoreRuns, TheClaimOfTheHeader) {
       {"CLAIMED-SCORE: 0\n", nullptr, "The log makes no claim"},
       {"CLAIMED-SCORE:\n", nullptr, "The log makes no claim"},
       {"", nullptr, "The log makes no claim"},
+      {"CLAIMED-SCORE: 1.000\n", 1000, "Difference: -976 points"},
       {"CLAIMED-SCORE: about 20\n", nullptr, "CLAIMED-SCORE: is no number"},
+      {"CLAIMED-SCORE: 28.5\n", nullptr, "CLAIMED-SCORE: is no number"},
+      {"CLAIMED-SCORE: 1,00\n", nullptr, "CLAIMED-SCORE: is no number"},
   };
   for (const Case& c : cases) {
     ScoreRun r;

@@ -14,6 +14,10 @@ namespace {
 
 void workOutRateTables(Figures& f, const HeaderFacts& h, const HourTotals& hours, const Tallies& t,
                        int totalnetq) {
+  f.vhfcolumncount = 0;
+  for (int b = 1; b <= kVhfBands; ++b) {
+    if (hours.VhfHourTotals[0][b] != 0) f.vhfcolumns[f.vhfcolumncount++] = b;
+  }
   unsigned running = 0;
   for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
     running += static_cast<unsigned>(hours.HourBandTotals[slot][kTotalColumn]);

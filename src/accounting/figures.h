@@ -44,6 +44,10 @@ struct Figures {
   bool splittables = false;
   unsigned cumtx0qsos[kHourRows] = {}, cumtx1qsos[kHourRows] = {};
   float tx0Hourpct[kHourRows] = {}, tx1Hourpct[kHourRows] = {};
+  // --modern: the bands above 10 m that counted QSOs use, lowest first (their indices in
+  // kVhfBandNames): a column each in every hour table, after the 10 m column.
+  int vhfcolumns[kVhfBands] = {};
+  int vhfcolumncount = 0;
 
   // The rate analysis.
   BestWindow best[3];         // [60, 30, 10 minutes]

@@ -3,6 +3,7 @@
 #include "accounting/hours.h"
 
 #include "accounting/band_table.h"
+#include "base/utc_time.h"
 
 namespace qvn {
 
@@ -52,6 +53,13 @@ void placeOnTimeline(HourTotals& s, const Contact& qso) {
   if (s.qsotime <= static_cast<unsigned>(kMaxMinute)) {
     ++s.minuterates[s.qsotime];
     s.minuteband[s.qsotime] = static_cast<std::int8_t>(qso.band);
+    if (qso.txdate.view() != s.lastdate.view()) {  // the date is read once for its QSOs
+      s.lastdate.set(qso.txdate.view());
+      const std::optional<long> day = dayOfDate(qso.txdate.view());
+      s.lastdaystart = day ? std::int64_t{*day} * 1440 : kNoTime;
+    }
+    s.minutetime[s.qsotime] =
+        s.lastdaystart == kNoTime ? kNoTime : s.lastdaystart + qso.thistxtimeint;
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 
 #include "accounting/band_table.h"
@@ -16,6 +17,7 @@ constexpr int kLastHourSlot = 53;   // the last slot that holds a real UTC hour
 constexpr int kOverflowSlot = 54;   // QSOs whose hour was not found; counted, never printed
 constexpr int kMinuteCells = 4401;  // minute index 0..4400
 constexpr int kMaxMinute = 4400;
+constexpr std::int64_t kNoTime = INT64_MIN;  // of a QSO whose date does not read
 
 // [slot 1..53] -> the UTC hour of the slot, (slot + 21) mod 24: slot 1 is 22:00, slot 3 is
 // 00:00 of the first contest day; cell 0 is 0.
@@ -41,6 +43,12 @@ struct HourTotals {
   int firsthourslot = 0;       // the hour slot of the first counted QSO placed in a real slot
   std::int8_t minuteband[kMinuteCells] = {};  // [minute] -> band of its last QSO, 0 none;
                                               // 6 + its VHF band (--modern)
+  // [minute] -> its last QSO's own time, in minutes since 1970-01-01 00:00 (its date and its
+  // time of day), kNoTime where the date does not read: the timeline counts a new day only when
+  // the time goes back.
+  std::int64_t minutetime[kMinuteCells] = {};
+  FixedText<12> lastdate;  // the date of the last QSO placed, and its first minute
+  std::int64_t lastdaystart = kNoTime;
 };
 
 // Places a counted contact in its hour slot and on the minute timeline, and, for a single

@@ -45,6 +45,12 @@ double distanceKm(std::string_view from, std::string_view to) {
 
 constexpr scoring::ScoringLookups kLookups{areaSpelling, distanceKm};
 
+}  // namespace
+
+const scoring::ScoringLookups& scoreLookups() { return kLookups; }
+
+namespace {
+
 // ---- The words of a line
 
 // The words of a QSO line, as views of the record's text. Its room is left unset when it is
@@ -95,12 +101,10 @@ constexpr BandWord kBandWords[] = {
     {"241G", Band::k241G}, {"300G", Band::k300G}, {"LIGHT", Band::kLight},
 };
 
-// The band of the QSO: by its frequency where that is one in kHz, else as the reader placed it,
-// else by the band word of the VHF bands.
-Band bandOf(const Contact& qso, std::string_view frequency, long khz) {
-  if (const Band b = scoring::bandOfKhz(khz); b != Band::kNone) return b;
-  if (qso.band >= 1 && qso.band <= 6) return static_cast<Band>(qso.band);
-  if (qso.vhfband != 0) return scoring::vhfBand(qso.vhfband);
+// The band of a QSO whose frequency in kHz is in no band: the band word of the VHF bands and up
+// that the line writes in its place (50, 1.2G, LIGHT), else none. The band the reader holds is
+// not taken: a frequency it could not place keeps the band of the line before.
+Band bandOfWord(std::string_view frequency) {
   for (const BandWord& w : kBandWords) {
     if (w.word.size() == frequency.size() &&
         std::equal(w.word.begin(), w.word.end(), frequency.begin(),
@@ -259,27 +263,41 @@ scoring::OwnStation ownStation(RunScore& s, const Words& w,
   if (const auto z = zone(scoring::exchangeWord(row, sent, scoring::Word::kItuZoneOrSociety), 90);
       z != 0)
     own.country.ituZone = z;
-  own.location = scoring::exchangeWord(row, sent, scoring::Word::kLocation);
-  if (own.location.empty()) own.location = s.header.location;
-  own.grid = scoring::exchangeWord(row, sent, scoring::Word::kGrid);
-  if (own.grid.empty()) own.grid = s.header.grid;
+  s.ownLocationText = scoring::exchangeWord(row, sent, scoring::Word::kLocation);
+  if (s.ownLocationText.empty()) s.ownLocationText = s.header.location;
+  s.ownGridText = scoring::exchangeWord(row, sent, scoring::Word::kGrid);
+  if (s.ownGridText.empty()) s.ownGridText = s.header.grid;
+  own.location = s.ownLocationText;
+  own.grid = s.ownGridText;
   own.power = scoring::powerOfCategory(s.header.power);
+  s.own = own;
   return own;
 }
 
-// The claim of CLAIMED-SCORE:: a number, thousands separators allowed; 0 or none is no claim.
+// The claim of CLAIMED-SCORE:: a whole number, its digits grouped by threes with commas, points
+// or blanks where the logger writes them so (32,607,180, 1.348.563); 0 or none is no claim. Any
+// other text (a decimal 28.5, a word) is no number, and no claim.
 void readClaim(RunScore& s) {
   std::string digits;
+  int group = 0;           // digits since the last separator
+  bool separated = false;  // a separator has been met
   for (char c : s.header.claimedScore) {
     if (c >= '0' && c <= '9') {
       digits += c;
-    } else if (c != ',' && c != '.' && c != ' ') {
+      ++group;
+      continue;
+    }
+    const bool separator = c == ',' || c == '.' || c == ' ';
+    if (!separator || group == 0 || (separated && group != 3) || (!separated && group > 3)) {
       s.claimUnread = true;
       return;
     }
+    separated = true;
+    group = 0;
   }
-  if (digits.empty() || digits.size() > 15) {
-    s.claimUnread = !digits.empty();
+  if (digits.empty()) return;
+  if ((separated && group != 3) || digits.size() > 15) {
+    s.claimUnread = true;
     return;
   }
   const std::int64_t claim = std::stoll(digits);
@@ -294,6 +312,11 @@ bool sameCall(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+scoring::ScoredCountry scoreCountryOf(const RunScore& s, std::string_view call) {
+  CallLocation at;
+  return countryOf(s, call, &at);
+}
 
 bool scoreNeedsCountries(const scoring::ScoringRow& row) {
   using scoring::Inside;
@@ -447,7 +470,7 @@ void scoreContact(RunScore& s, const char* recordText, const Contact& qso, const
   q.minute = minuteOf(sheet, hours, qso);
   q.khz = qso.nfreq;
   q.band = scoring::bandOfKhz(q.khz);
-  if (q.band == Band::kNone) q.band = bandOf(qso, frequencyWord(recordText), q.khz);
+  if (q.band == Band::kNone) q.band = bandOfWord(frequencyWord(recordText));
   q.mode = scoring::modeClassOf(qso.txmode.view());
   q.call = parts.call;
   const int id = parts.call.empty() ? -1 : callIdOf(s, sheet, sheet.ds);

@@ -91,6 +91,9 @@ struct ScoreHeader {
 struct RunScore {
   bool asked = false;            // an output asks for the score (set before the reading)
   std::string countryFileNamed;  // --cty FILE, or empty (set before the reading)
+  // A country file read once for many logs (set before the reading): when it holds one, the
+  // score takes it instead of reading a file of its own.
+  ScoreCountryFile givenCountryFile;
   ScoreState state = ScoreState::kNotAsked;
   scoring::ContestScoring contest;          // the family's row and the contest name's mode classes
   ScoreCountryFile countryFile;             // the country file read for the score
@@ -112,6 +115,8 @@ struct RunScore {
   // The station, from the first QSO on.
   std::string ownCall;
   CallLocation ownLocation;
+  scoring::OwnStation own;  // as the scorer was set up; its views are of the texts below
+  std::string ownLocationText, ownGridText;
 
   // The calls of the log: the dupe sheet's entries to the score's own numbering, in which calls
   // that differ only in case are one; and per call, what its lookup answered.
@@ -162,6 +167,12 @@ bool scoreReadsCountries(const scoring::ScoringRow& row);
 // keepLines, lastLine then holds the QSO.
 void scoreContact(RunScore& score, const char* recordText, const Contact& qso,
                   const DupeSheet& sheet, const HourTotals& hours, const HeaderFacts& header);
+
+// For a second scoring of the same log by its rules (the cross-check's checked score, which
+// leaves QSOs out): the lists and distances the scorer asks, and the country of a call as the
+// score looks it up (from its country file, the prefix blocks, or none).
+const scoring::ScoringLookups& scoreLookups();
+scoring::ScoredCountry scoreCountryOf(const RunScore& score, std::string_view call);
 
 // A QTC: line of the log (WAE): one point, sent when its sending call is the station's.
 void countQtcLine(RunScore& score, const char* recordText);

@@ -99,7 +99,16 @@ struct Counting {
   multiplierTally(c.t, key, c.qso.band, c.hours.qsotime, c.console);
 }
 
-[[gnu::always_inline]] inline void nameTally(Counting& c, std::string_view key) { nameTally(c.t, key, c.qso.band, c.console); }
+[[gnu::always_inline]] inline void nameTally(Counting& c, std::string_view key) {
+  nameTally(c.t, key, c.qso.band, c.console);
+}
+
+// --modern: a QSO above 10 m in a transmitter's or mode's table, by its band (column 0 of the
+// band table has it too).
+[[gnu::noinline]] void countVhfInSplit(int (*table)[kVhfBands + 1], const Counting& c) {
+  ++table[c.hours.qsoslot][c.qso.vhfband];
+  ++table[0][c.qso.vhfband];
+}
 
 [[gnu::always_inline]] inline void split(Counting& c, std::string_view value, bool counting) {
   Tallies& t = c.t;
@@ -109,10 +118,12 @@ struct Counting {
   if (!counting) return;
   if (t.tx0 == value) {
     countInBandTable(t.tx0HourBandTotals, c.hours.qsoslot, c.qso.band);
+    if (c.qso.vhfband != 0) countVhfInSplit(t.tx0VhfHourTotals, c);
     ++t.tx0totalnetq;
   }
   if (t.tx1 == value) {
     countInBandTable(t.tx1HourBandTotals, c.hours.qsoslot, c.qso.band);
+    if (c.qso.vhfband != 0) countVhfInSplit(t.tx1VhfHourTotals, c);
     ++t.tx1totalnetq;
   }
 }

@@ -43,6 +43,8 @@ struct UnknownCall {
 struct Tallies {
   int tx0HourBandTotals[kHourRows][kBandColumns] = {};  // [hour slot][band column], first tx/mode
   int tx1HourBandTotals[kHourRows][kBandColumns] = {};  // the same, second transmitter or mode
+  int tx0VhfHourTotals[kHourRows][kVhfBands + 1] = {};  // --modern: [hour slot][VHF band], first
+  int tx1VhfHourTotals[kHourRows][kVhfBands + 1] = {};  // the same, second transmitter or mode
   FixedText<10> Multprefixes[kMultSlots + 2];           // [key slot 1..399]; 400 stays empty
   int Multtotals[401][kBandColumns] = {};               // [key slot][band column]
   FixedText<12> Names[kNameSlots + 1];                  // [slot 1..500] countries or names

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -73,6 +74,128 @@ bool FileSink::finish() {
   flush();
   f_ = nullptr;
   return !failed_;
+}
+
+namespace {
+
+// The length of the UTF-8 character that begins text, and its code point; 0 where no whole
+// and well-formed character begins it; -1 where text ends inside what may be one.
+int utf8Character(const unsigned char* text, std::size_t size, char32_t& code) {
+  const unsigned char lead = text[0];
+  int length;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+    code = lead & 0x1f;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    code = lead & 0x0f;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  for (int i = 1; i < length; ++i) {
+    if (static_cast<std::size_t>(i) >= size) return -1;
+    if ((text[i] & 0xc0) != 0x80) return 0;
+    code = code << 6 | (text[i] & 0x3f);
+  }
+  const bool shortest = length == 2 || (length == 3 && code >= 0x800) ||
+                        (length == 4 && code >= 0x10000 && code <= 0x10ffff);
+  return shortest && !(code >= 0xd800 && code <= 0xdfff) ? length : 0;
+}
+
+bool bidirectionalControl(char32_t code) {
+  return (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+}
+
+}  // namespace
+
+void VisibleControls::write(const char* data, std::size_t size) {
+  if (!visible_) {
+    to_->write(data, size);
+    return;
+  }
+  std::string shown;
+  shown.reserve(size + heldSize_);
+  std::string text(held_, heldSize_);
+  text.append(data, size);
+  heldSize_ = 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  char escaped[16];
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = bytes[i];
+    if (c < 0x20 && c != '\n' && c != '\t') {
+      shown += '^';
+      shown += static_cast<char>(c + 0x40);
+      ++i;
+    } else if (c == 0x7f) {
+      shown += "^?";
+      ++i;
+    } else if (c < 0x80) {
+      shown += static_cast<char>(c);
+      ++i;
+    } else {
+      char32_t code = 0;
+      const int length = utf8Character(bytes + i, text.size() - i, code);
+      if (length < 0) {  // the rest of a character may come with the next write
+        heldSize_ = text.size() - i;
+        std::memcpy(held_, bytes + i, heldSize_);
+        break;
+      }
+      if (length == 0) {
+        if (c <= 0x9f) {
+          std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+          shown += escaped;
+        } else {
+          shown += static_cast<char>(c);
+        }
+        ++i;
+      } else if (code <= 0x9f || bidirectionalControl(code)) {
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(code));
+        shown += escaped;
+        i += static_cast<std::size_t>(length);
+      } else {
+        shown.append(text, i, static_cast<std::size_t>(length));
+        i += static_cast<std::size_t>(length);
+      }
+    }
+  }
+  to_->write(shown.data(), shown.size());
+}
+
+void VisibleControls::passHeld() {
+  if (heldSize_ == 0) return;
+  // What never became a character: shown byte by byte.
+  const std::size_t n = heldSize_;
+  heldSize_ = 0;
+  char escaped[8];
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(held_[i]);
+    if (c <= 0x9f) {
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      to_->write(escaped, 4);
+    } else {
+      to_->write(held_ + i, 1);
+    }
+  }
+}
+
+void VisibleControls::flush() {
+  passHeld();
+  to_->flush();
+}
+
+void VisibleControls::control(std::string_view s) {
+  passHeld();
+  to_->control(s);
+}
+
+void VisibleControls::moveTo(Sink& to, bool visible) {
+  passHeld();
+  to_->flush();
+  to_ = &to;
+  visible_ = visible;
 }
 
 TypedLine readTypedLine(std::istream& in) {

@@ -24,6 +24,9 @@ class Sink {
   __attribute__((format(printf, 2, 3))) void out(const char* format, ...);
   // Plain text, written as it stands.
   void text(std::string_view s) { write(s.data(), s.size()); }
+  // A control sequence of the program's own (the terminal's clearing and cursor moves): written
+  // as it stands even where control characters of other text are shown visibly.
+  virtual void control(std::string_view s) { write(s.data(), s.size()); }
 };
 
 // Writes to a C stream (standard output, or the report file). A held sink gathers the many
@@ -109,12 +112,40 @@ class RecordingSink : public Sink {
   bool muted_ = false;
 };
 
+// The console text as a terminal shows it: passed on to another sink, every control character
+// of the text shown visibly while `visible` is set: the C0 controls but the line feed and the
+// tab as ^@ to ^_, DEL as ^?, the C1 controls (U+0080 to U+009F, and a byte 0x80 to 0x9F that
+// is no part of a UTF-8 character) as \u0080 or \x80, the bidirectional-text controls
+// (U+202A to U+202E, U+2066 to U+2069) as \u202a. A log's text can then neither move the
+// cursor, clear the screen, set the window's title nor reach the clipboard of whoever runs it.
+// Unset, every byte passes as it is. A control() sequence always passes as it is.
+class VisibleControls : public Sink {
+ public:
+  VisibleControls(Sink& to, bool visible) : to_(&to), visible_(visible) {}
+  ~VisibleControls() override { passHeld(); }
+  void write(const char* data, std::size_t size) override;
+  void flush() override;
+  void control(std::string_view s) override;
+  // From now on the text goes to `to`, shown visibly or not; what is held goes first.
+  void moveTo(Sink& to, bool visible);
+
+ private:
+  void passHeld();
+  Sink* to_;
+  bool visible_;
+  char held_[4];  // the first bytes of a UTF-8 character that the next write ends
+  std::size_t heldSize_ = 0;
+};
+
 // The console as the run sees it: where texts go, where typed names come from, and whether
-// it is a terminal that can be cleared and can place the cursor.
+// it is a terminal that can be cleared and can place the cursor; and standard error, where the
+// console text goes once an output file takes standard output (nullptr: it stays on out).
 struct Console {
   Sink& out;
   std::istream& in;
   bool terminal = false;
+  Sink* err = nullptr;
+  bool errTerminal = false;  // standard error is a terminal
 };
 
 // The longest file name that may be typed at a prompt.

@@ -2,6 +2,7 @@
 // writing. Tests and the fuzzer put files in memory; the program uses the real file system.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,6 +10,20 @@
 #include "base/output_file.h"
 
 namespace qvn {
+
+// What a name stands for, to tell whether two names name one file, also one not there yet.
+struct FileIdentity {
+  // The real path of the name's folder and its last name, symbolic links followed; empty when
+  // the name cannot be resolved at all (links that loop).
+  std::string resolved;
+  int descriptor = -1;  // the process's open descriptor the name stands for (/dev/stdout: 1)
+  bool exists = false;  // an existing file, whose device and inode follow
+  std::uint64_t device = 0, inode = 0;
+};
+
+// True when two identities are of one file: the same descriptor, the same existing file (same
+// device and inode), or, where either is not there yet, the same resolved name.
+bool sameFile(const FileIdentity& a, const FileIdentity& b);
 
 class FileSystem {
  public:
@@ -23,6 +38,10 @@ class FileSystem {
   virtual std::unique_ptr<OutputFile> create(const std::string& path);
   // True when both names are existing files and name the same one (same device and inode).
   virtual bool sameFile(const std::string& a, const std::string& b);
+  // What path stands for, whether or not it exists.
+  virtual FileIdentity identify(const std::string& path);
+  // Holds the signals that end the program off until it ends (see holdEndingSignals).
+  virtual void holdSignals();
 };
 
 // The real file system.

@@ -48,15 +48,26 @@ extern "C" void removeTemporariesAndEnd(int signal) {
   ::raise(signal);
 }
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// The signals whose default action ends the program and that a handler can catch, but for
+// the faults of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS),
+// whose handlers a sanitizer build keeps; the real-time signals are added where they are used.
+constexpr int kEndingSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGPIPE, SIGQUIT,
+                                  SIGALRM,   SIGUSR1, SIGUSR2, SIGXFSZ, SIGXCPU,
+                                  SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+
+sigset_t endingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kEndingSignals) sigaddset(&set, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&set, sig);
+  return set;
+}
 
 // Holds back the ending signals while a hidden name exists only for a moment.
 class SignalsHeld {
  public:
   SignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : kEndingSignals) sigaddset(&set, sig);
+    const sigset_t set = endingSignals();
     sigprocmask(SIG_BLOCK, &set, &old_);
   }
   ~SignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
@@ -86,8 +97,6 @@ bool inProcFolder(const std::string& path) {
          std::strncmp(folder, "/proc/", 6) == 0;
 }
 
-// The file a name stands for: symbolic links followed to their last target, which need not
-// exist yet, but not into the stream links under /proc. Empty when the links loop.
 std::string followLinks(std::string path) {
   for (int hop = 0; hop < 40; ++hop) {
     struct stat st;
@@ -119,24 +128,72 @@ mode_t currentUmask() {
   return mask;
 }
 
-// An existing file that is not a regular one, written straight into.
-class DirectFile : public OutputFile {
+// A stream (a device, a FIFO, a descriptor of the process): written into a spool meanwhile and
+// copied into the stream when it is put in place, or straight into where no spool can be had.
+class StreamFile : public OutputFile {
  public:
-  explicit DirectFile(std::FILE* f) : f_(f) {}
-  ~DirectFile() override {
-    if (f_) std::fclose(f_);
+  StreamFile(std::FILE* stream, std::FILE* spool) : stream_(stream), spool_(spool) {}
+  ~StreamFile() override {
+    if (spool_) std::fclose(spool_);  // an unnamed file: it vanishes
+    if (stream_) std::fclose(stream_);
   }
-  std::FILE* stream() override { return f_; }
-  bool commit() override {
-    bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
-    ok = std::fclose(f_) == 0 && ok;
-    f_ = nullptr;
-    return ok;
+  std::FILE* stream() override { return spool_ ? spool_ : stream_; }
+  bool isStream() const override { return true; }
+  bool finish() override {
+    if (!spool_) {
+      const bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
+      return closeStream() && ok;
+    }
+    finished_ = std::fflush(spool_) == 0 && !std::ferror(spool_);
+    return finished_;
   }
-  bool restart() override { return false; }
+  bool putInPlace() override {
+    if (!spool_) return stream_ == nullptr;  // written straight in, and closed by finish()
+    bool ok = finished_ && copySpool();
+    std::fclose(spool_);
+    spool_ = nullptr;
+    return closeStream() && ok;
+  }
+  bool restart() override {
+    return spool_ && std::fflush(spool_) == 0 && ::ftruncate(::fileno(spool_), 0) == 0 &&
+           std::fseek(spool_, 0, SEEK_SET) == 0;
+  }
+  bool readsBack() const override { return spool_ != nullptr; }
+  bool readBack(std::size_t offset, char* into, std::size_t size, std::size_t& got) override {
+    return spool_ && readAt(spool_, offset, into, size, got);
+  }
 
  private:
-  std::FILE* f_;
+  bool closeStream() {
+    const bool ok = std::fclose(stream_) == 0;
+    stream_ = nullptr;
+    return ok;
+  }
+  bool copySpool() {
+    char block[1 << 16];
+    std::size_t got = 0;
+    for (std::size_t at = 0;; at += got) {
+      if (!readAt(spool_, at, block, sizeof block, got)) return false;
+      if (got == 0) break;
+      if (std::fwrite(block, 1, got, stream_) != got) return false;
+    }
+    return std::fflush(stream_) == 0 && !std::ferror(stream_);
+  }
+  static bool readAt(std::FILE* f, std::size_t offset, char* into, std::size_t size,
+                     std::size_t& got) {
+    if (std::fflush(f) != 0) return false;
+    ssize_t n;
+    do {
+      n = ::pread(::fileno(f), into, size, static_cast<off_t>(offset));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return false;
+    got = static_cast<std::size_t>(n);
+    return true;
+  }
+
+  std::FILE* stream_;
+  std::FILE* spool_;
+  bool finished_ = false;
 };
 
 // A new file in the target's folder, renamed over the target at commit.
@@ -164,14 +221,23 @@ class ReplacingFile : public OutputFile {
     got = static_cast<std::size_t>(n);
     return true;
   }
-  bool commit() override {
+  bool finish() override {
     bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
     if (ok && temporary_.empty()) ok = linkUnnamed();
     ok = std::fclose(f_) == 0 && ok;
     f_ = nullptr;
-    if (ok) {
+    if (!ok) discardTemporary();
+    return ok;
+  }
+  // Puts the file of the hidden name in the target's place, by a rename over it: a file system
+  // such as ext4 then writes the new file's blocks out before the name moves, so that even a
+  // power loss leaves the older file or the new one whole, never an empty one.
+  bool putInPlace() override {
+    if (f_ || temporary_.empty()) return false;  // not finished, or finished in vain
+    bool ok;
+    {
       SignalsHeld held;
-      ok = putInPlace();
+      ok = std::rename(temporary_.c_str(), target_.c_str()) == 0;
       if (ok) {
         releaseTemporary(slot_);
         slot_ = -1;
@@ -183,11 +249,6 @@ class ReplacingFile : public OutputFile {
   }
 
  private:
-  // Puts the file of the hidden name in the target's place, by a rename over it: a file system
-  // such as ext4 then writes the new file's blocks out before the name moves, so that even a
-  // power loss leaves the older file or the new one whole, never an empty one.
-  bool putInPlace() { return std::rename(temporary_.c_str(), target_.c_str()) == 0; }
-
   // Gives the unnamed file a hidden name beside the target, for the rename.
   bool linkUnnamed() {
     const std::string fdPath = "/proc/self/fd/" + std::to_string(::fileno(f_));
@@ -243,22 +304,76 @@ int openNewFile(const std::string& target, mode_t mode, bool unnamed, std::strin
 
 }  // namespace
 
+std::string fileNamed(const std::string& path) { return followLinks(path); }
+
+int descriptorOfName(const std::string& path) {
+  const std::string target = followLinks(path);
+  if (target.empty()) return -1;
+  // Where /dev has them as names of their own rather than links into /proc.
+  const char* const standard[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+  for (int fd = 0; fd < 3; ++fd) {
+    if (target == standard[fd]) return fd;
+  }
+  char folder[PATH_MAX];
+  if (::realpath(folderOf(target).c_str(), folder) == nullptr) return -1;
+  const std::string own = "/proc/" + std::to_string(::getpid()) + "/";
+  const std::string in(folder);
+  const bool ownFolder = in == own + "fd" || (in.rfind(own + "task/", 0) == 0 && in.size() > 3 &&
+                                              in.compare(in.size() - 3, 3, "/fd") == 0);
+  if (!ownFolder) return -1;
+  const std::string base = baseOf(target);
+  if (base.empty() || base.size() > 9 || base.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  return std::stoi(base);
+}
+
+namespace {
+
+// A spool for a stream's text: an unnamed file in the system's temporary folder; nullptr where
+// none can be had.
+std::FILE* newSpool() {
+  std::FILE* spool = std::tmpfile();
+  if (spool) (void)std::setvbuf(spool, nullptr, _IONBF, 0);
+  return spool;
+}
+
+std::unique_ptr<OutputFile> streamFile(int fd) {
+  std::FILE* f = ::fdopen(fd, "w");
+  if (!f) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<StreamFile>(f, newSpool());
+}
+
+// True when the last name of target is longer than its folder takes.
+bool nameTooLong(const std::string& target) {
+  const long most = ::pathconf(folderOf(target).c_str(), _PC_NAME_MAX);
+  return most > 0 && baseOf(target).size() > static_cast<std::size_t>(most);
+}
+
+}  // namespace
+
 std::unique_ptr<OutputFile> createOutputFile(const std::string& path, bool unnamed) {
+  // A descriptor of the process: written through it, at its position, in its append mode.
+  if (const int descriptor = descriptorOfName(path); descriptor >= 0) {
+    if (::fcntl(descriptor, F_GETFD) < 0) return nullptr;
+    const int fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
+    return fd < 0 ? nullptr : streamFile(fd);
+  }
   const std::string target = followLinks(path);
   if (target.empty()) return nullptr;
   struct stat st;
   const bool exists = ::stat(target.c_str(), &st) == 0;
-  // A device, a FIFO, a terminal, or a stream link under /proc (such as /dev/stdout, which
-  // leads there): the text goes straight in, as into any stream.
+  // A device, a FIFO, a terminal, or a stream link under /proc: the text goes into it as into
+  // any stream.
   if (exists && (!S_ISREG(st.st_mode) || inProcFolder(target))) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    std::FILE* f = ::fdopen(fd, "w");
-    if (!f) {
-      ::close(fd);
-      return nullptr;
-    }
-    return std::make_unique<DirectFile>(f);
+    return fd < 0 ? nullptr : streamFile(fd);
+  }
+  if (nameTooLong(target)) {
+    errno = ENAMETOOLONG;
+    return nullptr;
   }
   // An existing file that may not be written is not replaced either.
   if (exists && ::access(target.c_str(), W_OK) != 0) return nullptr;
@@ -267,10 +382,11 @@ std::unique_ptr<OutputFile> createOutputFile(const std::string& path, bool unnam
   const int fd = openNewFile(target, mode, unnamed, temporary);
   if (fd < 0) return nullptr;
   const int slot = temporary.empty() ? -1 : holdTemporary(temporary);
-  // The mode given at creation is cut by the umask; an existing file's bits are set whole.
+  // The mode given at creation is cut by the umask; an existing file's bits are set whole, after
+  // its owner, since a change of owner clears the setuid and setgid bits.
   if (exists) {
-    (void)::fchmod(fd, mode);
     if (::geteuid() == 0) (void)::fchown(fd, st.st_uid, st.st_gid);
+    (void)::fchmod(fd, mode);
   } else if (!temporary.empty()) {
     (void)::fchmod(fd, mode);
   }
@@ -290,8 +406,15 @@ std::unique_ptr<OutputFile> createOutputFile(const std::string& path, bool unnam
   return std::make_unique<ReplacingFile>(f, target, std::move(temporary), slot);
 }
 
+void holdEndingSignals() {
+  const sigset_t set = endingSignals();
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
 void removeTemporariesOnSignals() {
-  for (int sig : kEndingSignals) {
+  const sigset_t set = endingSignals();
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sigismember(&set, sig) != 1) continue;
     struct sigaction now;
     if (sigaction(sig, nullptr, &now) != 0) continue;
     if (now.sa_handler == SIG_IGN) continue;  // a signal ignored by the caller stays ignored

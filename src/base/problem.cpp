@@ -2,6 +2,8 @@
 // problem's value and the texts it names.
 #include "base/problem.h"
 
+#include <algorithm>
+
 namespace qvn {
 
 namespace {
@@ -60,6 +62,36 @@ void writeProblem(Sink& out, const Problem& p, const ProblemTexts& t) {
           static_cast<unsigned>(kMaxSortedLog >> 20));
       return;
   }
+}
+
+void LeftOutLines::push_back(const Problem& p) {
+  std::uint16_t expected = 0;
+  if (p.expected) {
+    std::size_t i = 0;
+    while (i < expected_.size() && expected_[i] != p.expected) ++i;
+    if (i == expected_.size()) expected_.push_back(p.expected);
+    expected = static_cast<std::uint16_t>(i + 1);
+  }
+  if (contests_.empty() ? p.contestAt != 0 : contests_.back().contestAt != p.contestAt)
+    contests_.push_back({lines_.size(), p.contestAt});
+  const std::uint64_t column = static_cast<std::uint16_t>(p.column < 0 ? 0 : p.column);
+  lines_.push_back({p.pieceAt << 16 | column, p.line, p.kind, p.wording, expected});
+}
+
+Problem LeftOutLines::operator[](std::size_t i) const {
+  const Kept& k = lines_[i];
+  Problem p;
+  p.kind = k.kind;
+  p.wording = k.wording;
+  p.line = k.line;
+  p.column = static_cast<int>(k.pieceAndColumn & 0xffff);
+  p.expected = k.expected != 0 ? expected_[k.expected - 1] : nullptr;
+  p.pieceAt = k.pieceAndColumn >> 16;
+  // The last change of the contest line at or before this line.
+  auto after = std::upper_bound(contests_.begin(), contests_.end(), i,
+                                [](std::size_t at, const ContestChange& c) { return at < c.from; });
+  p.contestAt = after == contests_.begin() ? 0 : std::prev(after)->contestAt;
+  return p;
 }
 
 std::string problemMessage(const Problem& p, const ProblemTexts& t) {

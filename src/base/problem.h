@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,11 +60,66 @@ std::string problemSummary(const Problem& problem, const ProblemTexts& texts);
 // The sorted reading of --modern takes logs up to this size.
 constexpr std::size_t kMaxSortedLog = 256u << 20;
 
+// The lines --keep-going left out, in the order they were met: 16 bytes each (where the
+// record lies in the log, its line, column and kind), in blocks that never move, so that the
+// memory of ten million bad lines is a small part of the log's size. What the record holds is
+// read again from the log when a message needs it. A line reads back as the Problem it was
+// kept from.
+class LeftOutLines {
+ public:
+  void push_back(const Problem& p);
+  std::size_t size() const { return lines_.size(); }
+  bool empty() const { return lines_.empty(); }
+  Problem operator[](std::size_t i) const;
+  Problem front() const { return (*this)[0]; }
+  Problem back() const { return (*this)[size() - 1]; }
+
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Problem;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = Problem;
+    Iterator(const LeftOutLines& lines, std::size_t at) : lines_(&lines), at_(at) {}
+    Problem operator*() const { return (*lines_)[at_]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const Iterator& o) const { return at_ == o.at_; }
+
+   private:
+    const LeftOutLines* lines_;
+    std::size_t at_;
+  };
+  Iterator begin() const { return {*this, 0}; }
+  Iterator end() const { return {*this, size()}; }
+
+ private:
+  struct Kept {
+    std::uint64_t pieceAndColumn;  // pieceAt above, the column in the low 16 bits
+    std::int32_t line;
+    ProblemKind kind;
+    FieldWording wording;
+    std::uint16_t expected;  // 1 + the place of the text in expected_; 0 for none
+  };
+  static_assert(sizeof(Kept) == 16);
+  // Where the contest line in effect changes: from the line left out at `from` on.
+  struct ContestChange {
+    std::size_t from;
+    std::uint64_t contestAt;
+  };
+  std::deque<Kept> lines_;
+  std::vector<const char*> expected_;  // the texts of the program that the lines name
+  std::vector<ContestChange> contests_;
+};
+
 // The problems of a run: the one that stopped it, if any, and the lines --keep-going left out,
 // a few bytes each whatever their number.
 struct Problems {
   std::optional<Problem> stop;
-  std::vector<Problem> leftout;
+  LeftOutLines leftout;
 };
 
 }  // namespace qvn

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,10 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile() { close(); }
 
-  // Takes an open stream (nullptr for a file that could not be opened); false for none.
+  // Takes an open stream (nullptr for a file that could not be opened); false for none. A
+  // stream that cannot seek (a pipe, a FIFO, a terminal) is read once: every byte read from it
+  // is kept in a spool, an unnamed file in the system's temporary folder, made at the first
+  // read, from which its pieces and its whole text are read again.
   bool open(std::FILE* f);
   bool isOpen() const { return f_ != nullptr; }
   void close();
@@ -57,8 +61,16 @@ class TextFile {
   std::uint64_t position() const { return base_ + pos_; }
   // Reads again the piece that began at `at` (the position() before an earlier readPiece of the
   // same size): what that read gave, into piece. The reading in progress is not disturbed. False
-  // where the stream cannot be read there again (a pipe).
+  // where the stream cannot be read there again (a stream whose spool could not be made). Reads
+  // that go forward through the log, as the messages of the lines left out do, read each part
+  // of it once.
   bool readPieceAgain(std::uint64_t at, int size, std::string& piece);
+
+  // The whole text of the stream from its first byte, as it is in the stream (no carriage-
+  // return rule): what was read so far, again, and the rest. Nothing when it cannot be read
+  // again or fails; tooLarge, and nothing, when it holds more than `limit` bytes. The reading in
+  // progress is over afterwards: the stream is read to its end.
+  std::optional<std::string> wholeText(std::size_t limit, bool& tooLarge);
 
   // Moves past n characters of the window.
   void skip(std::size_t n) { pos_ += n; }
@@ -72,13 +84,20 @@ class TextFile {
   static_assert(sizeof(Buffer) >= kBufferSize + wide::kRoom);
 
   bool fill();
+  std::size_t readAt(std::uint64_t at, char* into, std::size_t size);
   bool readInto(char* out, int size);
   int byteAt(std::size_t i) const { return static_cast<unsigned char>(buf_->bytes[i]); }
   int next() { return pos_ < len_ || fill() ? byteAt(pos_++) : EOF; }
   int peek() { return pos_ < len_ || fill() ? byteAt(pos_) : EOF; }
 
   std::FILE* f_ = nullptr;
-  bool borrowed_ = false;  // f_ is another reader's stream: not closed here
+  bool borrowed_ = false;    // f_ is another reader's stream: not closed here
+  bool positioned_ = false;  // each fill reads at base_ + len_, wherever the stream stands
+  bool seekable_ = false;    // f_ can be read again at any place
+  bool moved_ = false;       // another reader moved f_: the next fill seeks back first
+  bool spooling_ = false;    // f_ cannot seek: what is read is kept in spool_
+  std::FILE* spool_ = nullptr;
+  std::unique_ptr<TextFile> again_;  // the reader of readPieceAgain, kept for the next one
   std::unique_ptr<Buffer> buf_;
   std::uint64_t base_ = 0;  // bytes of the stream before the buffer's first
   std::size_t pos_ = 0, len_ = 0;

@@ -258,6 +258,27 @@ constexpr ContestRow kContestTable[] = {
     {.keyword = "", .match = kBegins},
 };
 
+// --modern: contests that the classic reading refuses and today's logs name, each read with its
+// own exchange layout. WAE: a signal report and a serial, sent and received (its QTC: lines are
+// no QSO: records; the claimed score counts them), a call once per band, the hours of the log.
+constexpr std::string_view kWaeNames[] = {"WAE",           "WAE-CW",         "WAE-SSB",
+                                          "WAE CW",        "WAE SSB",        "DARC-WAEDC",
+                                          "DARC-WAEDC-CW", "DARC-WAEDC-SSB", "WAEDC"};
+constexpr ContestRow kPresentDayOnlyRows[] = {
+    {.keyword = "WAE",
+     .match = kExact,
+     .accepted = true,
+     .countryFile = true,
+     .dupes = kPerBand,
+     .layout = kSignalReport,
+     .bandChangeLine = true,
+     .countrySummary = true,
+     .bandSummaries = true,
+     .presentDayNames = kWaeNames,
+     .logHourWindow = true,
+     .continentsForDx = true},
+};
+
 // --modern: a name that takes a refused row above, or a name of no row, takes this row: the
 // general layout, the dupe rule of one band and mode, the country file, and every section that
 // no contest rule shapes (the multiplier summary keyed on the last received exchange field).
@@ -319,6 +340,13 @@ constexpr bool presentDayNamesKeepTheirRules() {
       }
     }
   }
+  for (const ContestRow& r : kPresentDayOnlyRows) {
+    for (std::string_view name : r.presentDayNames) {
+      for (std::size_t i = 0; i + 1 < std::size(kContestTable); ++i) {
+        if (fits(kContestTable[i], name)) return false;
+      }
+    }
+  }
   return kGeneralRow.accepted && kGeneralRow.generalLayout;
 }
 static_assert(presentDayNamesKeepTheirRules());
@@ -339,6 +367,11 @@ const ContestRow& generalRow() { return kGeneralRow; }
 const ContestRow& presentDayRow(const FixedText<64>& name) {
   const std::string_view written = trimmed(name.view());
   for (const ContestRow& row : kContestTable) {
+    for (std::string_view n : row.presentDayNames) {
+      if (written == n) return row;
+    }
+  }
+  for (const ContestRow& row : kPresentDayOnlyRows) {
     for (std::string_view n : row.presentDayNames) {
       if (written == n) return row;
     }
@@ -375,8 +408,9 @@ void note(Sink& report, Sink& console, const std::string& line) {
 
 }  // namespace
 
-void noteGeneralLayout(const HeaderFacts& h, Sink& report, Sink& console) {
-  if (!h.modern || !contestRow(h).generalLayout) return;
+void noteGeneralLayout(HeaderFacts& h, Sink& report, Sink& console) {
+  if (!h.modern || h.generalnoted || !contestRow(h).generalLayout) return;
+  h.generalnoted = true;
   const std::string name(trimmed(h.contestname.view()));
   note(report, console,
        name.empty() ? std::string("The log names no contest; it is read with the general layout.")

@@ -91,10 +91,10 @@ void setDupeFlags(HeaderFacts& h);
 // run (validCategory is then true): any other is read as a single operator.
 bool recognisedCategory(const HeaderFacts& h);
 // --modern, at the first record: the line that says a contest outside the table is read with
-// the general layout; and for a category not recognised, the line that says it is read as a
-// single operator (which it then is). Both go to the report and then the console; without
-// --modern they do nothing.
-void noteGeneralLayout(const HeaderFacts& h, Sink& report, Sink& console);
+// the general layout (once in a reading, also when the first records are left out); and for a
+// category not recognised, the line that says it is read as a single operator (which it then
+// is). Both go to the report and then the console; without --modern they do nothing.
+void noteGeneralLayout(HeaderFacts& h, Sink& report, Sink& console);
 void noteCategory(HeaderFacts& h, Sink& report, Sink& console);
 
 // Reading. The row of the contest name is found once per name, when a record begins:

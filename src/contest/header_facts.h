@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/fixed_text.h"
 
@@ -35,16 +36,27 @@ struct RecordDecisions {
 struct HeaderFacts {
   FixedText<64> contestname, category, categoryTx;
   FixedText<32> callsign;
-  FixedText<99> operators;  // at most 98 characters
-  FixedText<256> buffer;    // the ARRL-SECTION: value while it is compared
-  bool modern = false;      // --modern: names and categories as today's logs write them
-  int cabversion = 2;       // 3 once a Cabrillo-3 category keyword has been read
+  FixedText<99> operators;  // at most 98 characters: the last OPERATORS: line's value
+  // Every call of every OPERATORS: line, in order, once each, separated by a space (a call that
+  // no longer fits is left out); and how many such lines the header has.
+  FixedText<1024> operatorcalls;
+  int operatorlines = 0;
+  FixedText<256> buffer;  // the ARRL-SECTION: value while it is compared
+  bool modern = false;    // --modern: names and categories as today's logs write them
+  int cabversion = 2;     // 3 once a Cabrillo-3 category keyword has been read
   int singleop = 0, multi2 = 0, arrlsectionisdx = 0;
   int multiband = 0, multimode = 0;  // the dupe-rule flags, set at the first QSO: record
   bool modemixed = false;            // --modern: CATEGORY-MODE: MIXED
   FixedText<24> categorykeyword;     // --modern: the header keyword that gave the category
+  bool generalnoted = false;         // --modern: the general layout's note has been said
   std::uint64_t contestlineat = 0;   // 1 + where the CONTEST: line in effect begins; 0: none
   mutable RecordDecisions decisions;
 };
+
+// The operators as the document and the page show them: the value of the one OPERATORS: line
+// (or empty), or, when the header has several, every call of them all in order, once each.
+inline std::string_view operatorsShown(const HeaderFacts& h) {
+  return h.operatorlines > 1 ? h.operatorcalls.view() : h.operators.view();
+}
 
 }  // namespace qvn

@@ -124,7 +124,7 @@ Json logPart(const RunModel& s) {
                             {"singleOperator", s.header.singleop != 0},
                             {"twoTransmitters", s.header.multi2 != 0},
                             {"mixedMode", isMixedCategory(s.header)}});
-  log["operators"] = text(s.header.operators.view());
+  log["operators"] = text(operatorsShown(s.header));
   // --modern reads the LOCATION: line as the section.
   log["arrlSection"] = headerValue(lines, "ARRL-SECTION:", s.header.modern ? "LOCATION:" : "");
   log["dxStation"] = s.header.arrlsectionisdx != 0;
@@ -147,14 +147,7 @@ Json runPart(const RunModel& s, const DocumentRun& about) {
                           {"line", f.stop->line != 0 ? Json(f.stop->line) : Json(nullptr)},
                           {"column", f.stop->column != 0 ? Json(f.stop->column) : Json(nullptr)}});
   }
-  Json left = Json::array();
-  for (const Problem& l : f.leftout) {
-    left.push_back(object({{"line", l.line},
-                           {"column", l.column != 0 ? Json(l.column) : Json(nullptr)},
-                           {"problem", text(problemSummary(l, {}))},
-                           {"message", text(about.message(l))}}));
-  }
-  run["leftOut"] = std::move(left);
+  run["leftOut"] = Json::array();  // its lines are written straight into the text: leftOutLine
   run["linesRead"] = s.facts.linesread;
   run["qsoRecords"] = s.facts.qsorecords;
   return run;
@@ -196,10 +189,11 @@ Json hourRow(const RunModel& s, const Clock& clock, int slot, const int* row) {
 }
 
 // --modern: the VHF bands of the log, those with a counted QSO, added to the bands of an hour
-// row of the main table (or of its totals, row 0), after the HF bands.
-void addVhfBands(const RunModel& s, int row, Json& bands) {
-  for (int b = 1; b <= kVhfBands; ++b) {
-    if (s.hours.VhfHourTotals[0][b] != 0) bands[kVhfBandNames[b]] = s.hours.VhfHourTotals[row][b];
+// row of a rate table (or of its totals, row 0), after the HF bands: the report's columns.
+void addVhfBands(const Figures& f, const int (*table)[kVhfBands + 1], int row, Json& bands) {
+  for (int k = 0; k < f.vhfcolumncount; ++k) {
+    const int b = f.vhfcolumns[k];
+    bands[kVhfBandNames[b]] = table[row][b];
   }
 }
 
@@ -208,41 +202,45 @@ Json mainRateTable(const RunModel& s, const Clock& clock) {
   Json rows = Json::array();
   for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
     Json r = hourRow(s, clock, slot, s.hours.HourBandTotals[slot]);
-    addVhfBands(s, slot, r["bands"]);
+    addVhfBands(f, s.hours.VhfHourTotals, slot, r["bands"]);
     r["running"] = f.running[slot];
     r["percent"] = shown(f.runningpct[slot]);
     rows.push_back(std::move(r));
   }
   Json totalBands = bandCounts(s.hours.HourBandTotals[0]);
-  addVhfBands(s, 0, totalBands);
+  addVhfBands(f, s.hours.VhfHourTotals, 0, totalBands);
   return object(
       {{"rows", std::move(rows)},
        {"totals", object({{"bands", std::move(totalBands)}, {"total", s.sheet.totalnetq}})}});
 }
 
 Json transmitterTable(const RunModel& s, const Clock& clock, const FixedText<4>& label,
-                      const int (*table)[kBandColumns], const unsigned* running, const float* pct,
-                      int total) {
+                      const int (*table)[kBandColumns], const int (*vhf)[kVhfBands + 1],
+                      const unsigned* running, const float* pct, int total) {
   Json rows = Json::array();
   for (int slot = s.figures.hourstart; slot <= s.figures.hourend; ++slot) {
     Json r = hourRow(s, clock, slot, table[slot]);
+    addVhfBands(s.figures, vhf, slot, r["bands"]);
     r["running"] = running[slot];
     r["percent"] = shown(pct[slot]);
     rows.push_back(std::move(r));
   }
+  Json totalBands = bandCounts(table[0]);
+  addVhfBands(s.figures, vhf, 0, totalBands);
   return object({{"label", text(label.view())},
                  {"rows", std::move(rows)},
-                 {"totals", object({{"bands", bandCounts(table[0])}, {"total", total}})}});
+                 {"totals", object({{"bands", std::move(totalBands)}, {"total", total}})}});
 }
 
 Json splitTables(const RunModel& s, const Clock& clock) {
   const Figures& f = s.figures;
   if (!f.splittables) return nullptr;
   Json tables = arrayWithRoom(2);
-  tables.push_back(transmitterTable(s, clock, s.tallies.tx0, s.tallies.tx0HourBandTotals,
-                                    f.cumtx0qsos, f.tx0Hourpct, s.tallies.tx0totalnetq));
-  tables.push_back(transmitterTable(s, clock, s.tallies.tx1, s.tallies.tx1HourBandTotals,
-                                    f.cumtx1qsos, f.tx1Hourpct, s.tallies.tx1totalnetq));
+  const Tallies& t = s.tallies;
+  tables.push_back(transmitterTable(s, clock, t.tx0, t.tx0HourBandTotals, t.tx0VhfHourTotals,
+                                    f.cumtx0qsos, f.tx0Hourpct, t.tx0totalnetq));
+  tables.push_back(transmitterTable(s, clock, t.tx1, t.tx1HourBandTotals, t.tx1VhfHourTotals,
+                                    f.cumtx1qsos, f.tx1Hourpct, t.tx1totalnetq));
   return object(
       {{"by", s.header.multi2 != 0 ? "transmitter" : "mode"}, {"tables", std::move(tables)}});
 }
@@ -409,19 +407,36 @@ Json bandSummaries(const RunModel& s) {
        {"singleBand", bandCounts(f.singleband)}});
 }
 
+// A line of run.leftOut.
+Json leftOutLine(const Problem& l, const DocumentRun& about) {
+  return object({{"line", l.line},
+                 {"column", l.column != 0 ? Json(l.column) : Json(nullptr)},
+                 {"problem", text(problemSummary(l, {}))},
+                 {"message", text(about.message(l))}});
+}
+
 // ---- beyond the report: the operating time and the timeline
 
-Json operating(const RunModel& s, const Clock& clock) {
+// The time of the last QSO of minute m of the timeline, on that QSO's own date.
+Json qsoTime(const RunModel& s, int m) {
+  const std::int64_t t = s.hours.minutetime[m];
+  if (t == kNoTime) return nullptr;
+  const std::int64_t day = (t >= 0 ? t : t - 1439) / 1440;  // rounded down, also before 1970
+  return utcTime(static_cast<long>(day), static_cast<long>(t - day * 1440));
+}
+
+Json operating(const RunModel& s) {
   const Figures& f = s.figures;
   Json off = Json::array();
   for (const OffPeriod& p : f.offperiods) {
-    off.push_back(object(
-        {{"start", clock.at(p.start)}, {"end", clock.at(p.end)}, {"minutes", p.end - p.start}}));
+    off.push_back(object({{"start", qsoTime(s, p.start)},
+                          {"end", qsoTime(s, p.end)},
+                          {"minutes", p.end - p.start}}));
   }
   const bool any = f.firstminute >= 0;
   Json o = objectWithRoom(5);
-  o["firstQso"] = any ? clock.at(f.firstminute) : Json(nullptr);
-  o["lastQso"] = any ? clock.at(f.lastminute) : Json(nullptr);
+  o["firstQso"] = any ? qsoTime(s, f.firstminute) : Json(nullptr);
+  o["lastQso"] = any ? qsoTime(s, f.lastminute) : Json(nullptr);
   o["minBreak"] = f.minbreak;
   o["offPeriods"] = std::move(off);
   o["onMinutes"] = any ? f.onminutes : 0;
@@ -606,7 +621,7 @@ Json buildDocument(const RunModel& s, const DocumentRun& about) {
   figure("sweepstakes", complete ? sweepstakes(s) : Json());
   figure("callAreas", complete ? callAreas(s) : Json());
   figure("bandSummaries", complete ? bandSummaries(s) : Json());
-  figure("operating", complete ? operating(s, clock) : Json());
+  figure("operating", complete ? operating(s) : Json());
   figure("score", complete ? scoreDocument(s.score, s.sheet, s.figures.firstday) : Json());
   figure("runs", complete ? runs(s) : Json());
   return d;
@@ -615,24 +630,68 @@ Json buildDocument(const RunModel& s, const DocumentRun& about) {
 }  // namespace
 
 Document runDocument(const RunModel& s, const DocumentRun& about) {
-  return {buildDocument(s, about), s, about.status == 0 || about.status == 3};
+  return {buildDocument(s, about), s, about.status == 0 || about.status == 3, &about};
+}
+
+namespace {
+
+std::string dumped(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// The members of an object as the library writes them, "key":value each, but run.leftOut,
+// whose lines are written one by one from the model, so that no tree holds them all.
+void writeMembers(Sink& out, const Document& d, const Json& object, bool isRun) {
+  bool first = true;
+  for (const auto& [key, value] : object.items()) {
+    out.text(first ? "\"" : ",\"");
+    first = false;
+    out.text(key);  // a key of the document: letters only
+    out.text("\":");
+    if (key == "run" && !isRun && &object == &d.body) {
+      out.text("{");
+      writeMembers(out, d, value, true);
+      out.text("}");
+    } else if (key == "runs" && !isRun && &object == &d.body && value.is_object() &&
+               d.model.style.figures() != nullptr) {
+      // Its last member, the run list, is written straight from the model: appendRunList.
+      std::string runs = dumped(value);
+      runs.pop_back();
+      appendRunList(runs, d.model, Clock{d.model.figures.firstday});
+      runs.push_back('}');
+      out.text(runs);
+    } else if (isRun && key == "leftOut" && d.about) {
+      out.text("[");
+      bool firstLine = true;
+      for (const Problem& l : d.model.problems.leftout) {
+        if (!firstLine) out.text(",");
+        firstLine = false;
+        out.text(dumped(leftOutLine(l, *d.about)));
+      }
+      out.text("]");
+    } else {
+      out.text(dumped(value));
+    }
+  }
+}
+
+}  // namespace
+
+void writeDocumentText(Sink& out, const Document& d) {
+  out.text("{");
+  writeMembers(out, d, d.body, false);
+  out.text(timelineText(d));
 }
 
 std::string documentText(const Document& d) {
+  StringSink text;
+  writeDocumentText(text, d);
+  return std::move(text.text);
+}
+
+std::string timelineText(const Document& d) {
   // The body ends with its closing brace: the timeline, its last member, goes before it. Its
   // arrays are written straight from the model, as the library writes arrays; its other members
   // by the library.
-  std::string text = d.body.dump(-1, ' ', false, Json::error_handler_t::replace);
-  text.pop_back();
-  // The body's last member, runs, ends with its run list, written here before its brace.
-  const bool runList = d.complete && !d.body.empty() && (--d.body.end()).key() == "runs" &&
-                       d.body.back().is_object() && d.model.style.figures() != nullptr;
-  if (runList) {
-    text.pop_back();
-    appendRunList(text, d.model, Clock{d.model.figures.firstday});
-    text.push_back('}');
-  }
-  text += ",\"timeline\":";
+  std::string text = ",\"timeline\":";
   if (!d.complete) {
     text += "null}\n";
     return text;

@@ -18,7 +18,7 @@ namespace {
 // Calls f(band, count) for each band of a band-table row (bands 1..6, 160 m to 10 m) with QSOs,
 // then for the bands above 10 m of the log (vhf: the hour table and the row's slot, when the
 // row has them), then f("other", n) for what `total` holds beyond them, when it holds more;
-// returns whether a band other than the six had QSOs.
+// returns whether it did (the bands above 10 m are named, no "other").
 struct VhfRow {
   const HourTotals* hours = nullptr;
   int slot = 0;
@@ -39,7 +39,6 @@ bool forEachBand(const int* row, long long total, F f, VhfRow vhf = {}) {
       const long long n = vhf.hours->VhfHourTotals[vhf.slot][b];
       if (n <= 0) continue;
       counted += n;
-      others = true;
       f(std::string_view(kVhfBandNames[b]), n);
     }
   }
@@ -51,6 +50,30 @@ bool forEachBand(const int* row, long long total, F f, VhfRow vhf = {}) {
 }
 
 std::string bandLabel(std::string_view band);
+
+// --modern: the place of a band above 10 m among the log's, as the report's columns go, or -1.
+int vhfColumnOf(const Figures& f, std::string_view band) {
+  for (int k = 0; k < f.vhfcolumncount; ++k) {
+    if (band == kVhfBandNames[f.vhfcolumns[k]]) return k;
+  }
+  return -1;
+}
+
+// The class of a band's mark by its name: the six bands' colours, a colour of its own for each
+// band above 10 m that the log uses, the grey for any other.
+const char* bandMark(Mark mark, const Figures& f, std::string_view band) {
+  if (const int b = bandIndex(band); b >= 0) return markClass(mark, b);
+  const int k = vhfColumnOf(f, band);
+  return k >= 0 ? vhfMarkClass(mark, k) : markClass(mark, kBands);
+}
+
+// The legend's names of the bands above 10 m that the log uses: "50 MHz", "1.2 GHz".
+std::vector<std::string> vhfLegendNames(const Figures& f) {
+  std::vector<std::string> names;
+  for (int k = 0; k < f.vhfcolumncount; ++k)
+    names.push_back(bandLabel(kVhfBandNames[f.vhfcolumns[k]]));
+  return names;
+}
 
 // ---- the timeline of the document
 
@@ -302,7 +325,7 @@ void hourlyChart(Page& p, const RunModel& m, const TimeAxis& axis) {
   const std::string bestLabel = best.take();
 
   openFigure(p, "hourly", "QSOs per hour, by band");
-  bandKeys(p, others);
+  bandKeys(p, others, vhfLegendNames(f));
   for (const Layout& l : kLayouts) {
     const TimeAxis a = axisFor(axis, l);
     const double top = 30, bottom = top + plotHeight(l, 208);
@@ -323,7 +346,7 @@ void hourlyChart(Page& p, const RunModel& m, const TimeAxis& axis) {
           [&](std::string_view band, long long n) {
             const double y1 = s.at(below), y0 = s.at(below + n);
             below += n;
-            rectStart(p, markClass(Mark::kBar, bandIndex(band)), x0, y0, w, y1 - y0);
+            rectStart(p, bandMark(Mark::kBar, f, band), x0, y0, w, y1 - y0);
             p.raw(" data-hour=\"").text(hour).raw("\" data-band=\"").text(band);
             p.raw("\" data-count=\"").num(n).raw("\"><title>");
             utc(p, *h);
@@ -587,7 +610,8 @@ void bandMapChart(Page& p, const RunModel& m, const TimeAxis& axis, const Timeli
       rectStart(p, "lane", a.left, laneTop(b) + 1, a.right - a.left, lane - 2);
       p.raw("/>");
       if (keys) {
-        rectStart(p, markClass(Mark::kKey, b), a.left - 16, laneTop(b) + 6, 10, 10);
+        rectStart(p, bandMark(Mark::kKey, f, t.lanes.names[b]), a.left - 16, laneTop(b) + 6, 10,
+                  10);
         p.raw("/>");
       }
       // Above 10 m the band's own token ("144", "1.2G"), short enough for the margin.

@@ -388,4 +388,13 @@ footer{margin-top:2rem;font-size:.8rem;color:var(--muted)}
 @page{margin:14mm 12mm}
 )css";
 
+// --modern: the colours of the bands above 10 m, on a page whose log uses such bands: Okabe and
+// Ito's yellow, then five of Tol's muted colours, each band named in the legends beside them.
+const char* const kVhfStyle = R"css(
+:root{--v0:#f0e442;--v1:#882255;--v2:#44aa99;--v3:#999933;--v4:#332288;--v5:#ddcc77}
+@media (prefers-color-scheme:dark){:root{--v1:#cc6677;--v4:#8877cc}}
+.v0{fill:var(--v0)}.v1{fill:var(--v1)}.v2{fill:var(--v2)}.v3{fill:var(--v3)}.v4{fill:var(--v4)}.v5{fill:var(--v5)}
+.sw.v0{background:var(--v0)}.sw.v1{background:var(--v1)}.sw.v2{background:var(--v2)}.sw.v3{background:var(--v3)}.sw.v4{background:var(--v4)}.sw.v5{background:var(--v5)}
+)css";
+
 }  // namespace qvn::html

@@ -122,7 +122,9 @@ void appendClock(Page& page, long minute);
 // A span of minutes: "3 h 05 min", "45 min".
 void appendDuration(Page& page, long long minutes);
 
-// The style sheet of the page.
+// The style sheet of the page; and, after it on a page whose log uses bands above 10 m, their
+// colours.
 extern const char* const kStyle;
+extern const char* const kVhfStyle;
 
 }  // namespace qvn::html

@@ -57,10 +57,15 @@ void writeHtmlReport(Sink& out, const RunModel& m, const PageRun& about,
                      const ReportReader& report) {
   Page p(out);
   p.raw("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n");
+  // The page runs nothing and loads nothing, even if a text of the log ever went unescaped.
+  p.raw("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; ");
+  p.raw("style-src 'unsafe-inline'; img-src data:; base-uri 'none'; form-action 'none'\"/>\n");
   p.raw("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n");
   p.raw("<meta name=\"color-scheme\" content=\"light dark\"/>\n<title>");
   appendName(p, m.header);
-  p.raw(" \u2013 Quorvane report</title>\n<style>").raw(html::kStyle).raw("</style>\n</head>\n");
+  p.raw(" \u2013 Quorvane report</title>\n<style>").raw(html::kStyle);
+  if (m.figures.vhfcolumncount > 0) p.raw(html::kVhfStyle);
+  p.raw("</style>\n</head>\n");
   p.raw("<body>\n<header><h1>");
   appendName(p, m.header);
   p.raw("</h1>\n");

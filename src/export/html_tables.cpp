@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "contest/contest.h"
 #include "export/html_score.h"
 #include "export/log_view.h"
 
@@ -85,6 +86,9 @@ void countryFile(Page& p, const RunModel& m) {
   if (cty.ctydatfound != 0) {
     p.raw("<p>").text(cty.ctyname.view()).raw(": ").num(cty.numberofctyprefixes);
     p.raw(" country records, ").num(cty.numberofctydatcalls).raw(" prefixes and calls.</p>");
+  } else if (supportedContest(m.header) && !usesCountryFile(m.header)) {
+    // Field Day, Sweepstakes, NAQP, ...: a CTY.DAT beside the log is left unread.
+    p.raw("<p>This contest's statistics use no country file.</p>");
   } else {
     p.raw("<p>No country file was loaded.</p>");
   }
@@ -129,16 +133,24 @@ void leftOutTable(Page& p, const Problems& problems) {
 
 // ---- the rate tables
 
-// A rate table: the rows of the hour window from a band table, its running totals and shares.
+// --modern: the cells of the bands above 10 m that the log uses, of an hour table's row.
+void vhfCells(Page& p, const Figures& f, const int* row) {
+  for (int k = 0; k < f.vhfcolumncount; ++k) numberCell(p, row[f.vhfcolumns[k]]);
+}
+
+// A rate table: the rows of the hour window from a band table (and its table of the bands above
+// 10 m, a column each after the 10 m column), its running totals and shares.
 template <typename Percent>
 void rateTable(Page& p, const char* id, std::string_view caption, const RunModel& m,
-               const int (*table)[kBandColumns], const unsigned* running, Percent percent,
-               long long total) {
+               const int (*table)[kBandColumns], const int (*vhf)[kVhfBands + 1],
+               const unsigned* running, Percent percent, long long total) {
   const Figures& f = m.figures;
   if (f.hourstart > f.hourend) return;
   openTable(p, id, caption);
   p.raw("<thead><tr><th scope=\"col\">Hour</th><th scope=\"col\">Date</th>");
   for (const char* b : kBandNames) p.raw("<th scope=\"col\">").raw(b).raw("</th>");
+  for (int k = 0; k < f.vhfcolumncount; ++k)
+    p.raw("<th scope=\"col\">").raw(kVhfBandNames[f.vhfcolumns[k]]).raw("</th>");
   p.raw("<th scope=\"col\">Rate</th><th scope=\"col\">Total</th><th scope=\"col\">Pct</th>");
   p.raw("</tr></thead><tbody>");
   long lastDay = -1;
@@ -154,32 +166,37 @@ void rateTable(Page& p, const char* id, std::string_view caption, const RunModel
     }
     p.raw("</td>");
     bandCells(p, table[slot]);
+    vhfCells(p, f, vhf[slot]);
     numberCell(p, table[slot][kTotalColumn]);
     numberCell(p, running[slot]);
     percentCell(p, percent(slot));
     p.raw("</tr>");
   }
   p.raw("</tbody>");
-  totalsRow(p, table[0], total, 1, 2);
+  p.raw("<tfoot><tr><th scope=\"row\">Total</th><td></td>");
+  bandCells(p, table[0]);
+  vhfCells(p, f, vhf[0]);
+  numberCell(p, total);
+  p.raw("<td></td><td></td></tr></tfoot>");
   closeTable(p);
 }
 
 void rateTables(Page& p, const RunModel& m) {
   const Figures& f = m.figures;
   rateTable(
-      p, "rates", "QSO rate summary", m, m.hours.HourBandTotals, f.running,
+      p, "rates", "QSO rate summary", m, m.hours.HourBandTotals, m.hours.VhfHourTotals, f.running,
       [&f](int slot) { return f.runningpct[slot]; }, m.sheet.totalnetq);
   if (!f.splittables) return;
   const Tallies& t = m.tallies;
   const std::string by = m.header.multi2 != 0 ? "transmitter " : "mode ";
   rateTable(
       p, "rates-0", "QSO rate summary, " + by + std::string(t.tx0.view()), m, t.tx0HourBandTotals,
-      f.cumtx0qsos, [&f](int slot) { return static_cast<double>(f.tx0Hourpct[slot]); },
-      t.tx0totalnetq);
+      t.tx0VhfHourTotals, f.cumtx0qsos,
+      [&f](int slot) { return static_cast<double>(f.tx0Hourpct[slot]); }, t.tx0totalnetq);
   rateTable(
       p, "rates-1", "QSO rate summary, " + by + std::string(t.tx1.view()), m, t.tx1HourBandTotals,
-      f.cumtx1qsos, [&f](int slot) { return static_cast<double>(f.tx1Hourpct[slot]); },
-      t.tx1totalnetq);
+      t.tx1VhfHourTotals, f.cumtx1qsos,
+      [&f](int slot) { return static_cast<double>(f.tx1Hourpct[slot]); }, t.tx1totalnetq);
 }
 
 // ---- the rate analysis
@@ -582,7 +599,7 @@ void appendKeyFigures(Page& p, const RunModel& m, const PageRun& about) {
   if (!h.categoryTx.empty()) p.raw("<small>").text(h.categoryTx.view()).raw("</small>");
   end();
   item("Operators");
-  p.text(h.operators.view());
+  p.text(operatorsShown(h));
   end();
   if (!about.complete()) {
     p.raw("</dl>\n");

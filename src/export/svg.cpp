@@ -15,6 +15,13 @@ constexpr const char* kMarkClasses[3][kBands + 1] = {
     {"bar b160", "bar b80", "bar b40", "bar b20", "bar b15", "bar b10", "bar bx"},
     {"seg b160", "seg b80", "seg b40", "seg b20", "seg b15", "seg b10", "seg bx"}};
 
+// The colours of the bands above 10 m, in the order the log's bands take them.
+constexpr int kVhfColours = 6;
+constexpr const char* kVhfMarkClasses[3][kVhfColours] = {
+    {"key v0", "key v1", "key v2", "key v3", "key v4", "key v5"},
+    {"bar v0", "bar v1", "bar v2", "bar v3", "bar v4", "bar v5"},
+    {"seg v0", "seg v1", "seg v2", "seg v3", "seg v4", "seg v5"}};
+
 }  // namespace
 
 void openChart(Page& p, const char* kind, const char* title, double height, Page& alt) {
@@ -48,13 +55,30 @@ const char* markClass(Mark mark, int b) {
   return kMarkClasses[static_cast<int>(mark)][b >= 0 && b < kBands ? b : kBands];
 }
 
-void bandLegend(Page& p, double x, double y, bool others) {
-  for (int b = 0; b <= kBands; ++b) {
-    if (b == kBands && !others) break;
-    rectStart(p, markClass(Mark::kKey, b), x + b * 66, y - 10, 11, 11);
+const char* vhfMarkClass(Mark mark, int k) {
+  return kVhfMarkClasses[static_cast<int>(mark)][k >= 0 ? k % kVhfColours : 0];
+}
+
+void bandLegend(Page& p, double x, double y, bool others,
+                const std::vector<std::string>& vhfNames) {
+  const int vhf = static_cast<int>(vhfNames.size());
+  const int entries = kBands + vhf + (others ? 1 : 0);
+  double step = 66;
+  if (x + step * entries > kRight) step = (kRight - x) / entries;
+  for (int e = 0; e < entries; ++e) {
+    const double at = x + e * step;
+    const bool band = e < kBands, above = !band && e < kBands + vhf;
+    rectStart(p,
+              band    ? markClass(Mark::kKey, e)
+              : above ? vhfMarkClass(Mark::kKey, e - kBands)
+                      : markClass(Mark::kKey, kBands),
+              at, y - 10, 11, 11);
     p.raw("/>");
-    label(p, x + b * 66 + 15, y, b < kBands ? std::string(kBandNames[b]) + " m" : "others", "start",
-          "small");
+    label(p, at + 15, y,
+          band    ? std::string(kBandNames[e]) + " m"
+          : above ? vhfNames[static_cast<std::size_t>(e - kBands)]
+                  : std::string("others"),
+          "start", "small");
   }
 }
 
@@ -233,15 +257,23 @@ void openFigure(Page& p, const char* kind, const char* title) {
 
 void closeFigure(Page& p) { p.raw("</figure>\n"); }
 
-void bandKeys(Page& p, bool others) {
+void bandKeys(Page& p, bool others, const std::vector<std::string>& vhfNames) {
+  static constexpr const char* kSwatches[kBands + 1] = {"sw b160", "sw b80", "sw b40", "sw b20",
+                                                        "sw b15",  "sw b10", "sw bx"};
+  static constexpr const char* kVhfSwatches[kVhfColours] = {"sw v0", "sw v1", "sw v2",
+                                                            "sw v3", "sw v4", "sw v5"};
   p.raw("<ul class=\"keys\">");
-  for (int b = 0; b <= kBands; ++b) {
-    if (b == kBands && !others) break;
-    static constexpr const char* kSwatches[kBands + 1] = {"sw b160", "sw b80", "sw b40", "sw b20",
-                                                          "sw b15",  "sw b10", "sw bx"};
-    p.raw("<li><span class=\"").raw(kSwatches[b]).raw("\"></span>");
-    p.raw(b < kBands ? kBandNames[b] : "others").raw(b < kBands ? " m</li>" : "</li>");
+  for (int b = 0; b < kBands; ++b)
+    p.raw("<li><span class=\"")
+        .raw(kSwatches[b])
+        .raw("\"></span>")
+        .raw(kBandNames[b])
+        .raw(" m</li>");
+  for (std::size_t k = 0; k < vhfNames.size(); ++k) {
+    p.raw("<li><span class=\"").raw(kVhfSwatches[k % kVhfColours]).raw("\"></span>");
+    p.text(vhfNames[k]).raw("</li>");
   }
+  if (others) p.raw("<li><span class=\"").raw(kSwatches[kBands]).raw("\"></span>others</li>");
   p.raw("</ul>");
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/html_page.h"
 
@@ -31,8 +32,14 @@ void rectStart(Page& p, const char* cls, double x, double y, double w, double h)
 enum class Mark { kKey, kBar, kSeg };
 // The class of band b's mark (its index in kBandNames, or any other for the grey).
 const char* markClass(Mark mark, int b);
-// The band palette's legend; `others` adds the grey of the bands above 10 m.
-void bandLegend(Page& p, double x, double y, bool others);
+// --modern: the class of the mark of the k-th band above 10 m that the log uses (0 its lowest,
+// as the report's columns go), a colour of its own among the first six of them.
+const char* vhfMarkClass(Mark mark, int k);
+// The band palette's legend: the six bands, then each band above 10 m that the log uses by
+// name (vhfNames, as the legend writes them: "50 MHz", "1.2 GHz"), then, with `others`, the grey
+// of the QSOs that no band shown holds. The entries share the row from x to the right edge.
+void bandLegend(Page& p, double x, double y, bool others,
+                const std::vector<std::string>& vhfNames = {});
 
 // The least of 1, 2 or 5 times a power of ten that divides 0..max into at most `ticks` steps.
 long long niceStep(long long max, int ticks);
@@ -97,9 +104,10 @@ double textWidth(std::string_view text, Font font);
 // or a note in HTML, then one drawing per layout, then closeFigure.
 void openFigure(Page& p, const char* kind, const char* title);
 void closeFigure(Page& p);
-// The band palette as an HTML legend under a chart's heading, which wraps to the width;
-// `others` adds the grey of the bands above 10 m.
-void bandKeys(Page& p, bool others);
+// The band palette as an HTML legend under a chart's heading, which wraps to the width: the six
+// bands, each band above 10 m that the log uses by name (vhfNames, as bandLegend takes them),
+// and, with `others`, the grey of the QSOs that no band shown holds.
+void bandKeys(Page& p, bool others, const std::vector<std::string>& vhfNames = {});
 // Opens the drawing of a chart of the kind for a layout: its view box of the layout's width and
 // the height, and the text alternative alt (escaped here) as its label and first child.
 void openDrawing(Page& p, const char* kind, const Layout& l, double height, std::string_view alt);

@@ -207,8 +207,9 @@ void loadCountryFile(PrefixTable& t, FileSystem& files, const std::string& workd
   };
   readCountryFile(f, reader);
   f.close();
-  if (t.numberofctyprefixes == 0) {
-    // An empty file, or one of other text: serving no country, it is not loaded at all.
+  if (t.numberofctyprefixes == 0 || t.numberofctydatcalls == 0) {
+    // An empty file, one of other text, or one cut inside its first record, before any alias:
+    // serving no country, it is not loaded at all.
     t.ctydatfound = 0;
     StringSink text;
     text.out("\n==> %s holds no country record.  Country Stats will not be produced.\n", found);

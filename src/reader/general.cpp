@@ -1,5 +1,6 @@
-// The general layout (--modern) of a contest outside the table: after the time, two equal halves,
-// the sent call and exchange and the received call and exchange; an odd last field: transmitter.
+// The general layout (--modern) of a contest outside the table: after the time, the sent call and
+// exchange, the received call and exchange, and an odd last field, the transmitter.
+#include "reader/call_position.h"
 #include "reader/qso.h"
 #include "reader/scanner.h"
 
@@ -10,6 +11,21 @@ namespace {
 constexpr int kMostFields = static_cast<int>(kRecordBytes) / 2;  // one character and a space each
 
 bool endsRecord(char c) { return c == '\0' || c == '\n' || c == '\r'; }
+
+// Where the received call stands among the fields: at the log's position when the field there
+// has a call's shape; else the line's own first call-shaped field that is not a word the log
+// sends. -1 when no call stands on the line.
+int receivedCallField(const QsoRecord& r, const FieldSpan* fields, int n) {
+  const char* p = r.cabrecord;
+  auto text = [p](const FieldSpan& f) { return std::string_view(p + f.start, f.length); };
+  const CallPosition& at = r.callposition;
+  if (at.index >= 0 && at.index < n && isCallShaped(text(fields[at.index]))) return at.index;
+  for (int k = 0; k < n; ++k) {
+    const std::string_view word = text(fields[k]);
+    if (isCallShaped(word) && !at.isSentWord(word)) return k;
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -29,23 +45,29 @@ RecordOutcome readGeneralExchange(QsoRecord& r) {
   r.col = col;
   auto text = [p](const FieldSpan& f) { return std::string_view(p + f.start, f.length); };
 
-  // Every field, the sent call first: an odd last one is the transmitter's, the rest two halves.
-  const int all = r.txcall.empty() ? 0 : n + 1;
-  const bool transmitter = all % 2 == 1 && all >= 3;
-  const int half = (transmitter ? all - 1 : all) / 2;
-  if (half < 1) {
+  const int call = r.txcall.empty() ? -1 : receivedCallField(r, fields, n);
+  if (call < 0) {
+    // The column where the log's received calls stand, when the line reaches it.
+    const int at = r.callposition.index;
+    if (at >= 0 && at < n) r.col = static_cast<int>(fields[at].start);
     fieldError(r, {FirstChar::kLetterOrDigit, CopyRule::kWord, false, "A received callsign"});
     return RecordOutcome::kFatal;
   }
-  // The sent call is field 0 of all, fields[k] field k + 1: the received call is field half, and
-  // each exchange runs from the field after its call up to the next call, or the transmitter.
-  r.qso.rxcall.set(text(fields[half - 1]));
-  r.qso.rxcallend = static_cast<int>(fields[half - 1].start + fields[half - 1].length);
-  if (half >= 2) {
+  // The sent exchange is the fields before the received call. The received exchange has as
+  // many fields, and one more field after them is the transmitter's; a received exchange of
+  // another length runs to the line end. Its last field is the one the tallies read.
+  const bool transmitter = n == 2 * call + 2;
+  const int received = transmitter ? n - 1 : n;  // the end of the received exchange
+  r.qso.rxcall.set(text(fields[call]));
+  r.qso.rxcallend = static_cast<int>(fields[call].start + fields[call].length);
+  if (call >= 1) {
     r.txexch.set(text(fields[0]));
-    r.qso.rxexch.set(text(fields[2 * half - 2]));
   } else {
     r.txexch.clear();
+  }
+  if (received > call + 1) {
+    r.qso.rxexch.set(text(fields[received - 1]));
+  } else {
     r.qso.rxexch.clear();
   }
   // The transmitter field is taken from every record, dupes too.

@@ -2,7 +2,9 @@
 // cut to their field, stored, and echoed to the report and then to the console.
 #include "reader/header.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "contest/contest.h"
 
@@ -64,6 +66,33 @@ void keepHeaderLine(const QsoRecord& r, LogFacts& f) {
   ++f.headerlinecount;
 }
 
+// Adds the calls of an OPERATORS: value (separated by blanks or commas) that the list does not
+// hold yet, in their order, to the list of the header's operators.
+void addOperatorCalls(std::string_view value, FixedText<1024>& calls) {
+  std::string list(calls.view());
+  auto holds = [&list](std::string_view call) {
+    for (std::size_t at = 0; at < list.size();) {
+      const std::size_t end = std::min(list.find(' ', at), list.size());
+      if (std::string_view(list).substr(at, end - at) == call) return true;
+      at = end + 1;
+    }
+    return false;
+  };
+  while (!value.empty()) {
+    const std::size_t start = value.find_first_not_of(" \t,");
+    if (start == std::string_view::npos) break;
+    value.remove_prefix(start);
+    const std::string_view call = value.substr(0, value.find_first_of(" \t,"));
+    value.remove_prefix(call.size());
+    if (holds(call)) continue;
+    constexpr std::size_t room = FixedText<1024>::kCapacity;
+    if (list.size() + (list.empty() ? 0 : 1) + call.size() > room) continue;
+    if (!list.empty()) list.push_back(' ');
+    list.append(call);
+  }
+  calls.set(list);
+}
+
 }  // namespace
 
 std::string contestNameOfLine(std::string_view piece) {
@@ -122,6 +151,10 @@ void handleHeaderRecord(const QsoRecord& r, HeaderFacts& h, LogFacts& facts, Sin
     echo(report, console, "CALLSIGN:", h.callsign);
   } else if (k == "OPERATORS:") {
     readValue(line, r.j, h.operators, 98);
+    FixedText<256> whole;
+    readValue(line, r.j, whole);
+    addOperatorCalls(whole.view(), h.operatorcalls);
+    ++h.operatorlines;
     echo(report, console, "OPERATORS:", h.operators);
   }
 }

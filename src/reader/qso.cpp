@@ -2,6 +2,9 @@
 // The time-order rule lets a log step back by up to 2 minutes on one date, never more.
 #include "reader/qso.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "accounting/band_table.h"
 #include "base/short_texts.h"
 #include "contest/contest.h"
@@ -152,6 +155,77 @@ bool earlierThanLast(const QsoRecord& r) {
   return r.qso.txdate.view() < r.lasttxdate.view();
 }
 
+// --modern: the time field as four digits. A time of hours and minutes with a point or a colon
+// between them (19.03, 19:03, 9:05) is read as 1903; any other time that is not four digits is
+// a field error. False after it.
+[[gnu::noinline]] bool readPresentDayTime(QsoRecord& r, const FieldSpan& field) {
+  const std::string_view t(r.cabrecord + field.start, field.length);
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const std::size_t mark = t.find_first_of(".:");
+  if (mark == 1 || mark == 2) {
+    const std::string_view hours = t.substr(0, mark), minutes = t.substr(mark + 1);
+    if (minutes.size() == 2 && digit(minutes[0]) && digit(minutes[1]) && digit(hours[0]) &&
+        digit(hours.back())) {
+      const int h = mark == 2 ? (hours[0] - '0') * 10 + (hours[1] - '0') : hours[0] - '0';
+      if (h < 24 && minutes[0] < '6') {
+        const char four[4] = {static_cast<char>('0' + h / 10), static_cast<char>('0' + h % 10),
+                              minutes[0], minutes[1]};
+        r.txtime.set(std::string_view(four, 4));
+        return true;
+      }
+    }
+  }
+  r.col = static_cast<int>(field.start);
+  fieldError(r, {FirstChar::kDigit, CopyRule::kWord, false, "A QSO time (HHMM)"});
+  return false;
+}
+
+// Whether the four characters at p are digits, read as one word: a byte below '0' turns its high
+// bit on when '0' is taken away, a byte above '9' when 0x46 is added, a byte of 0x80 and up has
+// it on already (and the borrows and carries of the sums come only from such bytes).
+inline bool fourDigits(const char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return (((v - 0x30303030u) | (v + 0x46464646u) | v) & 0x80808080u) == 0;
+}
+
+// --modern: the time field, mostly four digits.
+[[gnu::always_inline]] inline bool readTimeField(QsoRecord& r) {
+  FieldSpan field;
+  scanField(r, {FirstChar::kNone, CopyRule::kWord}, &field);  // the test of none never fails
+  const char* t = r.cabrecord + field.start;
+  if (field.length == 4 && fourDigits(t)) [[likely]] {
+    r.txtime.setFrom(t, 4);
+    return true;
+  }
+  return readPresentDayTime(r, field);
+}
+
+// --modern: a tab separates fields as a blank does. The record is read with its tabs made
+// blanks, and given its tabs back after, so that a bad line is shown as the log has it.
+class TabsAsBlanks {
+ public:
+  // The record is padded for the wide scan (scanner.h): 16 characters at a time to its NUL.
+  explicit TabsAsBlanks(char* record) : record_(record) {
+    for (std::size_t at = wide::runTo<'\t', '\0'>(record); record[at] == '\t';
+         at += 1 + wide::runTo<'\t', '\0'>(record + at + 1)) {
+      at_[count_++] = static_cast<std::uint8_t>(at);
+      record[at] = ' ';
+    }
+  }
+  ~TabsAsBlanks() {
+    for (int i = 0; i < count_; ++i) record_[at_[i]] = '\t';
+  }
+  TabsAsBlanks(const TabsAsBlanks&) = delete;
+  TabsAsBlanks& operator=(const TabsAsBlanks&) = delete;
+
+ private:
+  static_assert(kRecordBytes <= 256, "a column fits a byte");
+  char* record_;
+  std::uint8_t at_[kRecordBytes];
+  int count_ = 0;
+};
+
 void outOfSequence(QsoRecord& r) {
   r.problem = Problem{};
   r.problem.kind = ProblemKind::kTimeOutOfSequence;
@@ -198,7 +272,11 @@ RecordOutcome readRecord(QsoRecord& r, const HeaderFacts& h, const ReadingMode& 
   readField(r, q.txdate, word);
   if (r.timecompareswitch == 0) r.lasttxdate.set(q.txdate.view());
 
-  readField(r, r.txtime, word);
+  if constexpr (Modern) {
+    if (!readTimeField(r)) return RecordOutcome::kFatal;
+  } else {
+    readField(r, r.txtime, word);
+  }
   long v = leadingNumber(r.txtime);
   unsigned minute = static_cast<unsigned>((v / 100) * 60 + (v % 100));
   if (r.timecompareswitch == 0) {
@@ -244,11 +322,22 @@ RecordOutcome readRecord(QsoRecord& r, const HeaderFacts& h, const ReadingMode& 
   return RecordOutcome::kEndRead;
 }
 
+// --modern: a record with a tab in it, read with its tabs made blanks.
+[[gnu::noinline]] RecordOutcome readRecordWithTabs(QsoRecord& r, const HeaderFacts& h,
+                                                   const ReadingMode& m, Sink& report) {
+  const TabsAsBlanks blanks(r.cabrecord.data());
+  return readRecord<true>(r, h, m, report);
+}
+
 }  // namespace
 
 RecordOutcome readPresentDayQsoRecord(QsoRecord& r, const HeaderFacts& h, const ReadingMode& m,
                                       Sink& report) {
-  return readRecord<true>(r, h, m, report);
+  const char* text = r.cabrecord.data();
+  // The record is padded for the wide scan (scanner.h): 16 characters at a time to its NUL.
+  if (text[wide::runTo<'\t', '\0'>(text)] == '\0') [[likely]]
+    return readRecord<true>(r, h, m, report);
+  return readRecordWithTabs(r, h, m, report);
 }
 RecordOutcome readDefaultQsoRecord(QsoRecord& r, const HeaderFacts& h, const ReadingMode& m,
                                    Sink& report) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "accounting/contact.h"
 #include "base/fixed_text.h"
@@ -23,6 +25,18 @@ namespace qvn {
 constexpr std::size_t kRecordBytes = 256;
 using RecordText = wide::Padded<kRecordBytes>;
 static_assert(sizeof(RecordText) == kRecordBytes + wide::kRoom);
+
+// --modern, the general layout (reader/call_position.h): where the log's received calls stand,
+// as the index among the fields after the sent call (-1 when no QSO: record of the log holds a
+// word of a call's shape, or when the log could not be read again), and the call-shaped words
+// that the log sends as its own exchange (each stands at one position before that index on more
+// than half of the records).
+struct CallPosition {
+  bool sought = false;  // the log was looked through (once per reading)
+  int index = -1;
+  std::vector<std::string> sentWords;  // upper-cased
+  bool isSentWord(std::string_view word) const;
+};
 
 struct QsoRecord {
   RecordText cabrecord;       // the current piece of the log, NUL-terminated within kRecordBytes
@@ -44,8 +58,9 @@ struct QsoRecord {
   FixedText<4> txsection;
   FixedText<12> txname;
   FixedText<4> txqth;
-  Contact qso;      // the fields that the accounting reads
-  Problem problem;  // the problem of a record that could not be read
+  CallPosition callposition;  // --modern, the general layout: where the received calls stand
+  Contact qso;                // the fields that the accounting reads
+  Problem problem;            // the problem of a record that could not be read
 };
 
 constexpr int kKeptHeaderLines = 200;

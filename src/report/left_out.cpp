@@ -5,7 +5,7 @@
 namespace qvn {
 
 void writeLeftOutLines(Sink& r, const Problems& problems) {
-  const std::vector<Problem>& left = problems.leftout;
+  const LeftOutLines& left = problems.leftout;
   r.out("\n");
   r.out("------------------- L i n e s   L e f t   O u t -------------------\n");
   r.out("  Line  Column  Problem\n");

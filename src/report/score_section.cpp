@@ -167,7 +167,9 @@ void writeCauses(Sink& r, const RunScore& s, const DupeSheet& sheet) {
   const bool differs = s.figures.difference && *s.figures.difference != 0;
   std::vector<std::string> causes;
   if (t.nothing > 0) {
-    std::string text = groupedNumber(t.nothing) + " QSOs earn nothing by the rules:";
+    std::string text =
+        groupedNumber(t.nothing) +
+        (t.nothing == 1 ? " QSO earns nothing by the rules:" : " QSOs earn nothing by the rules:");
     const char* sep = " ";
     for (int k = 1; k < scoring::kNoScoreReasons; ++k) {
       const int n = t.nothingBy[static_cast<std::size_t>(k)];
@@ -186,7 +188,9 @@ void writeCauses(Sink& r, const RunScore& s, const DupeSheet& sheet) {
                      " of the sheet's that the rules score)");
   }
   if (s.unknownCount > 0) {
-    std::string text = groupedNumber(s.unknownCount) + " QSOs with a call of no known country";
+    std::string text = groupedNumber(s.unknownCount) +
+                       (s.unknownCount == 1 ? " QSO with a call of no known country"
+                                            : " QSOs with a call of no known country");
     if (!s.unknownCalls.empty())
       text += " (the first: " + s.unknownCalls.front().first + ", line " +
               std::to_string(s.unknownCalls.front().second) + ")";
@@ -196,6 +200,8 @@ void writeCauses(Sink& r, const RunScore& s, const DupeSheet& sheet) {
     causes.push_back(groupedNumber(s.xQsoLines) +
                      " X-QSO: lines, which no score counts and a logger may have");
   if (t.powerMissing) causes.push_back("no power category that the rules give a factor");
+  if (differs && s.scorer->row().family == scoring::Family::kFieldDay)
+    causes.push_back("Field Day's bonus points, which no log holds: a claim counts them");
   if (t.pastDupeKeyCap > 0)
     causes.push_back(groupedNumber(t.pastDupeKeyCap) + " QSOs of new calls past the " +
                      groupedNumber(scoring::Scorer::kDupeKeyCap) +

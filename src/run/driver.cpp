@@ -3,6 +3,7 @@
 #include "run/driver.h"
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -88,11 +89,19 @@ constexpr const char* kUsage =
     "  --html FILE          also write an HTML report with charts to FILE\n"
     "  --min-break MINUTES  the shortest break counted as off time (CQ-WPX 60, others 30)\n"
     "  --modern             read the log as today's loggers write it: present-day contest\n"
-    "                       names, any other contest, CHECKLOG, grids, DG and FM, VHF bands,\n"
-    "                       records out of time order (e.g. qvn --modern ARRL-FD.log r.txt)\n"
+    "                       names, any other contest, CHECKLOG, grids, DG and FM, VHF bands\n"
+    "                       (a column each in the hour tables), tabs between fields, times\n"
+    "                       19.03 and 19:03, records out of time order\n"
+    "                       (e.g. qvn --modern ARRL-FD.log r.txt)\n"
     "  --keep-going         leave a bad QSO: line out and read on; the report lists every\n"
     "                       line left out, status 3 (e.g. qvn --keep-going cqp.log r.txt)\n"
     "  --help, --version    this text, or the version, as the one argument\n"
+    "\n"
+    "With --modern, a contest outside the table is read with a general layout: the received\n"
+    "call is the word shaped like a call (a digit in it, a letter last once /P, /M, /MM, /QRP\n"
+    "or /digit is set aside, no signal report) at the place after the sent call where such\n"
+    "words take the most values over the log, the later place on a tie; a line without one\n"
+    "there takes its first such word after the sent exchange, a line without any is bad.\n"
     "\n"
     "Country and continent statistics need the country file CTY.DAT (or cty.dat) in the\n"
     "working folder.\n"
@@ -127,17 +136,17 @@ std::optional<int> answerRequest(const std::vector<std::string>& args, Console& 
   return std::nullopt;
 }
 
-// The files of a run: the log read, the report and the outputs beside it being written.
+// The files of a run: the log read, and the report and the outputs beside it being written.
 struct RunFiles {
   LogFacts names;
   TextFile log;
-  std::unique_ptr<OutputFile> reportFile;
-  std::vector<ExtraOutput> extras;
+  std::vector<Output> outputs;  // the report's first
   std::unique_ptr<FileSink> report;
   // The report's text after its banner, for the HTML report, which shows it whole under a
   // heading of its own.
   ReportText reportText;
 
+  OutputFile& reportFile() { return *outputs.front().file; }
   // Writes the banner at the start of the report.
   void startReport() {
     const std::size_t before = report->taken();
@@ -147,10 +156,25 @@ struct RunFiles {
   }
 };
 
-// The names of the log and the report, given or typed; the log opened, the report and the
-// outputs asked for created. False, with the message on the console, when one is refused or
-// cannot be opened or created.
-bool openRunFiles(const RunPlace& place, const Options& options, RunFiles& f) {
+// The console of a run: its text shown with the log's control characters visible on a
+// terminal, on standard output until an output file takes that, then on standard error.
+struct RunConsole {
+  Console& given;
+  VisibleControls text{given.out, given.terminal};
+  Console shown{text, given.in, given.terminal};
+
+  // An output file takes standard output: the console text goes to standard error from now on.
+  void yieldStandardOutput() {
+    if (!given.err) return;
+    text.moveTo(*given.err, given.errTerminal);
+    shown.terminal = given.errTerminal;
+  }
+};
+
+// The names of the log and the report, given or typed; the log opened, the names of the
+// outputs checked and each output made. False, with the message on the console, when one is
+// refused or cannot be opened or made.
+bool openRunFiles(const RunPlace& place, RunConsole& console, const Options& options, RunFiles& f) {
   Sink& con = place.console.out;
   if (!nameTheLog(place, options.names, f.names)) return false;
   if (!f.log.open(place.files.openRead(place.path(f.names.cabfilename)))) {
@@ -159,14 +183,11 @@ bool openRunFiles(const RunPlace& place, const Options& options, RunFiles& f) {
   }
   con.out("The input Cabrillo filename is: %s.\n", f.names.cabfilename.c_str());
   if (!nameTheReport(place, options.names, f.names)) return false;
-  f.reportFile = place.files.create(place.path(f.names.outfilename));
-  if (!f.reportFile) {
-    con.out("\nError: Can't open %s.\n", f.names.outfilename.c_str());
-    return false;
-  }
-  if (!openExtraOutputs(place, options, f.names, f.extras)) return false;
-  f.report = std::make_unique<FileSink>(f.reportFile->stream(), true);
-  f.reportText.copied = !options.html.empty() && !f.reportFile->readsBack();
+  f.outputs = outputsAskedFor(options, f.names.outfilename);
+  if (takesStandardOutput(place, f.outputs)) console.yieldStandardOutput();
+  if (!openOutputs(place, f.names, f.outputs)) return false;
+  f.report = std::make_unique<FileSink>(f.reportFile().stream(), true);
+  f.reportText.copied = !options.html.empty() && !f.reportFile().readsBack();
   if (f.reportText.copied) f.reportText.copy.reserve(std::size_t{2} << 20);  // most reports
   return true;
 }
@@ -182,7 +203,7 @@ int readAndReport(const RunPlace& place, const Options& options, RunFiles& f) {
           model->sheet.maxq2);
   f.startReport();
 
-  RunOutputs outputs{*f.report, *f.reportFile, f.reportText, f.extras};
+  RunOutputs outputs{*f.report, f.reportFile(), f.reportText, f.outputs};
   auto close = [&](int status) { return closingStep(*model, place, f.log, outputs, status); };
   LoopEnd end = readLog(*model, f.log, place, *f.report);
   std::string sortedText;  // --modern: the log sorted by date and time, when it was not in order
@@ -191,7 +212,7 @@ int readAndReport(const RunPlace& place, const Options& options, RunFiles& f) {
                           f.log,
                           sortedText,
                           *f.report,
-                          *f.reportFile,
+                          f.reportFile(),
                           f.reportText,
                           [&] { return newModel(options); },
                           [&] { f.startReport(); }};
@@ -220,17 +241,37 @@ int readAndReport(const RunPlace& place, const Options& options, RunFiles& f) {
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& args, Console& console, const std::string& workdir,
-               FileSystem& files) {
+namespace {
+
+int runWith(const std::vector<std::string>& args, Console& console, const std::string& workdir,
+            FileSystem& files, RunConsole& run) {
   Options options;
   if (const std::optional<int> answered = answerRequest(args, console, options)) return *answered;
-  const RunPlace place{console, files, workdir};
-  if (console.terminal) console.out.out("\x1b[H\x1b[2J");
-  writeBanner(console.out);
-  console.out.out("\n");
+  const RunPlace place{run.shown, files, workdir};
+  // Names given that take standard output move the console text to standard error from the
+  // start, so that standard output holds the output file alone.
+  const std::string given = options.names.size() == 2 ? options.names[1] : std::string();
+  if (takesStandardOutput(place, outputsAskedFor(options, given))) run.yieldStandardOutput();
+  if (run.shown.terminal) run.text.control("\x1b[H\x1b[2J");
+  writeBanner(run.text);
+  run.text.out("\n");
   RunFiles f;
-  if (!openRunFiles(place, options, f)) return kStatusNoFile;
+  if (!openRunFiles(place, run, options, f)) return kStatusNoFile;
   return readAndReport(place, options, f);
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& args, Console& console, const std::string& workdir,
+               FileSystem& files) {
+  RunConsole run{console};
+  try {
+    return runWith(args, console, workdir, files, run);
+  } catch (const std::bad_alloc&) {
+    // Every output not yet put in place went with the run's files: older files stay.
+    run.text.out("\nError: Not enough memory.\n");
+    return kStatusNoFile;
+  }
 }
 
 }  // namespace qvn

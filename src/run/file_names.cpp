@@ -2,23 +2,20 @@
 // log or the country file, whatever the spelling.
 #include "run/file_names.h"
 
-#include <filesystem>
-
 namespace qvn {
 
-// True when the report name is the log's name, or names the log's existing file.
 bool sameFile(const RunPlace& place, const std::string& log, const std::string& report) {
-  return log == report || place.files.sameFile(place.path(log), place.path(report));
+  return log == report ||
+         sameFile(place.files.identify(place.path(log)), place.files.identify(place.path(report)));
 }
 
-// True when the report name names the working folder's country file: CTY.DAT or cty.dat, as
-// written, spelled otherwise, or as the same existing file under another name.
+// True when the name names the working folder's country file: CTY.DAT or cty.dat, as written,
+// spelled otherwise (a path through other folders, the whole path, a link), or as the same
+// existing file under another name, whether or not the country file exists.
 bool namesCountryFile(const RunPlace& place, const std::string& report) {
-  const std::filesystem::path path = std::filesystem::path(place.path(report)).lexically_normal();
+  const FileIdentity id = place.files.identify(place.path(report));
   for (const char* name : {"CTY.DAT", "cty.dat"}) {
-    if (sameFile(place, name, report) ||
-        path == std::filesystem::path(place.path(name)).lexically_normal())
-      return true;
+    if (sameFile(id, place.files.identify(place.path(name)))) return true;
   }
   return false;
 }

@@ -11,7 +11,7 @@
 
 namespace qvn {
 
-// True when the name is the log's name, or names the log's existing file.
+// True when the name is the log's name, or names the log's file, in any spelling.
 bool sameFile(const RunPlace& place, const std::string& log, const std::string& report);
 // True when the name names the working folder's country file, in any spelling.
 bool namesCountryFile(const RunPlace& place, const std::string& report);

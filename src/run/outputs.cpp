@@ -1,4 +1,4 @@
-// The extra outputs and the closing step. A file that could not be written whole leaves any
+// The outputs of a run and the closing step. A file that could not be written whole leaves any
 // older file of its name as it was, and the run fails: then none is put in place.
 #include "run/outputs.h"
 
@@ -28,91 +28,158 @@ std::string messageOf(const RunModel& m, TextFile& log, const Problem& p) {
   return problemMessage(p, {piece, contest, m.facts.cabfilename});
 }
 
-bool writeDocument(ExtraOutput& extra, const Document& document) {
-  std::FILE* f = extra.file->stream();
-  const std::string text = documentText(document);
-  return std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+// What an output beside the report is written from at the closing step.
+struct Closing {
+  const RunModel& model;
+  const RunEnd& end;
+  OutputFile& reportFile;
+  const ReportText& reportText;
+};
+
+bool writeDocument(Output& output, const Closing& c) {
+  std::FILE* f = output.file->stream();
+  FileSink text(f, true);  // in whole blocks: the text of ten million left-out lines is large
+  writeDocumentText(text, runDocument(c.model, c.end));
+  return text.finish() && std::fflush(f) == 0;
 }
 
-bool writePage(ExtraOutput& extra, const RunModel& m, const RunEnd& end, OutputFile& reportFile,
-               const ReportText& reportText) {
-  std::FILE* f = extra.file->stream();
+bool writePage(Output& output, const Closing& c) {
+  std::FILE* f = output.file->stream();
   bool unread = false;  // a read of the report's file failed: the page would lack it
+  const ReportText& reportText = c.reportText;
   const ReportReader report = [&](std::size_t offset, char* into, std::size_t size) {
     std::size_t got = 0;
     if (reportText.copied) {
       const std::string& copy = reportText.copy;
       return offset < copy.size() ? copy.copy(into, size, offset) : got;
     }
-    if (!reportFile.readBack(reportText.from + offset, into, size, got)) unread = true;
+    if (!c.reportFile.readBack(reportText.from + offset, into, size, got)) unread = true;
     return got;
   };
   FileSink page(f);  // the page passes on whole blocks
-  writeHtmlReport(page, m, end, report);
+  writeHtmlReport(page, c.model, c.end, report);
   return page.finish() && !unread && std::fflush(f) == 0;
 }
 
-// The output kinds: the option that asks for each, as its name is given.
+// The table of output kinds: the option that names each (none for the report, the run's second
+// name), and how it is written at the closing step (the report is written as the log is read).
+// A kind of output to come is a row here, and joins the checks of the names, the whole-or-
+// nothing writing and the putting in place of every other.
 struct OutputKindRow {
   OutputKind kind;
   std::string Options::*name;
+  bool (*write)(Output&, const Closing&);
 };
-constexpr OutputKindRow kOutputKinds[] = {{OutputKind::kDocument, &Options::json},
-                                          {OutputKind::kPage, &Options::html}};
+constexpr OutputKindRow kOutputKinds[] = {{OutputKind::kReport, nullptr, nullptr},
+                                          {OutputKind::kDocument, &Options::json, writeDocument},
+                                          {OutputKind::kPage, &Options::html, writePage}};
+
+const OutputKindRow& rowOf(OutputKind kind) {
+  for (const OutputKindRow& row : kOutputKinds) {
+    if (row.kind == kind) return row;
+  }
+  return kOutputKinds[0];
+}
+
+// The names of the files put in place, for the message of a rename that failed after them.
+std::string namesOf(const std::vector<Output>& outputs, std::size_t count) {
+  std::string names;
+  for (std::size_t i = 0; i < count; ++i) names += (i == 0 ? "" : ", ") + outputs[i].name;
+  return names;
+}
+
+// Puts every output in place, in order. False, with the message, at the first that fails.
+bool putInPlace(Sink& console, std::vector<Output>& outputs) {
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (outputs[i].file->putInPlace()) continue;
+    console.out("\nError: Can't write %s.\n", outputs[i].name.c_str());
+    if (i > 0) console.out("These files are new: %s.\n", namesOf(outputs, i).c_str());
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
-// A file that could not be written whole leaves any older file of its name as it was, and the
-// run fails: then none of them is put in place, so no file claims a run that did not end well.
+std::vector<Output> outputsAskedFor(const Options& options, const std::string& reportName) {
+  std::vector<Output> outputs;
+  for (const OutputKindRow& row : kOutputKinds) {
+    const std::string& name = row.name ? options.*row.name : reportName;
+    if (!name.empty()) outputs.push_back(Output{row.kind, name, nullptr});
+  }
+  return outputs;
+}
+
+bool takesStandardOutput(const RunPlace& place, const std::vector<Output>& outputs) {
+  for (const Output& o : outputs) {
+    if (place.files.identify(place.path(o.name)).descriptor == 1) return true;
+  }
+  return false;
+}
+
+bool openOutputs(const RunPlace& place, const LogFacts& names, std::vector<Output>& outputs) {
+  Sink& console = place.console.out;
+  std::vector<FileIdentity> taken;  // of the outputs checked so far
+  for (const Output& o : outputs) {
+    const FileIdentity id = place.files.identify(place.path(o.name));
+    if (id.descriptor >= 0 && !id.exists) {
+      console.out("\nError: Can't open %s.\n", o.name.c_str());
+      return false;
+    }
+    bool refused = refusedReportName(place, names.cabfilename, o.name);
+    for (const FileIdentity& other : taken) refused = refused || sameFile(id, other);
+    if (refused) {
+      console.out("\nUse a different output Filename.\n");
+      return false;
+    }
+    taken.push_back(id);
+  }
+  for (Output& o : outputs) {
+    o.file = place.files.create(place.path(o.name));
+    if (!o.file) {
+      console.out("\nError: Can't open %s.\n", o.name.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 int closingStep(const RunModel& m, const RunPlace& place, TextFile& log, RunOutputs& out,
                 int status) {
   Sink& console = place.console.out;
+  // A log that could not be read leaves every older file as it was: its message is shown.
+  if (m.problems.stop && m.problems.stop->kind == ProblemKind::kUnreadableLog) {
+    log.close();
+    return kStatusNoFile;
+  }
   const std::string* failed = out.report.finish() ? nullptr : &m.facts.outfilename;
-  if (!failed && !out.extras.empty()) {
+  if (!failed) {
     const RunEnd end{status, [&](const Problem& p) { return messageOf(m, log, p); }};
-    for (ExtraOutput& extra : out.extras) {
-      const bool written = extra.kind == OutputKind::kDocument
-                               ? writeDocument(extra, runDocument(m, end))
-                               : writePage(extra, m, end, out.reportFile, out.reportText);
-      if (!written) {
-        failed = &extra.name;
+    const Closing closing{m, end, out.reportFile, out.reportText};
+    for (Output& o : out.outputs) {
+      const OutputKindRow& row = rowOf(o.kind);
+      if (row.write && !row.write(o, closing)) {
+        failed = &o.name;
         break;
       }
     }
   }
   log.close();
-  if (!failed && !out.reportFile.commit()) failed = &m.facts.outfilename;
-  for (ExtraOutput& extra : out.extras) {
-    if (!failed && !extra.file->commit()) failed = &extra.name;
+  // Every output written whole before the first is put in place.
+  for (Output& o : out.outputs) {
+    if (!failed && !o.file->finish()) failed = &o.name;
   }
   if (failed) {
     console.out("\nError: Can't write %s.\n", failed->c_str());
     return kStatusNoFile;
   }
+  // A closed console or a signal now ends the run before any file is new; from the first rename
+  // on, nothing ends it.
+  console.flush();
+  place.files.holdSignals();
+  if (!putInPlace(console, out.outputs)) return kStatusNoFile;
   console.out("\n\nDone\n");
   return status;
-}
-
-bool openExtraOutputs(const RunPlace& place, const Options& options, const LogFacts& names,
-                      std::vector<ExtraOutput>& extras) {
-  Sink& console = place.console.out;
-  for (const OutputKindRow& row : kOutputKinds) {
-    const std::string& name = options.*row.name;
-    if (name.empty()) continue;
-    if (refusedReportName(place, names.cabfilename, name) ||
-        sameFile(place, names.outfilename, name) ||
-        (!extras.empty() && sameFile(place, extras.front().name, name))) {
-      console.out("\nUse a different output Filename.\n");
-      return false;
-    }
-    std::unique_ptr<OutputFile> file = place.files.create(place.path(name));
-    if (!file) {
-      console.out("\nError: Can't open %s.\n", name.c_str());
-      return false;
-    }
-    extras.push_back(ExtraOutput{name, std::move(file), row.kind});
-  }
-  return true;
 }
 
 }  // namespace qvn

@@ -8,6 +8,7 @@
 #include "accounting/tallies.h"
 #include "contest/contest.h"
 #include "geography/ctyfile.h"
+#include "reader/call_position.h"
 #include "reader/header.h"
 #include "reader/qso.h"
 #include "run/progress.h"
@@ -52,6 +53,7 @@ std::optional<Problem> firstRecordChecks(RunModel& m, const RunPlace& place, Sin
   HeaderFacts& h = m.header;
   if (!supportedContest(h)) return problemAt(m, ProblemKind::kUnsupportedContest);
   noteGeneralLayout(h, report, console);
+  seekReceivedCallPosition(m.record, h, place.files, place.path(m.facts.cabfilename));
   if (usesCountryFile(h)) {
     loadCountryFile(m.prefixes, place.files, place.workdir, console, report);
     seedCountryNames(m.tallies, m.prefixes);

@@ -64,8 +64,12 @@ void setUpRunScore(RunModel& m, const RunPlace& place, Sink& console) {
   const scoring::ContestScoring contest = scoring::scoringOfContest(m.header.contestname.view());
   ScoreCountryFile file;
   if (contest.row && scoreReadsCountries(*contest.row)) {
-    file = readScoreCountryFile(place.files, place.workdir, m.score.countryFileNamed);
-    noteNamedCountryFile(file, console);
+    if (m.score.givenCountryFile.countries) {
+      file = m.score.givenCountryFile;
+    } else {
+      file = readScoreCountryFile(place.files, place.workdir, m.score.countryFileNamed);
+      noteNamedCountryFile(file, console);
+    }
   }
   setUpScore(m.score, m.header, scoreHeaderOf(m.facts), std::move(file));
 }

@@ -219,35 +219,10 @@ std::string sortedLog(const std::string_view text, std::vector<int>& lines) {
   return out;
 }
 
-std::optional<std::string> logToSort(const RunPlace& place, const std::string& logName,
-                                     ProblemKind& failure) {
-  failure = ProblemKind::kUnreadableLog;
-  std::FILE* f = place.files.openRead(place.path(logName));
-  if (!f) return std::nullopt;
-  std::string text;
-  // Room for the whole log at once, where its size can be had: growing the text as it is read
-  // copies it again and again.
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    const long size = std::ftell(f);
-    if (size > 0 && static_cast<std::size_t>(size) <= kMaxSortedLog)
-      text.reserve(static_cast<std::size_t>(size));
-    if (std::fseek(f, 0, SEEK_SET) != 0) {
-      std::fclose(f);
-      return std::nullopt;
-    }
-  }
-  char block[1 << 16];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) {
-    if (text.size() + n > kMaxSortedLog) {
-      std::fclose(f);
-      failure = ProblemKind::kLogTooLargeToSort;
-      return std::nullopt;
-    }
-    text.append(block, n);
-  }
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::nullopt;
+std::optional<std::string> logToSort(TextFile& log, ProblemKind& failure) {
+  bool tooLarge = false;
+  std::optional<std::string> text = log.wholeText(kMaxSortedLog, tooLarge);
+  failure = tooLarge ? ProblemKind::kLogTooLargeToSort : ProblemKind::kUnreadableLog;
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/problem.h"
+#include "base/text_file.h"
 #include "run/place.h"
 
 namespace qvn {
@@ -18,9 +19,9 @@ namespace qvn {
 // line of the sorted text.
 std::string sortedLog(std::string_view text, std::vector<int>& lines);
 
-// Reads the whole log again from its name; nothing when it cannot be read (failure is then
-// kUnreadableLog) or is too large to sort (kLogTooLargeToSort).
-std::optional<std::string> logToSort(const RunPlace& place, const std::string& logName,
-                                     ProblemKind& failure);
+// The whole log again, from the stream being read (a file from its start, a stream from its
+// spool and then on to its end), so that a stream is read once; nothing when it cannot be read
+// (failure is then kUnreadableLog) or is too large to sort (kLogTooLargeToSort).
+std::optional<std::string> logToSort(TextFile& log, ProblemKind& failure);
 
 }  // namespace qvn

@@ -17,7 +17,7 @@ SortedOutcome readSorted(const RunPlace& place, SortedRestart& restart) {
       "\n--> The QSO records are out of time order: the log is read again, sorted by date and "
       "time.\n");
   ProblemKind failure = ProblemKind::kUnreadableLog;
-  std::optional<std::string> text = logToSort(place, first.facts.cabfilename, failure);
+  std::optional<std::string> text = logToSort(restart.log, failure);
   if (!text) {
     Problem stop;
     stop.kind = failure;

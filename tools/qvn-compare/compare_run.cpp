@@ -170,7 +170,9 @@ int compareLogs(const CompareOptions& options, CompareIo& io) {
   }
 
   const bool sideBySide = options.logs.size() <= kMaxSideBySide;
-  std::vector<ReadLog> logs = readLogs(options.logs, ReadingPlace{io.files, io.workdir},
+  // The score's country file is read once, for every log.
+  const ReadingPlace reading{io.files, io.workdir, readScoreCountryFile(io.files, io.workdir, "")};
+  std::vector<ReadLog> logs = readLogs(options.logs, reading,
                                        sideBySide ? Keep::kSideBySide : Keep::kRow, options.threads,
                                        ProgressLine{io.err, io.errTerminal});
   const Comparison c = compareLogs(std::move(logs), sideBySide);

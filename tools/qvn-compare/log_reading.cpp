@@ -244,10 +244,12 @@ class QsoWatch {
 // ---- the reading
 
 // A model in the state in which qvn --modern --keep-going begins a run.
-std::unique_ptr<RunModel> newModel(const std::string& name) {
+std::unique_ptr<RunModel> newModel(const std::string& name, const ReadingPlace& place) {
   auto m = std::make_unique<RunModel>();
   m->header.modern = true;
   m->reading.keepgoing = true;
+  m->score.asked = true;
+  m->score.givenCountryFile = place.scoreCountries;
   setUpDupesheet(m->sheet, true);
   m->facts.cabfilename = name;
   return m;
@@ -448,7 +450,7 @@ ReadLog readLogForComparison(const std::string& name, const ReadingPlace& where,
     if (errno != 0) out.reason += std::string(": ") + std::strerror(errno);
     return out;
   }
-  std::unique_ptr<RunModel> m = newModel(name);
+  std::unique_ptr<RunModel> m = newModel(name, where);
   auto feed = std::make_unique<LineFeed>(file, std::string_view());
   TextFile log;
   log.open(feed->stream());
@@ -460,7 +462,10 @@ ReadLog readLogForComparison(const std::string& name, const ReadingPlace& where,
   std::vector<int> sortedLines, shownBefore;
   if (end == FeedEnd::kOutOfOrder) {
     ProblemKind failure = ProblemKind::kUnreadableLog;
-    std::optional<std::string> text = logToSort(place, name, failure);
+    // The file opened again from its start: the reading's stream went its own way.
+    TextFile whole;
+    std::optional<std::string> text;
+    if (whole.open(where.files.openRead(place.path(name)))) text = logToSort(whole, failure);
     if (!text) {
       Problem stop;
       stop.kind = failure;
@@ -475,7 +480,7 @@ ReadLog readLogForComparison(const std::string& name, const ReadingPlace& where,
     for (const Problem& p : m->problems.leftout) {
       if (shownBefore.size() < kShownLeftOut) shownBefore.push_back(p.line);
     }
-    m = newModel(name);
+    m = newModel(name, where);
     m->reading.sorted = true;
     feed = std::make_unique<LineFeed>(nullptr, sortedText);
     log.open(feed->stream());
@@ -500,6 +505,7 @@ ReadLog readLogForComparison(const std::string& name, const ReadingPlace& where,
   log.close();
   workOutFigures(m->figures, m->header, m->sheet, m->hours, m->tallies, m->prefixes,
                  contestRow(m->header).minBreak);
+  workOutScore(m->score);
   out.runShare = watch->finish();
   keepFigures(*m, *watch, keep, out);
   return out;

@@ -11,6 +11,7 @@
 #include "accounting/run_split.h"
 #include "base/files.h"
 #include "compared_score.h"
+#include "geography/score_country_file.h"
 
 namespace qvn::compare {
 
@@ -19,6 +20,9 @@ namespace qvn::compare {
 struct ReadingPlace {
   FileSystem& files;
   std::string workdir = ".";
+  // The score's country file, read once for every log (see readScoreCountryFile); when it holds
+  // none, each log's score reads the working folder's as qvn does.
+  ScoreCountryFile scoreCountries = {};
 };
 
 // How much of a log the comparison keeps: the row of the summary table only, or also what the

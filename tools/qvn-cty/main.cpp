@@ -34,9 +34,11 @@ bool sameFile(const std::string& a, const std::string& b) {
   return a == b || qvn::realFileSystem().sameFile(a, b);
 }
 
-// True when path names the file that standard output goes to (/dev/stdout, or the file that
-// the shell sent it to): the summary goes to standard error then, so that OUT comes out whole.
+// True when path names the file that standard output goes to (/dev/stdout, /dev/fd/1, or the
+// file that the shell sent it to): the summary goes to standard error then, so that OUT comes
+// out whole. OUT on standard output's descriptor is written through it, at its position.
 bool isStandardOutput(const std::string& path) {
+  if (qvn::descriptorOfName(path) == STDOUT_FILENO) return true;
   struct stat so, sp;
   return fstat(STDOUT_FILENO, &so) == 0 && stat(path.c_str(), &sp) == 0 && so.st_dev == sp.st_dev &&
          so.st_ino == sp.st_ino;
