@@ -205,6 +205,23 @@ TEST(OperatingStyle, OneRadioCountsClockMinutes) {
   EXPECT_EQ(r["total"]["searchPounce"], figures(3, 2, 90.0));
 }
 
+TEST(OperatingStyle, StationPerBandCountsEachBandsMinutes) {
+  // CATEGORY-TRANSMITTER: UNLIMITED, a station per band: 20 m at minutes 0, 1, 2 and 3 takes
+  // 0 + 1 + 1 + 1 minutes, 40 m at 0, 2 and 4 takes 0 + 2 + 2, whatever the field says (0).
+  const Json r =
+      runsOf(logOf("CQ-WW-CW",
+                   {line("14025", "0000", 1, "CW", "0"), line("7003", "0000", 2, "CW", "0"),
+                    line("14025", "0001", 3, "CW", "0"), line("14025", "0002", 4, "CW", "0"),
+                    line("7003", "0002", 5, "CW", "0"), line("14025", "0003", 6, "CW", "0"),
+                    line("7003", "0004", 7, "CW", "0")},
+                   "CATEGORY-OPERATOR: MULTI-OP\nCATEGORY-TRANSMITTER: UNLIMITED\n"));
+  EXPECT_EQ(r["radios"], Json::array({"20", "40"}));
+  EXPECT_EQ(r["bands"][0]["band"], "40");
+  EXPECT_EQ(r["bands"][0]["run"], figures(3, 4, 45.0));
+  EXPECT_EQ(r["bands"][1]["run"], figures(4, 3, 80.0));
+  EXPECT_EQ(r["list"][0]["radio"], "20");
+}
+
 TEST(OperatingStyle, RunListIsWrittenAsTheLibraryWritesIt) {
   // Radios named by a quote and a backslash, whole kHz and tenths: the run list as the
   // document writes it, straight from the model, is the library's text of the list it holds.

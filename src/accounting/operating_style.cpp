@@ -80,10 +80,12 @@ bool endsInUntakenField(const char* recordText, const Contact& qso) {
 
 // The radio of the record: its transmitter field, told apart by its text, in the order of first
 // use; the radio of the record before when this one names none.
-int radioOf(StyleState& st, const char* recordText, const Contact& qso) {
-  if (!qso.transmitterread && !st.untakenField) return st.lastRadio;  // most logs: one radio
+int radioOf(StyleState& st, const char* recordText, const Contact& qso, int band) {
+  if (!qso.transmitterread && !st.untakenField && !st.perBand) return st.lastRadio;  // most logs
   std::string_view name;
-  if (qso.transmitterread) {
+  if (st.perBand) {
+    name = splitBandName(band);
+  } else if (qso.transmitterread) {
     name = qso.transmitterfield.view();
   } else if (st.untakenField) {
     std::string_view last;
@@ -120,12 +122,15 @@ void keepDecisions(StyleState& st) {
 }  // namespace
 
 void feedOperatingStyle(OperatingStyle& style, const char* recordText, const Contact& qso,
-                        const DupeSheet& sheet, const HourTotals& hours) {
+                        const DupeSheet& sheet, const HourTotals& hours,
+                        const HeaderFacts& header) {
   if (!style.asked || sheet.notadupe != 1) return;
   if (!style.state) style.state = std::make_unique<StyleState>();
   StyleState& st = *style.state;
   if (!st.firstSeen) {
     st.firstSeen = true;
+    st.perBand =
+        header.categoryTx.beginsWith("UNLIMITED") || header.category.beginsWith("MULTI-MULTI");
     st.untakenField = !qso.transmitterread && endsInUntakenField(recordText, qso);
   }
   const LogFrequency f = frequencyOfRecord(recordText);
@@ -135,7 +140,7 @@ void feedOperatingStyle(OperatingStyle& style, const char* recordText, const Con
   q.freqTenths = f.tenths;
   q.tenthsWritten = f.tenthsWritten;
   q.mode = qso.mode >= 1 && qso.mode <= 3 ? static_cast<SplitMode>(qso.mode) : SplitMode::kUnknown;
-  q.radio = radioOf(st, recordText, qso);
+  q.radio = radioOf(st, recordText, qso, q.band);
   st.split.add(q);
   keepDecisions(st);
 }

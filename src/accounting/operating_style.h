@@ -11,6 +11,7 @@
 #include "accounting/hours.h"
 #include "accounting/run_split.h"
 #include "base/fixed_text.h"
+#include "contest/header_facts.h"
 
 namespace qvn {
 
@@ -33,6 +34,9 @@ struct StyleState {
   // says so): seen on the first QSO fed, one word more after the received call than the sent
   // exchange has, a single digit. Then every record's last word names its radio.
   bool untakenField = false;
+  // A station per band (CATEGORY-TRANSMITTER: UNLIMITED, or the multi-multi category): each
+  // band is a radio of its own, named by the band, whatever the transmitter field says.
+  bool perBand = false;
   bool firstSeen = false;
   StyleMinute minutes[kMinuteCells];  // [timeline minute]
 };
@@ -48,12 +52,13 @@ struct OperatingStyle {
 
 // Hands a record's contact to the split when it was counted (not a dupe): its minute of the
 // timeline, band code (the band of the hours, 6 + the VHF band above 10 m), mode class, radio,
-// and the frequency as the record's text writes it, tenths included. The radio is the
-// transmitter field where the layout read one, else one the layout did not take (see
-// StyleState::untakenField), else radio 0. recordText is the record's NUL-terminated text,
-// beginning with its keyword. Does nothing when the split is not asked.
+// and the frequency as the record's text writes it, tenths included. The radio is the band for
+// a log of a station per band (StyleState::perBand, from the header), else the transmitter
+// field where the layout read one, else one the layout did not take (StyleState::untakenField),
+// else radio 0. recordText is the record's NUL-terminated text, beginning with its keyword.
+// Does nothing when the split is not asked.
 void feedOperatingStyle(OperatingStyle& style, const char* recordText, const Contact& qso,
-                        const DupeSheet& sheet, const HourTotals& hours);
+                        const DupeSheet& sheet, const HourTotals& hours, const HeaderFacts& header);
 
 // After the last record: decides every QSO still waiting, so that figures() holds every QSO fed.
 // A run asked of with no QSO fed gets figures of none. Does nothing when the split is not asked.

@@ -169,7 +169,7 @@ LoopEnd readLog(RunModel& m, TextFile& log, const RunPlace& place, Sink& report,
         countContact(r.qso, m.header, m.sheet, m.hours, m.tallies, m.prefixes, console, report);
         if (m.score.asked) {  // an output reads each QSO: --score, --json or --html
           scoreContact(m.score, r.cabrecord.data(), r.qso, m.sheet, m.hours, m.header);
-          feedOperatingStyle(m.style, r.cabrecord.data(), r.qso, m.sheet, m.hours);
+          feedOperatingStyle(m.style, r.cabrecord.data(), r.qso, m.sheet, m.hours, m.header);
         }
         continue;
       case RecordOutcome::kFatal:  // taken above
