@@ -361,7 +361,9 @@ void runTables(Page& p, const RunModel& m) {
       "other QSO with a frequency is S&amp;P. Each QSO takes the minutes since the previous "
       "QSO of its radio, none after 30 minutes or more; a rate is QSOs per hour of those "
       "minutes.");
-  if (st->radios > 1) {
+  if (st->perBand) {
+    p.raw(" The log has a station per band: each band's counts its own minutes.");
+  } else if (st->radios > 1) {
     p.raw(" Each of the ").num(st->radios).raw(" radios (transmitters ");
     for (int r = 0; r < st->radios; ++r)
       p.raw(r == 0 ? "" : r + 1 == st->radios ? " and " : ", ").text(st->radioNames[r].view());
