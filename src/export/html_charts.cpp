@@ -402,11 +402,14 @@ std::vector<Segment> bandSegments(const Timeline& t, long minBreak) {
 // band with less than kMarkJoin minutes between them.
 constexpr long kMarkJoin = 5;
 
-// The HTML legend of the band map: the classes and how each is drawn.
-void classKeys(Page& p, bool unknown) {
-  p.raw(
-      "<ul class=\"keys\"><li><span class=\"sw run\"></span>run (tall bar: calling CQ on a "
-      "frequency held)</li><li><span class=\"sw sp\"></span>search and pounce (low bar)</li>");
+// The HTML legend of the band map: the classes drawn and how each is drawn.
+void classKeys(Page& p, bool told, bool unknown) {
+  p.raw("<ul class=\"keys\">");
+  if (told) {
+    p.raw(
+        "<li><span class=\"sw run\"></span>run (tall bar: calling CQ on a frequency held)</li>"
+        "<li><span class=\"sw sp\"></span>search and pounce (low bar)</li>");
+  }
   if (unknown)
     p.raw("<li><span class=\"sw unk\"></span>not known (thin: band edge or no band)</li>");
   p.raw("</ul>");
@@ -591,7 +594,7 @@ void bandMapChart(Page& p, const RunModel& m, const TimeAxis& axis, const Timeli
   const std::string text = alt.take();
 
   openFigure(p, "bandmap", "Band map: run or search and pounce on each band");
-  classKeys(p, anyUnknown);
+  classKeys(p, told, anyUnknown);
   if (!told && st != nullptr) {
     p.raw(
         "<p class=\"note\">Run and S&amp;P cannot be told: the log's frequencies are band "
