@@ -82,6 +82,7 @@ TEST_P(FiguresOnce, TheDocumentOfAModelReadWithoutTheReportIsTheRunsDocument) {
   m->score.asked = true;  // the document holds the score and the checks
   m->checks.asked = true;
   m->score.keepLines = true;
+  m->style.asked = true;  // and run or S&P
   TextFile text;
   ASSERT_TRUE(text.open(files.openRead("log.cbr")));
   ASSERT_EQ(readLog(*m, text, place, report), LoopEnd::kLogRead);
@@ -89,6 +90,7 @@ TEST_P(FiguresOnce, TheDocumentOfAModelReadWithoutTheReportIsTheRunsDocument) {
                  contestRow(m->header).minBreak);
   workOutScore(m->score);
   finishChecks(m->checks);
+  workOutOperatingStyle(m->style);
   const RunEnd end{status, [](const Problem&) { return std::string(); }};
   EXPECT_EQ(documentText(runDocument(*m, end)), *expected);
 }

@@ -13,6 +13,8 @@ browser: a table of golden cases and the bundled example is loaded in headless C
          same charts, Chromium must report nothing about the page (no console message, no
          error or warning, no Content-Security-Policy violation), and screenshots of windows
          1280 and 390 pixels wide, light and dark, must show a page no wider than the window.
+         At 320, 390, 768, 1280 and 1920 pixels each chart shows one drawing, whole, whose
+         texts lie within it and are drawn at 10 pixels or more.
          Control pages show that a console message and a violation (an inline script, an
          image from elsewhere) are seen, and that the example page under the policy
          default-src 'none'; style-src 'unsafe-inline'; img-src data: gives none. Chromium is
@@ -246,9 +248,8 @@ def expected_charts(doc):
     if rows:
         charts["hourly"] = sorted(t for r in rows if r["hour"] for t in stack(r, r["hour"]))
     operating = doc.get("operating") or {}
-    segments = band_segments(timeline, operating.get("minBreak") or 0)
-    if segments:
-        charts["bandmap"] = sorted(tuple(map(str, s)) for s in segments)
+    if band_segments(timeline, operating.get("minBreak") or 0):
+        charts["bandmap"] = None  # checked on its own below
     if operating.get("firstQso") and operating.get("lastQso"):
         charts["operating"] = None  # checked on its own below
     charts["cumulative"] = None
@@ -293,21 +294,54 @@ def step_line_problems(name, svg, per_minute, first):
     return problems
 
 
-def band_map_problems(svg, segments):
-    """The band map: a path per band, a rectangle for each run, the runs' figures in data-runs
-    ("start:minutes:qsos" each) and a title that sums the band."""
-    problems, got = [], []
-    for lane in svg.find_all("path", "seg"):
-        runs = lane.attrs.get("data-runs", "").split()
-        got += [(lane.attrs.get("data-band", ""), *r.split(":")) for r in runs]
-        if lane.attrs.get("d", "").count("M") != len(runs):
-            problems.append(f"bandmap: {lane.attrs.get('data-band')} m draws "
-                            f"{lane.attrs.get('d', '').count('M')} runs, data-runs holds {len(runs)}")
-        if not [c for c in lane.children if c.tag == "title"]:
-            problems.append(f"bandmap: the {lane.attrs.get('data-band')} m lane has no title")
-    if sorted(got) != segments:
-        problems.append(f"bandmap: {len(got)} runs {sorted(got)[:4]}..., the document has "
-                        f"{len(segments)} {segments[:4]}...")
+def band_map_problems(svg, doc):
+    """The band map: a path of tall bars per band for its runs (a stroke each), each run of the document's run
+    list with its first and last minute of the timeline, QSOs and frequency in data-runs; a path
+    of marks per band for its S&P QSOs and for those whose frequency tells nothing, with the
+    band's QSOs of the class as the document has them; a title for each; and the marks of a
+    class add up to the document's QSOs of the class on a band, where the timeline holds every
+    QSO."""
+    problems, r = [], doc["runs"]
+    first = minute_of(doc["timeline"]["first"])
+    got = []
+    for path in svg.find_all("path", "run"):
+        runs = [x.split(":") for x in path.attrs.get("data-runs", "").split()]
+        got += [(path.attrs.get("data-band"), int(a), int(b), q, f) for a, b, q, f in runs]
+        if path.attrs.get("d", "").count("M") != len(runs):
+            problems.append(f"bandmap: the runs of {path.attrs.get('data-band')} draw "
+                            f"{path.attrs.get('d', '').count('M')} bars of {len(runs)}")
+        if path.attrs.get("data-qsos") != str(sum(int(x[2]) for x in runs)):
+            problems.append(f"bandmap: the runs of {path.attrs.get('data-band')} add up to "
+                            f"{path.attrs.get('data-qsos')} QSOs")
+    want = [] if r["cannotTell"] or first is None else [
+        (x["band"], minute_of(x["start"]) - first, minute_of(x["end"]) - first, str(x["qsos"]),
+         f"{x['frequency']:.1f}") for x in r["list"]]
+    if sorted(got) != sorted(want):
+        problems.append(f"bandmap: {len(got)} runs {sorted(got)[:3]}..., the document has "
+                        f"{len(want)} {sorted(want)[:3]}...")
+    bands = {b["band"]: b for b in r["bands"]}
+    whole = sum(doc["timeline"]["qsos"]) == doc["totals"]["net"]
+    for cls, key in (("sp", "searchPounce"), ("unk", "unknown")):
+        marked = 0
+        for path in svg.find_all("path", cls):
+            band = path.attrs.get("data-band")
+            marks = [m.split(":") for m in path.attrs.get("data-marks", "").split()]
+            marked += sum(int(m[2]) for m in marks)
+            if path.attrs.get("d", "").count("M") != len(marks):
+                problems.append(f"bandmap: the {key} path of {band} draws "
+                                f"{path.attrs.get('d', '').count('M')} marks of {len(marks)}")
+            if band not in bands or path.attrs.get("data-qsos") != str(bands[band][key]["qsos"]):
+                problems.append(f"bandmap: {band} has {path.attrs.get('data-qsos')} {key} QSOs, "
+                                f"the document {bands.get(band, {}).get(key)}")
+        # The QSOs of no band have no lane.
+        lanes = r["total"][key]["qsos"] - (bands[None][key]["qsos"] if None in bands else 0)
+        if whole and marked != lanes:
+            problems.append(f"bandmap: {marked} {key} QSOs marked, the document has {lanes} on "
+                            "the bands")
+    for path in svg.find_all("path"):
+        if set(path.classes()) & {"run", "sp", "unk"} and not [
+                c for c in path.children if c.tag == "title"]:
+            problems.append(f"bandmap: a {path.attrs.get('class')} path has no title")
     return problems
 
 
@@ -345,19 +379,25 @@ def main_figure(name, doc):
         top = sorted(doc["countries"]["rows"], key=lambda r: -r["total"])[0]
         return ("*" if top["marked"] else "") + top["prefix"]
     if name == "bandmap":
-        return str(len(band_segments(timeline, doc["operating"]["minBreak"] or 0))) + " runs"
+        r = doc["runs"]
+        return "cannot be told" if r["cannotTell"] else f"{r['runsFound']} run"
     return ""
 
 
+LAYOUTS = ["phone", "tablet", "wide"]
+
+
 def chart_problems(root, doc):
+    """Each chart the document calls for, drawn for each layout, and each drawing held to the
+    document."""
     problems = []
-    svgs = {}
+    drawings = {}
     for svg in root.find_all("svg"):
         kind = svg.attrs.get("data-chart")
         if not kind:
             problems.append("an svg without data-chart")
             continue
-        svgs[kind] = svg
+        drawings.setdefault(kind, []).append(svg)
         label = svg.attrs.get("aria-label", "")
         titles = [c for c in svg.children if c.tag == "title"]
         if svg.attrs.get("role") != "img" or not label or not titles:
@@ -367,14 +407,30 @@ def chart_problems(root, doc):
         if not svg.find_all("text"):
             problems.append(f"{kind}: no labels")
     expected = expected_charts(doc)
-    if sorted(svgs) != sorted(expected):
-        problems.append(f"charts {sorted(svgs)}, expected {sorted(expected)}")
+    if sorted(drawings) != sorted(expected):
+        problems.append(f"charts {sorted(drawings)}, expected {sorted(expected)}")
+    for kind, svgs in drawings.items():
+        layouts = [svg.attrs.get("data-layout") for svg in svgs]
+        if layouts != LAYOUTS:
+            problems.append(f"{kind}: drawn for {layouts}, not {LAYOUTS}")
+        if len({svg.attrs.get("aria-label") for svg in svgs}) != 1:
+            problems.append(f"{kind}: the drawings' text alternatives differ")
+    for layout, svgs in zip(LAYOUTS, zip(*(drawings.get(name, [None] * len(LAYOUTS))
+                                           for name in expected))):
+        problems += [f"{layout}: {p}" for p in drawing_problems(
+            {k: v for k, v in zip(expected, svgs) if v is not None}, expected, doc)]
+    return problems
+
+
+def drawing_problems(svgs, expected, doc):
+    """One layout's drawings of the charts against the document."""
+    problems = []
     for name, bars in expected.items():
         svg = svgs.get(name)
         if svg is None:
             continue
         if name == "bandmap":
-            problems += band_map_problems(svg, bars)
+            problems += band_map_problems(svg, doc)
         if name in BAR_KEYS:
             cls, keys = BAR_KEYS[name]
             got = bar_tuples(svg, cls, keys)
@@ -472,7 +528,13 @@ def table_problems(root, doc):
                 wanted.append(table)
     if (doc.get("run") or {}).get("leftOut"):
         wanted.append("left-out")
+    runs = doc.get("runs")
+    if runs:
+        wanted.append("runs")
+        wanted += sorted({f"runs-{r['band']}" for r in runs["list"]})
     problems += [f"no table {t}" for t in wanted if t not in ids]
+    if runs:
+        problems += run_table_problems(root, runs)
     # The hourly table: a row per hour with the document's figures.
     if doc.get("rates"):
         table = [t for t in root.find_all("table") if t.attrs.get("id") == "rates"][0]
@@ -484,6 +546,48 @@ def table_problems(root, doc):
                 for r in doc["rates"]["rows"]]
         if [c[2:4 + len(bands)] for c in cells] != want:
             problems.append("the rate table's figures are not the document's")
+    return problems
+
+
+def band_label(band):
+    """A band as the tables name it: 20 m, 144 MHz, 1.2 GHz, light, no band."""
+    if band is None:
+        return "no band"
+    if band in BANDS:
+        return band + " m"
+    if band.endswith("G"):
+        return band[:-1] + " GHz"
+    return "light" if band == "LIGHT" else band + " MHz"
+
+
+def run_table_problems(root, runs):
+    """The run or S&P table: a row per band of the document with its QSOs, minutes and rate of
+    run and of S&P and its QSOs not known, the totals under them; and a table per band of its
+    runs, each with its start, end, frequency and QSOs."""
+    tables = {t.attrs.get("id"): t for t in root.find_all("table")}
+    cells = lambda tr: [c.text() for c in tr.children if c.tag in ("td", "th")]
+    figures = lambda x: [str(x["run"]["qsos"]), str(x["run"]["minutes"]), f"{x['run']['rate']:.1f}",
+                         str(x["searchPounce"]["qsos"]), str(x["searchPounce"]["minutes"]),
+                         f"{x['searchPounce']['rate']:.1f}", str(x["unknown"]["qsos"])]
+    problems = []
+    if "runs" not in tables:
+        return []  # reported as a missing table
+    rows = [cells(tr) for tr in tables["runs"].find_all("tbody")[0].find_all("tr")]
+    want = [[band_label(b["band"])] + figures(b) for b in runs["bands"]]
+    if rows != want:
+        problems.append(f"the run table's rows {rows[:2]}..., the document's {want[:2]}...")
+    total = [cells(tr) for tr in tables["runs"].find_all("tfoot")[0].find_all("tr")]
+    if total != [["Total"] + figures(runs["total"])]:
+        problems.append(f"the run table's totals {total}, the document's {runs['total']}")
+    for band in {r["band"] for r in runs["list"]} & {t[5:] for t in tables if t.startswith("runs-")}:
+        rows = [cells(tr) for tr in tables[f"runs-{band}"].find_all("tbody")[0].find_all("tr")]
+        # The end as its clock time alone where the run ends on the day it began.
+        got = [(r[0], r[1] if len(r[1]) != 5 else r[0][:11] + r[1], r[2], r[-1]) for r in rows]
+        when = lambda t: (t or "").replace("T", " ")[:16]
+        want = [(when(x["start"]), when(x["end"]),
+                 f"{x['frequency']:.1f}", str(x["qsos"])) for x in runs["list"] if x["band"] == band]
+        if got != want:
+            problems.append(f"the runs of {band}: {got[:2]}..., the document's {want[:2]}...")
     return problems
 
 
@@ -830,11 +934,49 @@ def ink(png):
 # The screenshots: a wide and a narrow window in the light scheme, a narrow one in the dark.
 VIEWS = [(1280, 1200, False), (390, 1600, False), (390, 700, True)]
 
+# The widths at which every chart must fit: a small phone, a phone, a tablet, two screens.
+WIDTHS = [320, 390, 768, 1280, 1920]
+
+# What does not fit in the window as it is, chart by chart: one drawing of each chart shown,
+# whole within the page's width and its figure, each of its texts within its box and drawn at
+# 10 px or more (its font size in the drawing's units times the drawing's scale). A list of
+# lines, empty when everything fits.
+FIT_CHECK = """(function () {
+  var out = [], page = document.documentElement.clientWidth;
+  var charts = document.querySelectorAll('figure.chart');
+  for (var i = 0; i < charts.length; i++) {
+    var fig = charts[i], shown = [];
+    var svgs = fig.querySelectorAll('svg');
+    for (var k = 0; k < svgs.length; k++)
+      if (svgs[k].getBoundingClientRect().width > 0) shown.push(svgs[k]);
+    if (shown.length !== 1) { out.push(fig.id + ': ' + shown.length + ' drawings shown'); continue; }
+    var svg = shown[0], box = svg.getBoundingClientRect(), within = fig.getBoundingClientRect();
+    var name = fig.id + ' (' + svg.getAttribute('data-layout') + ')';
+    if (box.left < -0.5 || box.right > page + 0.5 || box.left < within.left - 0.5 ||
+        box.right > within.right + 0.5)
+      out.push(name + ': drawn from ' + box.left.toFixed(1) + ' to ' + box.right.toFixed(1) +
+               ' px in a page of ' + page + ' px');
+    var scale = box.width / svg.viewBox.baseVal.width;
+    var texts = svg.querySelectorAll('text');
+    for (var t = 0; t < texts.length; t++) {
+      var r = texts[t].getBoundingClientRect(), what = JSON.stringify(texts[t].textContent);
+      if (r.left < box.left - 0.5 || r.right > box.right + 0.5 || r.top < box.top - 0.5 ||
+          r.bottom > box.bottom + 0.5)
+        out.push(name + ': ' + what + ' lies outside the chart, at ' + r.left.toFixed(1) + ' to ' +
+                 r.right.toFixed(1) + ' of ' + box.left.toFixed(1) + ' to ' + box.right.toFixed(1));
+      var px = parseFloat(getComputedStyle(texts[t]).fontSize) * scale;
+      if (px < 9.95) out.push(name + ': ' + what + ' is drawn at ' + px.toFixed(2) + ' px');
+    }
+  }
+  return out;
+})()"""
+
 
 def look_at(tmp, page):
-    """Loads the page in one browser: its DOM, the lines of what Chromium reported about it, and
-    for each view its (width, height, dark), its (scrollWidth, clientWidth) and its PNG."""
-    shots = []
+    """Loads the page in one browser: its DOM, the lines of what Chromium reported about it,
+    for each view its (width, height, dark), its (scrollWidth, clientWidth) and its PNG, and
+    what does not fit at each of WIDTHS."""
+    shots, fits = [], []
     with Browser(tmp) as b:
         b.view(*VIEWS[0])
         b.load(pathlib.Path(page).as_uri())
@@ -844,18 +986,27 @@ def look_at(tmp, page):
             widths = b.evaluate("[document.documentElement.scrollWidth, "
                                 "document.documentElement.clientWidth]")
             shots.append((view, widths, b.screenshot()))
+        for width in WIDTHS:
+            b.view(width, 900)
+            scroll, client = b.evaluate("[document.documentElement.scrollWidth, "
+                                        "document.documentElement.clientWidth]")
+            if scroll > client:
+                fits.append(f"at {width} px the page is {scroll} px wide")
+            fits += [f"at {width} px {line}" for line in b.evaluate(FIT_CHECK)]
         reported = b.reported()
         log = b.close()
-    return text, reported + [f"in its log: {line}" for line in logged_problems(log, page)], shots
+    return (text, reported + [f"in its log: {line}" for line in logged_problems(log, page)],
+            shots, fits)
 
 
 def browser_problems(tmp, name, page, doc):
     try:
-        text, reported, shots = look_at(tmp, page)
+        text, reported, shots, fits = look_at(tmp, page)
     except BrowserError as e:
         return [str(e)]
     problems = page_problems(text, doc, name)
     problems += [f"Chromium reported: {line}" for line in reported]
+    problems += fits
     for (width, height, dark), (scroll, client), png in shots:
         label = f"the {width} px{' dark' if dark else ''} screenshot"
         size, background, share = ink(png)
@@ -900,7 +1051,7 @@ def control_problems(tmp, example):
         with open(page, "w", encoding="utf-8") as f:
             f.write(text)
         try:
-            _, reported, _ = look_at(tmp, page)
+            _, reported, _, _ = look_at(tmp, page)
         except BrowserError as e:
             problems.append(f"{what}: {e}")
             continue
@@ -940,7 +1091,8 @@ def check_browser(qvn, cases, examples, tmp):
             print(f"FAIL the check itself: {p}")
         failed += bool(controls.result())
     print(f"html in Chromium: {len(jobs)} pages loaded, one browser each, read and shot at "
-          "1280 and 390 px, light and dark; 4 control pages")
+          "1280 and 390 px, light and dark, every chart fitted at "
+          f"{', '.join(map(str, WIDTHS))} px; 4 control pages")
     print(f"{len(jobs) + 1 - failed} passed, {failed} failed")
     return 1 if failed else 0
 

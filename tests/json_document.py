@@ -39,7 +39,7 @@ DOC = "qvn-document.json"
 BANDS = ["160", "80", "40", "20", "15", "10"]
 FIGURES = ["totals", "rates", "splitRates", "bestRates", "minuteHistogram", "bandChanges",
            "continents", "callLengths", "countries", "multipliers", "exchanges", "sweepstakes",
-           "callAreas", "bandSummaries", "operating", "timeline"]
+           "callAreas", "bandSummaries", "operating", "runs", "timeline"]
 CONTINENTS = {"North America": "NA", "South America": "SA", "Europe": "EU", "Asia": "AS",
               "Africa": "AF", "Oceania": "OC", "???": "??"}
 
@@ -199,7 +199,7 @@ def read_report(data):
 
 
 def read_figures(r):
-    f = {name: None for name in FIGURES if name not in ("operating", "timeline")}
+    f = {name: None for name in FIGURES if name not in ("operating", "runs", "timeline")}
     f["leftOut"] = []
     split = []
     while r.peek().startswith(b"**  "):
@@ -558,6 +558,61 @@ def check_time_figures(doc, contest_break):
                 equal(minute_of(w["start"]) - minute_of(t["first"]), at, f"bestRates {length}: start on the timeline")
 
 
+HF_RANGES = {"160": (1800, 2000), "80": (3500, 4000), "40": (7000, 7300), "20": (14000, 14350),
+             "15": (21000, 21450), "10": (28000, 29700)}
+CLASSES = ("run", "searchPounce", "unknown")
+
+
+def check_runs(doc):
+    """Run or S&P: the classes add up to the net QSOs, band by band as the rate table counts
+    them, each rate is its QSOs per hour of its minutes, the run list sums to the run QSOs, and
+    the minutes of a one-radio log are its on time with gaps of 30 minutes or more left out."""
+    r = doc["runs"]
+    net = doc["totals"]["net"]
+    total = r["total"]
+    equal(total["qsos"], net, "runs: total QSOs against the net QSOs")
+    equal(sum(total[c]["qsos"] for c in CLASSES), net, "runs: the classes of the total")
+    for c in CLASSES:
+        for name, figures in [("total", total[c])] + [(b["band"], b[c]) for b in r["bands"]]:
+            q, m = figures["qsos"], figures["minutes"]
+            equal(figures["rate"], round(60 * q / m, 1) if m else 0, f"runs: the {c} rate of {name}")
+        for k in ("qsos", "minutes"):
+            equal(sum(b[c][k] for b in r["bands"]), total[c][k], f"runs: the bands' {c} {k}")
+    counted = {b: n for b, n in doc["rates"]["totals"]["bands"].items() if n > 0}
+    by_band = {b["band"]: sum(b[c]["qsos"] for c in CLASSES) for b in r["bands"]}
+    expect(all(n > 0 for n in by_band.values()), "runs: a band without QSOs")
+    equal({b: n for b, n in by_band.items() if b is not None}, counted, "runs: the QSOs per band")
+    equal(by_band.get(None, 0), net - sum(counted.values()), "runs: the QSOs of no band")
+    if r["cannotTell"]:
+        expect(net > 0 and total["unknown"]["qsos"] == net, "runs: cannotTell, but QSOs are told")
+    listed = min(r["runsFound"], 2048)
+    equal(len(r["list"]), listed, "runs: the list's length")
+    run_qsos = {}
+    for run in r["list"]:
+        expect(run["qsos"] >= 3, f"runs: a run of {run['qsos']} QSOs")
+        expect(run["band"] is not None, "runs: a run of no band")
+        if run["start"] is not None:
+            expect(minute_of(run["start"]) <= minute_of(run["end"]), f"runs: {run} ends before it starts")
+        if run["band"] in HF_RANGES:
+            low, high = HF_RANGES[run["band"]]
+            expect(low <= run["frequency"] <= high, f"runs: {run} lies outside its band")
+        expect((run["radio"] is None) == (not r["radios"]) and
+               (run["radio"] is None or run["radio"] in r["radios"]), f"runs: {run}'s radio")
+        run_qsos[run["band"]] = run_qsos.get(run["band"], 0) + run["qsos"]
+    for b in r["bands"]:
+        got = run_qsos.get(b["band"], 0)
+        if listed == r["runsFound"]:
+            equal(got, b["run"]["qsos"], f"runs: the run list's QSOs on {b['band']}")
+        else:
+            expect(got <= b["run"]["qsos"], f"runs: the run list's QSOs on {b['band']}")
+    t = doc["timeline"]
+    if len(r["radios"]) <= 1 and sum(t["qsos"]) == net:
+        at = [i for i, q in enumerate(t["qsos"]) if q > 0]
+        on = sum(b - a for a, b in zip(at, at[1:]) if b - a < 30)
+        equal(sum(total[c]["minutes"] for c in CLASSES), on,
+              "runs: the minutes of one radio against its on time without gaps of 30 minutes")
+
+
 def check_document(doc, report, console, status, log_name, log_bytes, contest_break):
     run = doc["run"]
     equal(run["status"], status, "run.status")
@@ -595,6 +650,7 @@ def check_document(doc, report, console, status, log_name, log_bytes, contest_br
     expect(run["complete"], "the report of a stopped run has figures")
     check_figures(doc, figures)
     check_time_figures(doc, contest_break)
+    check_runs(doc)
 
 
 # ---- the runs

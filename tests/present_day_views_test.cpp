@@ -195,10 +195,10 @@ TEST(PageBandsAbove10m, NamedInTheTablesAndTheLegendNeverOthers) {
             std::string::npos);
   // The hourly chart's legend names them, each in a colour of its own; no "others".
   EXPECT_NE(page.find("class=\"key v0\""), std::string::npos);
-  EXPECT_NE(page.find(">50 MHz</text>"), std::string::npos);
-  EXPECT_NE(page.find(">144 MHz</text>"), std::string::npos);
+  EXPECT_NE(page.find("<span class=\"sw v0\"></span>50 MHz</li>"), std::string::npos);
+  EXPECT_NE(page.find("<span class=\"sw v1\"></span>144 MHz</li>"), std::string::npos);
   EXPECT_NE(page.find("class=\"bar v1\""), std::string::npos);
-  EXPECT_EQ(page.find(">others</text>"), std::string::npos);
+  EXPECT_EQ(page.find(">others</li>"), std::string::npos);
   EXPECT_NE(page.find(".v0{fill:var(--v0)}"), std::string::npos);
   // Without --modern the page is as it was: no colours of its own for bands it does not read.
   LogRun old(log, {"--html", "page.html"});

@@ -4,6 +4,8 @@
 #include "export/document.h"
 
 #include <charconv>
+#include <climits>
+#include <cstring>
 #include <string>
 
 #include "accounting/dupesheet.h"
@@ -442,6 +444,128 @@ Json operating(const RunModel& s) {
   return o;
 }
 
+// ---- run or search-and-pounce
+
+// The QSOs and minutes of one class, and its rate (QSOs per hour, to one decimal).
+Json classFigures(const ClassFigures& f) {
+  return object({{"qsos", f.qsos}, {"minutes", f.minutes}, {"rate", shown(qsosPerHour(f))}});
+}
+
+// The three classes of a band or of the log, after a member of what they are of.
+Json classesOf(Member&& first, const ClassFigures (&c)[kQsoClasses]) {
+  return object({std::move(first),
+                 {"run", classFigures(c[static_cast<int>(QsoClass::kRun)])},
+                 {"searchPounce", classFigures(c[static_cast<int>(QsoClass::kSearchPounce)])},
+                 {"unknown", classFigures(c[static_cast<int>(QsoClass::kUnknown)])}});
+}
+
+Json bandOfCode(int band) { return band == 0 ? Json(nullptr) : Json(splitBandName(band)); }
+
+// Run or S&P: per band (those with a QSO, in band order, the QSOs of no band last) and in
+// total, and the runs found; null on a run not asked of (no output of its reads it).
+Json runs(const RunModel& s) {
+  const StyleState* st = s.style.figures();
+  if (st == nullptr) return nullptr;
+  const RunSplit& split = st->split;
+  const SplitTotals& t = split.totals();
+  Json bands = Json::array();
+  for (int k = 1; k <= kSplitBands; ++k) {
+    const int band = k % kSplitBands;  // band 0, no band, last
+    const ClassFigures(&c)[kQsoClasses] = t.byBand[band];
+    if (c[0].qsos + c[1].qsos + c[2].qsos == 0) continue;
+    bands.push_back(classesOf({"band", bandOfCode(band)}, c));
+  }
+  Json radios = arrayWithRoom(static_cast<std::size_t>(st->radios));
+  for (int r = 0; r < st->radios; ++r) radios.push_back(text(st->radioNames[r].view()));
+  // Its last member, the run list, documentText writes straight from the model.
+  return object(
+      {{"cannotTell", split.cannotSplit()},
+       {"tenths", split.writesTenths()},
+       {"radios", std::move(radios)},
+       {"total",
+        classesOf({"qsos", t.overall[0].qsos + t.overall[1].qsos + t.overall[2].qsos}, t.overall)},
+       {"bands", std::move(bands)},
+       {"runsFound", split.runsFound()}});
+}
+
+// Appends the run list, the member "list" of runs, as the library would write it: a long log
+// finds thousands of runs, which the library builds and writes at many times the cost. Each
+// run's text is put together in a buffer, its times as Clock::at writes them, the date's text
+// made once for each day (the runs go forward in time).
+void appendRunList(std::string& text, const RunModel& s, const Clock& clock) {
+  const StyleState& st = *s.style.figures();
+  std::string radios[kSplitRadios];  // each radio's name as a JSON text
+  for (int r = 0; r < st.radios; ++r) radios[r] = Json(validUtf8(st.radioNames[r].view())).dump();
+  long dateDay = LONG_MIN;  // the day of `date`, none yet
+  std::string date;         // "\"2024-11-23T"
+  char run[192];            // one run's text: at most about 150 bytes, the radio's name past it
+  char* at = run;
+  const auto put = [&](std::string_view part) {
+    std::memcpy(at, part.data(), part.size());
+    at += part.size();
+  };
+  const auto number = [&](long long n) { at = std::to_chars(at, run + sizeof run, n).ptr; };
+  const auto time = [&](long minute) {
+    if (!clock.day || minute < 0) {
+      put(clock.at(minute).dump());
+      return;
+    }
+    const long day = *clock.day + minute / 1440, inDay = minute % 1440;
+    if (day != dateDay) {
+      dateDay = day;
+      date = "\"" + utcTime(day, 0).substr(0, 11);
+    }
+    put(date);
+    const char hhmm[7] = {static_cast<char>('0' + inDay / 600),
+                          static_cast<char>('0' + inDay / 60 % 10),
+                          ':',
+                          static_cast<char>('0' + inDay % 60 / 10),
+                          static_cast<char>('0' + inDay % 10),
+                          'Z',
+                          '"'};
+    put({hhmm, sizeof hhmm});
+  };
+  text += ",\"list\":[";
+  text.reserve(text.size() + st.split.runs().size() * 130);
+  bool first = true;
+  for (const SplitRun& r : st.split.runs()) {
+    at = run;
+    put(first ? "{\"start\":" : ",{\"start\":");
+    first = false;
+    time(r.startMinute);
+    put(",\"end\":");
+    time(r.endMinute);
+    put(",\"band\":");
+    if (r.band == 0) {
+      put("null");
+    } else {
+      put("\"");
+      put(splitBandName(r.band));  // digits and letters: nothing to escape
+      put("\"");
+    }
+    put(",\"frequency\":");
+    number(r.freqTenths / 10);
+    if (r.freqTenths % 10 != 0) {
+      put(".");
+      *at++ = static_cast<char>('0' + r.freqTenths % 10);
+    }
+    put(",\"mode\":");
+    put(r.mode == SplitMode::kCw        ? "\"CW\""
+        : r.mode == SplitMode::kPhone   ? "\"phone\""
+        : r.mode == SplitMode::kDigital ? "\"digital\""
+                                        : "null");
+    put(",\"radio\":");
+    text.append(run, static_cast<std::size_t>(at - run));
+    text += st.radios > 0 ? std::string_view(radios[r.radio]) : std::string_view("null");
+    at = run;
+    put(",\"qsos\":");
+    number(r.qsos);
+    put("}");
+    text.append(run, static_cast<std::size_t>(at - run));
+  }
+  text.push_back(']');
+}
+
 // Appends the compact JSON text of array k of the timeline, as the library writes it.
 void appendTimelineArray(std::string& text, const MinuteTimeline& t, int k) {
   text.push_back('[');
@@ -501,6 +625,7 @@ Json buildDocument(const RunModel& s, const DocumentRun& about) {
   figure("operating", complete ? operating(s) : Json());
   figure("score", complete ? scoreDocument(s.score, s.sheet, s.figures.firstday) : Json());
   figure("checks", complete ? checksDocument(s.checks) : Json());
+  figure("runs", complete ? runs(s) : Json());
   return d;
 }
 
@@ -527,6 +652,14 @@ void writeMembers(Sink& out, const Document& d, const Json& object, bool isRun) 
       out.text("{");
       writeMembers(out, d, value, true);
       out.text("}");
+    } else if (key == "runs" && !isRun && &object == &d.body && value.is_object() &&
+               d.model.style.figures() != nullptr) {
+      // Its last member, the run list, is written straight from the model: appendRunList.
+      std::string runs = dumped(value);
+      runs.pop_back();
+      appendRunList(runs, d.model, Clock{d.model.figures.firstday});
+      runs.push_back('}');
+      out.text(runs);
     } else if (isRun && key == "leftOut" && d.about) {
       out.text("[");
       bool firstLine = true;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "export/minute_timeline.h"
 #include "export/html_score.h"
+#include "export/minute_timeline.h"
 #include "export/svg.h"
 
 namespace qvn::html {
@@ -124,7 +124,8 @@ std::string bandLabel(std::string_view band) {
 
 // The minute timeline: its first minute and its cells.
 struct Timeline {
-  long first = 0;  // minutes since 1970 of the timeline's first minute
+  long first = 0;       // minutes since 1970 of the timeline's first minute
+  int firstMinute = 0;  // its index among the run's minutes (Figures::firstminute)
   const MinuteTimeline* cells = nullptr;
   bool multipliers = false;  // whether the run counts its new multipliers per minute
   Lanes lanes;
@@ -142,6 +143,7 @@ std::optional<Timeline> timelineOf(const Figures& f, const MinuteTimeline& cells
   if (!first || cells.minutes() <= 0) return std::nullopt;
   Timeline tl;
   tl.first = *first;
+  tl.firstMinute = f.firstminute;
   tl.cells = &cells;
   tl.multipliers = f.multipliersummary;
   // The bands above the six that the timeline holds, lowest first, each a lane of its own.
@@ -190,12 +192,18 @@ std::optional<TimeAxis> timeAxisOf(const RunModel& m) {
   return a;
 }
 
+// The height of a chart's plot in a layout: the wide one's, less on the narrower screens, where
+// a chart as tall would take the whole screen.
+double plotHeight(const Layout& l, double wide) {
+  return l.width < kTabletFrom ? wide * 0.72 : l.width < kWideFrom ? wide * 0.84 : wide;
+}
+
 // The minutes of a running total's step: the least of the hour's divisors that gives no more
 // steps than the plot is pixels wide, so that a step per minute is kept where it shows and the
 // steps keep to the clock where they are longer.
 long stepMinutes(const TimeAxis& a) {
   for (const long k : {1L, 2L, 3L, 4L, 5L, 6L, 10L, 12L, 15L, 20L, 30L}) {
-    if ((a.end - a.start) / k <= static_cast<long>(kRight - kLeft)) return k;
+    if ((a.end - a.start) / k <= static_cast<long>(a.right - a.left)) return k;
   }
   return 60;
 }
@@ -247,7 +255,7 @@ void stepLine(Page& p, const char* cls, const TimeAxis& a, const Scale& s, const
 
 // ---- 1. QSOs per hour, stacked by band
 
-void hourlyChart(Page& p, const RunModel& m, const TimeAxis& a) {
+void hourlyChart(Page& p, const RunModel& m, const TimeAxis& axis) {
   const Figures& f = m.figures;
   const HourTotals& hours = m.hours;
   if (f.hourstart > f.hourend) return;
@@ -282,7 +290,7 @@ void hourlyChart(Page& p, const RunModel& m, const TimeAxis& a) {
   qsos(alt, sum);
   alt.raw(" in the ").num(f.hourend - f.hourstart + 1);
   alt.raw(" hours from ");
-  utc(alt, a.start);
+  utc(alt, axis.start);
   if (bestHour != LONG_MIN) {
     alt.raw("; the best clock hour, from ");
     utc(alt, bestHour);
@@ -306,52 +314,61 @@ void hourlyChart(Page& p, const RunModel& m, const TimeAxis& a) {
     qsos(alt, bestQsos);
   }
   alt.raw(".");
-
-  const double top = 44, bottom = 252;
-  openChart(p, "hourly", "QSOs per hour, by band", 312, alt);
-  bandLegend(p, kLeft, 16, others, vhfLegendNames(f));
-  Scale s(bottom, top, most);
-  valueAxis(p, s, "QSOs per hour");
-  timeAxis(p, a, bottom, bottom);
-  for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
-    const auto h = hourTime(m, slot);
-    if (!h) continue;
-    const std::string hour = utcText(*h);
-    const double x0 = a.x(*h) + 0.6, w = std::max(a.x(*h + 60) - a.x(*h) - 1.2, 0.6);
-    long long below = 0;
-    // Stacked from 160 m at the bottom up; what the hour's total holds beyond its bands goes
-    // on top as "other".
-    forEachBand(
-        hours.HourBandTotals[slot], hours.HourBandTotals[slot][kTotalColumn],
-        [&](std::string_view band, long long n) {
-          const double y1 = s.at(below), y0 = s.at(below + n);
-          below += n;
-          rectStart(p, bandMark(Mark::kBar, f, band), x0, y0, w, y1 - y0);
-          p.raw(" data-hour=\"").text(hour).raw("\" data-band=\"").text(band);
-          p.raw("\" data-count=\"").num(n).raw("\"><title>");
-          utc(p, *h);
-          p.raw(", ").text(bandLabel(band)).raw(": ");
-          qsos(p, n);
-          p.raw("</title></rect>");
-        },
-        bandsOf(slot));
-  }
+  const std::string text = alt.take();
+  Page best(64);
   if (bestQsos > 0) {
-    const double x0 = a.x(bestStart), x1 = std::max(a.x(bestStart + 60), x0 + 2);
-    rectStart(p, "best", x0, top - 4, x1 - x0, bottom - top + 4);
-    p.raw(" data-minutes=\"60\" data-qsos=\"").num(bestQsos).raw("\"/>");
-    Page t(64);
-    t.raw("best 60 min: ");
-    qsos(t, bestQsos);
-    t.raw(" from ");
-    appendClock(t, bestStart);
-    const bool right = (x0 + x1) / 2 > (kLeft + kRight) / 2;
-    label(p, right ? x1 : x0, top - 8, t.take(), right ? "end" : "start", "big");
+    best.raw("best 60 min: ");
+    qsos(best, bestQsos);
+    best.raw(" from ");
+    appendClock(best, bestStart);
   }
-  closeChart(p);
+  const std::string bestLabel = best.take();
+
+  openFigure(p, "hourly", "QSOs per hour, by band");
+  bandKeys(p, others, vhfLegendNames(f));
+  for (const Layout& l : kLayouts) {
+    const TimeAxis a = axisFor(axis, l);
+    const double top = 30, bottom = top + plotHeight(l, 208);
+    openDrawing(p, "hourly", l, bottom + timeAxisHeight(l, a), text);
+    Scale s(bottom, top, most);
+    fitValueAxis(p, l, s, "QSOs per hour");
+    fitTimeAxis(p, l, a, bottom, bottom);
+    for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
+      const auto h = hourTime(m, slot);
+      if (!h) continue;
+      const std::string hour = utcText(*h);
+      const double x0 = a.x(*h) + 0.6, w = std::max(a.x(*h + 60) - a.x(*h) - 1.2, 0.6);
+      long long below = 0;
+      // Stacked from 160 m at the bottom up; what the hour's total holds beyond its bands goes
+      // on top as "other".
+      forEachBand(
+          hours.HourBandTotals[slot], hours.HourBandTotals[slot][kTotalColumn],
+          [&](std::string_view band, long long n) {
+            const double y1 = s.at(below), y0 = s.at(below + n);
+            below += n;
+            rectStart(p, bandMark(Mark::kBar, f, band), x0, y0, w, y1 - y0);
+            p.raw(" data-hour=\"").text(hour).raw("\" data-band=\"").text(band);
+            p.raw("\" data-count=\"").num(n).raw("\"><title>");
+            utc(p, *h);
+            p.raw(", ").text(bandLabel(band)).raw(": ");
+            qsos(p, n);
+            p.raw("</title></rect>");
+          },
+          bandsOf(slot));
+    }
+    if (bestQsos > 0) {
+      const double x0 = a.x(bestStart), x1 = std::max(a.x(bestStart + 60), x0 + 2);
+      rectStart(p, "best", x0, top - 4, x1 - x0, bottom - top + 4);
+      p.raw(" data-minutes=\"60\" data-qsos=\"").num(bestQsos).raw("\"/>");
+      const bool right = (x0 + x1) / 2 > (a.left + a.right) / 2;
+      fitLabel(p, l, right ? x1 : x0, top - 8, bestLabel, right ? "end" : "start", "big");
+    }
+    closeDrawing(p);
+  }
+  closeFigure(p);
 }
 
-// ---- 4. the band map
+// ---- 4. the band map, each band's QSOs in a run or S&P
 
 struct Segment {
   int band;
@@ -359,7 +376,7 @@ struct Segment {
   long long qsos;
 };
 
-// The runs on one band: consecutive minutes with QSOs on the same band, broken by a QSO on
+// The stints on one band: consecutive minutes with QSOs on the same band, broken by a QSO on
 // another band or by a gap as long as the shortest off period.
 std::vector<Segment> bandSegments(const Timeline& t, long minBreak) {
   std::vector<Segment> segments;
@@ -381,98 +398,256 @@ std::vector<Segment> bandSegments(const Timeline& t, long minBreak) {
   return segments;
 }
 
-void bandMapChart(Page& p, const RunModel& m, const TimeAxis& a, const Timeline& t) {
-  const long minBreak = m.figures.minbreak;
+// A mark of S&P or unknown QSOs on a band: minutes of the class that follow each other on the
+// band with less than kMarkJoin minutes between them.
+constexpr long kMarkJoin = 5;
+
+// The HTML legend of the band map: the classes drawn and how each is drawn.
+void classKeys(Page& p, bool told, bool unknown) {
+  p.raw("<ul class=\"keys\">");
+  if (told) {
+    p.raw(
+        "<li><span class=\"sw run\"></span>run (tall bar: calling CQ on a frequency held)</li>"
+        "<li><span class=\"sw sp\"></span>search and pounce (low bar)</li>");
+  }
+  if (unknown)
+    p.raw("<li><span class=\"sw unk\"></span>not known (thin: band edge or no band)</li>");
+  p.raw("</ul>");
+}
+
+// The frequency in kHz as the log wrote it: 14025.0 or 14025.3.
+void appendFrequency(Page& p, std::int32_t tenths) { p.num(tenths / 10).raw(".").num(tenths % 10); }
+
+// What one lane draws of one class: its spans of timeline minutes [start, end), and the
+// attributes and title that every layout's drawing of them shares.
+struct LaneMarks {
+  std::vector<Segment> spans;
+  std::string attributes;  // data-band, data-qsos and data-runs or data-marks, with their quotes
+  std::string title;
+};
+
+// The runs of each lane: a tall bar from the first QSO's minute to the end of the last's, each
+// run's first and last minute of the timeline, QSOs and frequency in data-runs
+// ("first:last:qsos:kHz"), as the document's run list has them.
+std::vector<LaneMarks> runMarks(const Timeline& t, const StyleState& st,
+                                const std::vector<int>& laneOfBand) {
+  std::vector<LaneMarks> lanes(t.lanes.names.size());
+  std::vector<Page> runs;
+  std::vector<long long> counts(lanes.size()), qsoCounts(lanes.size());
+  for (std::size_t b = 0; b < lanes.size(); ++b) runs.emplace_back(256);
+  for (const SplitRun& r : st.split.runs()) {
+    const int b = laneOfBand[r.band];
+    const long first = r.startMinute - t.firstMinute, last = r.endMinute - t.firstMinute;
+    if (b < 0 || first < 0 || last < first) continue;
+    const auto k = static_cast<std::size_t>(b);
+    lanes[k].spans.push_back({b, first, last + 1, r.qsos});
+    runs[k].raw(counts[k] == 0 ? "" : " ").num(first).raw(":").num(last).raw(":").num(r.qsos);
+    runs[k].raw(":");
+    appendFrequency(runs[k], r.freqTenths);
+    counts[k] += 1;
+    qsoCounts[k] += r.qsos;
+  }
+  for (std::size_t k = 0; k < lanes.size(); ++k) {
+    if (counts[k] == 0) continue;
+    Page a(64), title(96);
+    a.raw(" data-band=\"").text(t.lanes.names[k]).raw("\" data-qsos=\"").num(qsoCounts[k]);
+    a.raw("\" data-runs=\"");
+    lanes[k].attributes = a.take() + runs[k].take() + "\"";
+    title.text(laneName(static_cast<int>(k), t.lanes.names[k])).raw(": ").num(counts[k]);
+    title.raw(counts[k] == 1 ? " run, " : " runs, ");
+    qsos(title, qsoCounts[k]);
+    lanes[k].title = title.take();
+  }
+  return lanes;
+}
+
+// The marks of a class on each lane, from the minute cells of the split (or, without a split,
+// every QSO as not known): minutes of the class on the lane with less than kMarkJoin minutes
+// between them, each mark's first minute of the timeline, minutes and QSOs in data-marks
+// ("start:minutes:qsos"), and the lane's QSOs of the class in data-qsos: the split's own figure.
+std::vector<LaneMarks> classMarks(const Timeline& t, const StyleState* st, QsoClass c,
+                                  const std::vector<int>& laneOfBand, const char* what) {
+  std::vector<LaneMarks> lanes(t.lanes.names.size());
+  const int k = static_cast<int>(c);
+  for (long i = 0; i < t.size(); ++i) {
+    long long q = 0;
+    int lane = -1;
+    if (st != nullptr) {
+      const StyleMinute& cell = st->minutes[t.firstMinute + i];
+      q = cell.qsos[k];
+      lane = laneOfBand[cell.band[k] < kSplitBands ? cell.band[k] : 0];
+    } else if (c == QsoClass::kUnknown) {
+      q = t.qsosAt(i);
+      lane = t.bandAt(i);
+    }
+    if (q <= 0 || lane < 0) continue;
+    std::vector<Segment>& marks = lanes[static_cast<std::size_t>(lane)].spans;
+    if (!marks.empty() && i - marks.back().end < kMarkJoin) {
+      marks.back().end = i + 1;
+      marks.back().qsos += q;
+    } else {
+      marks.push_back({lane, i, i + 1, q});
+    }
+  }
+  for (std::size_t b = 0; b < lanes.size(); ++b) {
+    LaneMarks& lane = lanes[b];
+    if (lane.spans.empty()) continue;
+    long long qsoCount = 0, minutes = 0;
+    for (const Segment& g : lane.spans) qsoCount += g.qsos;
+    if (st != nullptr) {
+      qsoCount = 0;
+      for (int code = 0; code < kSplitBands; ++code) {
+        if (laneOfBand[code] == static_cast<int>(b))
+          qsoCount += st->split.totals().byBand[code][k].qsos;
+      }
+    }
+    Page a(256), title(96);
+    a.raw(" data-band=\"").text(t.lanes.names[b]).raw("\" data-qsos=\"").num(qsoCount);
+    a.raw("\" data-marks=\"");
+    bool firstMark = true;
+    for (const Segment& g : lane.spans) {
+      a.raw(firstMark ? "" : " ").num(g.start).raw(":").num(g.end - g.start).raw(":").num(g.qsos);
+      firstMark = false;
+      minutes += g.end - g.start;
+    }
+    a.raw("\"");
+    lane.attributes = a.take();
+    title.text(laneName(static_cast<int>(b), t.lanes.names[b])).raw(": ");
+    qsos(title, qsoCount);
+    title.raw(" ").raw(what).raw(", marked over ");
+    appendDuration(title, minutes);
+    lane.title = title.take();
+  }
+  return lanes;
+}
+
+// A lane's marks of one class as one path of strokes along the line y of the lane, as thick as
+// the class's style sheet says (a tall bar for a run, a low one for S&P, a thin one else).
+void drawMarks(Page& p, const TimeAxis& a, const Timeline& t, const LaneMarks& lane,
+               const char* cls, double y) {
+  if (lane.spans.empty()) return;
+  p.raw("<path class=\"").raw(cls).raw("\"").raw(lane.attributes).raw(" d=\"");
+  for (const Segment& g : lane.spans) {
+    const double x0 = a.x(t.first + g.start), x1 = std::max(a.x(t.first + g.end), x0 + 1.4);
+    p.raw("M").coord(x0).raw(" ").coord(y).raw("H").coord(x1);
+  }
+  p.raw("\"><title>").raw(lane.title).raw("</title></path>");
+}
+
+void bandMapChart(Page& p, const RunModel& m, const TimeAxis& axis, const Timeline& t) {
+  const Figures& f = m.figures;
+  const long minBreak = f.minbreak;
   const std::vector<Segment> segments = bandSegments(t, minBreak);
   if (segments.empty()) return;
+  const StyleState* st = m.style.figures();
+  const bool told = st != nullptr && !st->split.cannotSplit();
   const int count = static_cast<int>(t.lanes.names.size());
   std::vector<long long> perBand(count, 0);
   for (const Segment& g : segments) perBand[g.band] += g.qsos;
-  int used = 0, most = 0;
-  for (int b = 0; b < count; ++b) {
-    used += perBand[b] > 0;
-    if (perBand[b] > perBand[most]) most = b;
-  }
-  long long changes = 0;
-  for (std::size_t k = 1; k < segments.size(); ++k)
-    changes += segments[k].band != segments[k - 1].band;
-  if (m.figures.bandchangeline) changes = m.hours.bandchanges;
+  // The lane of each band code of the split, -1 for none.
+  std::vector<int> laneOfBand(kSplitBands, -1);
+  for (int code = 1; code < kSplitBands && code < MinuteTimeline::kBandCodes; ++code)
+    laneOfBand[code] = t.laneOfCode[code];
+  const std::vector<LaneMarks> runs =
+      told ? runMarks(t, *st, laneOfBand) : std::vector<LaneMarks>(count);
+  const std::vector<LaneMarks> sp =
+      told ? classMarks(t, st, QsoClass::kSearchPounce, laneOfBand, "S&amp;P")
+           : std::vector<LaneMarks>(count);
+  const std::vector<LaneMarks> unknown =
+      classMarks(t, st, QsoClass::kUnknown, laneOfBand, "of no known frequency");
+  bool anyUnknown = false;
+  for (const LaneMarks& lane : unknown) anyUnknown |= !lane.spans.empty();
 
-  Page alt(512);
-  alt.raw("Band map: ").num(segments.size()).raw(" runs on ").num(used);
-  alt.raw(used == 1 ? " band" : " bands")
-      .raw(", ")
-      .num(changes)
-      .raw(" band changes; most QSOs on ");
-  alt.raw(laneName(most, t.lanes.names[most])).raw(" (").num(perBand[most]).raw(")");
-  for (int b = 0; b < count; ++b) {
-    if (perBand[b] == 0 || b == most) continue;
-    alt.raw(", ").raw(laneName(b, t.lanes.names[b])).raw(" ").num(perBand[b]);
+  Page alt(1024);
+  alt.raw("Band map, run or search and pounce (S&P), of ").num(segments.size());
+  alt.raw(" stints on the bands: ");
+  if (!told) {
+    alt.raw(
+        "run and S&P cannot be told, as the log's frequencies are band edges or band names "
+        "only; ");
+  } else {
+    const SplitTotals& totals = st->split.totals();
+    alt.num(st->split.runsFound()).raw(st->split.runsFound() == 1 ? " run of " : " runs of ");
+    qsos(alt, totals.overall[static_cast<int>(QsoClass::kRun)].qsos);
+    alt.raw(" and ");
+    qsos(alt, totals.overall[static_cast<int>(QsoClass::kSearchPounce)].qsos);
+    alt.raw(" S&P; ");
   }
-  alt.raw(".");
-
-  const double top = 14, lane = 22, bottom = top + lane * count;
-  openChart(p, "bandmap", "Band map: the band of each minute", bottom + 52, alt);
-  auto laneTop = [&](int b) { return top + lane * (count - 1 - b); };
-  for (int b = 0; b < count; ++b) {
-    rectStart(p, "lane", kLeft, laneTop(b) + 1, kRight - kLeft, lane - 2);
-    p.raw("/>");
-    rectStart(p, bandMark(Mark::kKey, m.figures, t.lanes.names[b]), kLeft - 16, laneTop(b) + 6, 10,
-              10);
-    p.raw("/>");
-    // Above 10 m the band's own token ("144", "1.2G"), short enough for the margin.
-    label(p, kLeft - 20, laneTop(b) + 15,
-          b < kBands ? laneName(b, t.lanes.names[b]) : t.lanes.names[b], "end", "small");
-  }
-  timeAxis(p, a, bottom + 4, top);
-  // The band changes: one thin line from a run to the next on another band, where no off
-  // period lies between them; drawn first, under the runs.
-  bool hops = false;
-  for (std::size_t k = 1; k < segments.size(); ++k) {
-    const Segment &from = segments[k - 1], &to = segments[k];
-    if (from.band == to.band || (minBreak > 0 && to.start - from.end >= minBreak)) continue;
-    p.raw(hops ? "M" : "<path class=\"hop\" d=\"M").coord(a.x(t.first + to.start)).raw(" ");
-    p.coord(laneTop(from.band) + lane / 2).raw("V").coord(laneTop(to.band) + lane / 2);
-    hops = true;
-  }
-  if (hops) p.raw("\"/>");
-  // Each band's runs as one path of rectangles. data-runs holds each run's first minute of the
-  // timeline, minutes and QSOs ("start:minutes:qsos"), in time order; the title sums the band.
+  bool firstLane = true;
   for (int b = 0; b < count; ++b) {
     if (perBand[b] == 0) continue;
-    const std::string& band = t.lanes.names[b];
-    long runs = 0, minutes = 0;
-    p.raw("<path class=\"").raw(bandMark(Mark::kSeg, m.figures, band)).raw("\" data-band=\"");
-    p.text(band);
-    p.raw("\" data-runs=\"");
-    for (const Segment& g : segments) {
-      if (g.band != b) continue;
-      p.raw(runs == 0 ? "" : " ").num(g.start).raw(":").num(g.end - g.start).raw(":").num(g.qsos);
-      ++runs;
-      minutes += g.end - g.start;
+    alt.raw(firstLane ? "" : "; ").raw(laneName(b, t.lanes.names[b])).raw(" ");
+    firstLane = false;
+    if (!told) {
+      qsos(alt, perBand[b]);
+      continue;
     }
-    Page laneY(16);
-    laneY.raw(" ").coord(laneTop(b) + 4).raw("H");
-    const std::string y = laneY.take();
-    p.raw("\" d=\"");
-    for (const Segment& g : segments) {
-      if (g.band != b) continue;
-      const double x0 = a.x(t.first + g.start), x1 = std::max(a.x(t.first + g.end), x0 + 1.4);
-      p.raw("M").coord(x0).raw(y).coord(x1).raw("v").coord(lane - 8).raw("H").coord(x0).raw("z");
+    long long run = 0, pounce = 0;
+    for (int code = 0; code < kSplitBands; ++code) {
+      if (laneOfBand[code] != b) continue;
+      run += st->split.totals().byBand[code][static_cast<int>(QsoClass::kRun)].qsos;
+      pounce += st->split.totals().byBand[code][static_cast<int>(QsoClass::kSearchPounce)].qsos;
     }
-    p.raw("\"><title>").text(laneName(b, band)).raw(": ").num(runs);
-    p.raw(runs == 1 ? " run, " : " runs, ");
-    qsos(p, perBand[b]);
-    p.raw(" in ");
-    appendDuration(p, minutes);
-    p.raw("</title></path>");
+    alt.num(run).raw(" run, ").num(pounce).raw(" S&P");
   }
-  closeChart(p);
+  alt.raw(".");
+  const std::string text = alt.take();
+
+  openFigure(p, "bandmap", "Band map: run or search and pounce on each band");
+  classKeys(p, told, anyUnknown);
+  if (!told && st != nullptr) {
+    p.raw(
+        "<p class=\"note\">Run and S&amp;P cannot be told: the log's frequencies are band "
+        "edges or band names only.</p>");
+  } else if (told && st->split.runsFound() > static_cast<std::int64_t>(st->split.runs().size())) {
+    p.raw("<p class=\"note\">The first ").num(static_cast<long long>(st->split.runs().size()));
+    p.raw(" runs of ").num(st->split.runsFound()).raw(" are drawn.</p>");
+  }
+  const double top = 14, lane = 22, bottom = top + lane * count;
+  for (const Layout& l : kLayouts) {
+    const TimeAxis a = axisFor(axis, l);
+    openDrawing(p, "bandmap", l, bottom + 4 + timeAxisHeight(l, a), text);
+    auto laneTop = [&](int b) { return top + lane * (count - 1 - b); };
+    const bool keys = l.left >= 56;  // room for the band's colour beside its name
+    for (int b = 0; b < count; ++b) {
+      rectStart(p, "lane", a.left, laneTop(b) + 1, a.right - a.left, lane - 2);
+      p.raw("/>");
+      if (keys) {
+        rectStart(p, bandMark(Mark::kKey, f, t.lanes.names[b]), a.left - 16, laneTop(b) + 6, 10,
+                  10);
+        p.raw("/>");
+      }
+      // Above 10 m the band's own token ("144", "1.2G"), short enough for the margin.
+      fitLabel(p, l, a.left - (keys ? 20 : 4), laneTop(b) + 15,
+               b < kBands ? laneName(b, t.lanes.names[b]) : t.lanes.names[b], "end", "small");
+    }
+    fitTimeAxis(p, l, a, bottom + 4, top);
+    // The band changes: one thin line from a stint to the next on another band, where no off
+    // period lies between them; drawn first, under the marks; not on a phone, where they would
+    // cover the marks.
+    bool hops = false;
+    for (std::size_t k = 1; k < segments.size() && l.width >= kTabletFrom; ++k) {
+      const Segment &from = segments[k - 1], &to = segments[k];
+      if (from.band == to.band || (minBreak > 0 && to.start - from.end >= minBreak)) continue;
+      p.raw(hops ? "M" : "<path class=\"hop\" d=\"M").coord(a.x(t.first + to.start)).raw(" ");
+      p.coord(laneTop(from.band) + lane / 2).raw("V").coord(laneTop(to.band) + lane / 2);
+      hops = true;
+    }
+    if (hops) p.raw("\"/>");
+    for (int b = 0; b < count; ++b) {
+      const auto k = static_cast<std::size_t>(b);
+      drawMarks(p, a, t, runs[k], "run", laneTop(b) + lane / 2);     // 16 high
+      drawMarks(p, a, t, sp[k], "sp", laneTop(b) + lane - 7);        // 8 high
+      drawMarks(p, a, t, unknown[k], "unk", laneTop(b) + lane / 2);  // 4 high
+    }
+    closeDrawing(p);
+  }
+  closeFigure(p);
 }
 
 // ---- 7. the operating time
 
-void operatingChart(Page& p, const RunModel& m, const TimeAxis& a) {
+void operatingChart(Page& p, const RunModel& m, const TimeAxis& axis) {
   const Figures& f = m.figures;
   if (f.firstminute < 0) return;
   const auto first = timelineTime(f, f.firstminute);
@@ -512,39 +687,46 @@ void operatingChart(Page& p, const RunModel& m, const TimeAxis& a) {
     appendDuration(alt, offMinutes);
     alt.raw(" in all.");
   }
+  const std::string text = alt.take();
 
+  openFigure(p, "operating", "On and off times");
   const double top = 30, bottom = 62;
-  openChart(p, "operating", "On and off times", bottom + 52, alt);
-  rectStart(p, "idle", kLeft, top, kRight - kLeft, bottom - top);
-  p.raw("/>");
-  auto period = [&](const Period& q, const char* cls) {
-    const double x0 = a.x(q.start), x1 = std::max(a.x(q.end), x0 + 1.4);
-    rectStart(p, cls, x0, top, x1 - x0, bottom - top);
-    p.raw(" data-minutes=\"")
-        .num(q.end - q.start)
-        .raw("\"><title>")
-        .raw(cls[1] == 'n' ? "On" : "Off");
-    p.raw(" from ");
-    utc(p, q.start);
-    p.raw(" for ");
-    appendDuration(p, q.end - q.start);
-    p.raw("</title></rect>");
-    if (x1 - x0 >= 52) {
+  for (const Layout& l : kLayouts) {
+    const TimeAxis a = axisFor(axis, l);
+    openDrawing(p, "operating", l, bottom + 4 + timeAxisHeight(l, a), text);
+    rectStart(p, "idle", a.left, top, a.right - a.left, bottom - top);
+    p.raw("/>");
+    auto period = [&](const Period& q, const char* cls) {
+      const double x0 = a.x(q.start), x1 = std::max(a.x(q.end), x0 + 1.4);
+      rectStart(p, cls, x0, top, x1 - x0, bottom - top);
+      p.raw(" data-minutes=\"")
+          .num(q.end - q.start)
+          .raw("\"><title>")
+          .raw(cls[1] == 'n' ? "On" : "Off");
+      p.raw(" from ");
+      utc(p, q.start);
+      p.raw(" for ");
+      appendDuration(p, q.end - q.start);
+      p.raw("</title></rect>");
       Page d(24);
       appendDuration(d, q.end - q.start);
-      label(p, (x0 + x1) / 2, top - 6, d.take(), "middle", cls[1] == 'n' ? "small" : "small muted");
-    }
-  };
-  for (const Period& q : off) period(q, "off");
-  for (const Period& q : on) period(q, "on");
-  label(p, kLeft - 6, (top + bottom) / 2 + 4, "on", "end", "small");
-  timeAxis(p, a, bottom + 4, bottom + 4);
-  closeChart(p);
+      const std::string duration = d.take();
+      if (x1 - x0 >= textWidth(duration, Font::kSmall) + 4)
+        fitLabel(p, l, (x0 + x1) / 2, top - 6, duration, "middle",
+                 cls[1] == 'n' ? "small" : "small muted");
+    };
+    for (const Period& q : off) period(q, "off");
+    for (const Period& q : on) period(q, "on");
+    fitLabel(p, l, a.left - 6, (top + bottom) / 2 + 4, "on", "end", "small");
+    fitTimeAxis(p, l, a, bottom + 4, bottom + 4);
+    closeDrawing(p);
+  }
+  closeFigure(p);
 }
 
 // ---- 2. the running total, with the best windows
 
-void cumulativeChart(Page& p, const Figures& f, const TimeAxis& a, const Timeline& t) {
+void cumulativeChart(Page& p, const Figures& f, const TimeAxis& axis, const Timeline& t) {
   long long total = 0;
   for (long i = 0; i < t.size(); ++i) total += t.qsosAt(i);
   if (total <= 0) return;
@@ -552,11 +734,18 @@ void cumulativeChart(Page& p, const Figures& f, const TimeAxis& a, const Timelin
     int minutes;
     long long rate, qsos;
     long start;
+    std::string label;
   };
   std::vector<Window> windows;
   for (const BestWindow& w : f.best) {
     const auto s = w.found ? timelineTime(f, w.start) : std::nullopt;
-    if (s && w.rate > 0) windows.push_back({w.minutes, w.rate, w.qsos, *s});
+    if (!s || w.rate <= 0) continue;
+    Page l(96);
+    l.raw("best ").num(w.minutes).raw(" min: ").num(w.rate).raw("/h, ");
+    appendClock(l, *s);
+    l.raw("\u2013");
+    appendClock(l, *s + w.minutes - 1);
+    windows.push_back({w.minutes, w.rate, w.qsos, *s, l.take()});
   }
   Page alt(512);
   alt.raw("Running total of QSOs: ");
@@ -570,37 +759,37 @@ void cumulativeChart(Page& p, const Figures& f, const TimeAxis& a, const Timelin
     utc(alt, w.start);
   }
   alt.raw(".");
+  const std::string text = alt.take();
 
-  const double top = 56, bottom = 252;
-  openChart(p, "cumulative", "Running total of QSOs, with the best 60, 30 and 10 minutes", 312,
-            alt);
-  Scale s(bottom, top, total);
-  valueAxis(p, s, "QSOs so far");
-  timeAxis(p, a, bottom, bottom);
-  int row = 0;
-  for (const Window& w : windows) {
-    const double x0 = a.x(w.start), x1 = std::max(a.x(w.start + w.minutes), x0 + 1.6);
-    rectStart(p, "window", x0, top, x1 - x0, bottom - top);
-    p.raw(" data-minutes=\"").num(w.minutes).raw("\" data-rate=\"").num(w.rate);
-    p.raw("\" data-qsos=\"").num(w.qsos).raw("\"/>");
-    const double y = 14 + 13 * row++;
-    line(p, "axis", (x0 + x1) / 2, y + 3, (x0 + x1) / 2, top);
-    Page l(96);
-    l.raw("best ").num(w.minutes).raw(" min: ").num(w.rate).raw("/h, ");
-    appendClock(l, w.start);
-    l.raw("\u2013");
-    appendClock(l, w.start + w.minutes - 1);
-    const double mid = (x0 + x1) / 2;
-    const bool right = mid > (kLeft + kRight) / 2;
-    label(p, right ? mid - 4 : mid + 4, y, l.take(), right ? "end" : "start", "small");
+  openFigure(p, "cumulative", "Running total of QSOs, with the best 60, 30 and 10 minutes");
+  for (const Layout& l : kLayouts) {
+    const TimeAxis a = axisFor(axis, l);
+    const double top = 56, bottom = top + plotHeight(l, 196);
+    openDrawing(p, "cumulative", l, bottom + timeAxisHeight(l, a), text);
+    Scale s(bottom, top, total);
+    fitValueAxis(p, l, s, "QSOs so far");
+    fitTimeAxis(p, l, a, bottom, bottom);
+    int row = 0;
+    for (const Window& w : windows) {
+      const double x0 = a.x(w.start), x1 = std::max(a.x(w.start + w.minutes), x0 + 1.6);
+      rectStart(p, "window", x0, top, x1 - x0, bottom - top);
+      p.raw(" data-minutes=\"").num(w.minutes).raw("\" data-rate=\"").num(w.rate);
+      p.raw("\" data-qsos=\"").num(w.qsos).raw("\"/>");
+      const double y = 14 + 13 * row++;
+      const double mid = (x0 + x1) / 2;
+      line(p, "axis", mid, y + 3, mid, top);
+      const bool right = mid > (a.left + a.right) / 2;
+      fitLabel(p, l, right ? mid - 4 : mid + 4, y, w.label, right ? "end" : "start", "small");
+    }
+    stepLine(p, "line", a, s, t, false);
+    closeDrawing(p);
   }
-  stepLine(p, "line", a, s, t, false);
-  closeChart(p);
+  closeFigure(p);
 }
 
 // ---- 5. new multipliers over time
 
-void multiplierChart(Page& p, const TimeAxis& a, const Timeline& t) {
+void multiplierChart(Page& p, const TimeAxis& axis, const Timeline& t) {
   if (!t.multipliers) return;
   long long total = 0;
   for (long i = 0; i < t.size(); ++i) total += t.newMultipliersAt(i);
@@ -618,13 +807,19 @@ void multiplierChart(Page& p, const TimeAxis& a, const Timeline& t) {
   alt.raw("New multipliers over time: ").num(total).raw(" multipliers, half of them by ");
   utc(alt, half);
   alt.raw(".");
-  const double top = 20, bottom = 208;
-  openChart(p, "multipliers", "New multipliers over time (running total)", 268, alt);
-  Scale s(bottom, top, total);
-  valueAxis(p, s, "Multipliers so far");
-  timeAxis(p, a, bottom, bottom);
-  stepLine(p, "mline", a, s, t, true);
-  closeChart(p);
+  const std::string text = alt.take();
+  openFigure(p, "multipliers", "New multipliers over time (running total)");
+  for (const Layout& l : kLayouts) {
+    const TimeAxis a = axisFor(axis, l);
+    const double top = 20, bottom = top + plotHeight(l, 188);
+    openDrawing(p, "multipliers", l, bottom + timeAxisHeight(l, a), text);
+    Scale s(bottom, top, total);
+    fitValueAxis(p, l, s, "Multipliers so far");
+    fitTimeAxis(p, l, a, bottom, bottom);
+    stepLine(p, "mline", a, s, t, true);
+    closeDrawing(p);
+  }
+  closeFigure(p);
 }
 
 // ---- 3. the per-minute rate histogram
@@ -657,38 +852,48 @@ void histogramChart(Page& p, const Figures& f) {
   alt.raw(" (").num(topTimes).raw(topTimes == 1 ? " time" : " times");
   alt.raw("); most often ").num(commonRate).raw(commonRate == 1 ? " QSO" : " QSOs");
   alt.raw(" in a minute (").num(common).raw(" minutes).");
-  const double top = 24, bottom = 200;
-  openChart(p, "histogram", "Per-minute rates: how many minutes had each number of QSOs", 246, alt);
-  Scale s(bottom, top, most);
-  valueAxis(p, s, "Minutes");
-  line(p, "axis", kLeft, bottom, kRight, bottom);
-  // A slot per count of QSOs from 1 to the best; a few counts do not fill the whole width.
-  const double slot = std::min((kRight - kLeft) / static_cast<double>(kmax), 56.0);
-  line(p, "axis", kLeft, bottom, kLeft + slot * static_cast<double>(kmax) + 4, bottom);
-  const long long every = kmax <= 30 ? 1 : kmax <= 60 ? 2 : 5;
-  for (long long k = 1; k <= kmax; ++k) {
-    if (k % every == 0 || k == 1) {
-      label(p, kLeft + slot * (k - 0.5), bottom + 16, std::to_string(k), "middle", "small");
+  const std::string text = alt.take();
+  openFigure(p, "histogram", "Per-minute rates: how many minutes had each number of QSOs");
+  for (const Layout& l : kLayouts) {
+    const double top = 24, bottom = top + plotHeight(l, 176);
+    openDrawing(p, "histogram", l, bottom + 46, text);
+    Scale s(bottom, top, most);
+    fitValueAxis(p, l, s, "Minutes");
+    // A slot per count of QSOs from 1 to the best; a few counts do not fill the whole width.
+    const double slot = std::min((l.right - l.left) / static_cast<double>(kmax), 56.0);
+    line(p, "axis", l.left, bottom, l.left + slot * static_cast<double>(kmax) + 4, bottom);
+    long long every = 1;  // a count labelled every so many, as far apart as the labels are wide
+    const double wide = textWidth(std::to_string(kmax), Font::kSmall) + 4;
+    for (const long long e : {1LL, 2LL, 5LL, 10LL, 20LL, 50LL}) {
+      every = e;
+      if (slot * static_cast<double>(e) >= wide) break;
     }
+    for (long long k = 1; k <= kmax; ++k) {
+      if (k % every == 0 || (k == 1 && slot * static_cast<double>(every - 1) >= wide))
+        fitLabel(p, l, l.left + slot * (static_cast<double>(k) - 0.5), bottom + 16,
+                 std::to_string(k), "middle", "small");
+    }
+    for (const Row& row : rows) {
+      const long long k = row.k, n = row.n;
+      if (n <= 0 || k <= 0) continue;
+      const double x0 = l.left + slot * static_cast<double>(k - 1) + std::min(slot * 0.15, 4.0);
+      const double w = slot - 2 * std::min(slot * 0.15, 4.0);
+      rectStart(p, "bar hbar", x0, s.at(static_cast<double>(n)), w,
+                s.at(0) - s.at(static_cast<double>(n)));
+      p.raw(" data-rate=\"").num(k).raw("\" data-minutes=\"").num(n).raw("\"><title>").num(n);
+      p.raw(n == 1 ? " minute with " : " minutes with ").num(k).raw(k == 1 ? " QSO" : " QSOs");
+      p.raw("</title></rect>");
+      const std::string count = std::to_string(n);
+      if (slot >= textWidth(count, Font::kSmall) + 2)
+        fitLabel(p, l, x0 + w / 2, s.at(static_cast<double>(n)) - 4, count, "middle", "small");
+    }
+    fitLabel(p, l, l.left, bottom + 34, "QSOs in one minute", "start", "small muted");
+    closeDrawing(p);
   }
-  for (const Row& row : rows) {
-    const long long k = row.k, n = row.n;
-    if (n <= 0 || k <= 0) continue;
-    const double x0 = kLeft + slot * (k - 1) + std::min(slot * 0.15, 4.0);
-    const double w = slot - 2 * std::min(slot * 0.15, 4.0);
-    rectStart(p, "bar hbar", x0, s.at(n), w, s.at(0) - s.at(n));
-    p.raw(" data-rate=\"").num(k).raw("\" data-minutes=\"").num(n).raw("\"><title>").num(n);
-    p.raw(n == 1 ? " minute with " : " minutes with ").num(k).raw(k == 1 ? " QSO" : " QSOs");
-    p.raw("</title></rect>");
-    if (slot >= 14) label(p, x0 + w / 2, s.at(n) - 4, std::to_string(n), "middle", "small");
-  }
-  label(p, kLeft, bottom + 34, "QSOs in one minute", "start", "small muted");
-  closeChart(p);
+  closeFigure(p);
 }
 
 // ---- 6. continents and countries: horizontal bars stacked by band
-
-constexpr double kNamesRight = 150;  // the right edge of the row names of these charts
 
 // A row of a chart of horizontal bars: its name, what its data- attribute holds, its band-table
 // row and its share.
@@ -699,50 +904,73 @@ struct BarRow {
   double percent;
 };
 
+// The name of a row cut, with an ellipsis, to the width of the names' column.
+std::string nameWithin(const std::string& name, double width) {
+  if (textWidth(name, Font::kSmall) <= width) return name;
+  std::string cut = name;
+  while (!cut.empty() && textWidth(cut + "\u2026", Font::kSmall) > width) {
+    cut.pop_back();
+    while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+    if (!cut.empty() && static_cast<unsigned char>(cut.back()) >= 0xC0) cut.pop_back();
+  }
+  return cut + "\u2026";
+}
+
 // One chart of horizontal bars; `tag` names the rows' data- attribute.
 void stackedRows(Page& p, const char* kind, const char* title, const std::vector<BarRow>& rows,
-                 const char* tag, Page& alt) {
+                 const char* tag, const std::string& alt) {
   long long most = 0;
   bool others = false;
+  double names = 0, values = 0;
+  std::vector<std::string> shares;
   for (const BarRow& r : rows) {
     most = std::max(most, static_cast<long long>(r.row[kTotalColumn]));
     others |= forEachBand(r.row, r.row[kTotalColumn], [](std::string_view, long long) {});
-  }
-  const double rowHeight = 22, top = 30,
-               bottom = top + rowHeight * static_cast<double>(rows.size());
-  openChart(p, kind, title, bottom + 40, alt);
-  bandLegend(p, kNamesRight, 16, others);
-  const double right = kRight - 70;
-  const long long step = niceStep(most < 1 ? 1 : most, 5);
-  const long long scaleTop = (most < 1 ? 1 : (most + step - 1) / step) * step;
-  auto x = [&](double v) {
-    return kNamesRight + (right - kNamesRight) * v / static_cast<double>(scaleTop);
-  };
-  for (long long v = 0; v <= scaleTop; v += step) {
-    line(p, "grid", x(v), top, x(v), bottom);
-    label(p, x(v), bottom + 14, std::to_string(v), "middle", "small");
-  }
-  label(p, x(scaleTop), bottom + 30, "QSOs", "end", "small muted");
-  double y = top;
-  for (const BarRow& r : rows) {
-    label(p, kNamesRight - 6, y + 15, r.name, "end", "small");
-    long long before = 0;
-    forEachBand(r.row, r.row[kTotalColumn], [&](std::string_view band, long long n) {
-      const double x0 = x(before), x1 = x(before + n);
-      before += n;
-      rectStart(p, markClass(Mark::kBar, bandIndex(band)), x0, y + 3, x1 - x0, rowHeight - 6);
-      p.raw(" data-").raw(tag).raw("=\"").text(r.key).raw("\" data-band=\"");
-      p.text(band).raw("\" data-count=\"").num(n).raw("\"><title>");
-      p.text(r.name).raw(", ").text(bandLabel(band)).raw(": ");
-      qsos(p, n);
-      p.raw("</title></rect>");
-    });
+    names = std::max(names, textWidth(r.name, Font::kSmall));
     Page v(32);
     v.num(r.row[kTotalColumn]).raw(" (").decimal1(r.percent).raw(" %)");
-    label(p, x(before) + 5, y + 15, v.take(), "start", "small");
-    y += rowHeight;
+    shares.push_back(v.take());
+    values = std::max(values, textWidth(shares.back(), Font::kSmall));
   }
-  closeChart(p);
+  openFigure(p, kind, title);
+  bandKeys(p, others);
+  const double rowHeight = 22, top = 8, bottom = top + rowHeight * static_cast<double>(rows.size());
+  for (const Layout& l : kLayouts) {
+    openDrawing(p, kind, l, bottom + 40, alt);
+    const double namesRight = std::min(names + 8, l.width * 0.4);
+    const double right = l.width - values - 8;
+    const int ticks = std::clamp(static_cast<int>((right - namesRight) / 60), 2, 5);
+    const long long step = niceStep(most < 1 ? 1 : most, ticks);
+    const long long scaleTop = (most < 1 ? 1 : (most + step - 1) / step) * step;
+    auto x = [&](double v) {
+      return namesRight + (right - namesRight) * v / static_cast<double>(scaleTop);
+    };
+    for (long long v = 0; v <= scaleTop; v += step) {
+      line(p, "grid", x(static_cast<double>(v)), top, x(static_cast<double>(v)), bottom);
+      fitLabel(p, l, x(static_cast<double>(v)), bottom + 14, std::to_string(v), "middle", "small");
+    }
+    fitLabel(p, l, x(static_cast<double>(scaleTop)), bottom + 30, "QSOs", "end", "small muted");
+    double y = top;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const BarRow& r = rows[i];
+      fitLabel(p, l, namesRight - 6, y + 15, nameWithin(r.name, namesRight - 8), "end", "small");
+      long long before = 0;
+      forEachBand(r.row, r.row[kTotalColumn], [&](std::string_view band, long long n) {
+        const double x0 = x(static_cast<double>(before)), x1 = x(static_cast<double>(before + n));
+        before += n;
+        rectStart(p, markClass(Mark::kBar, bandIndex(band)), x0, y + 3, x1 - x0, rowHeight - 6);
+        p.raw(" data-").raw(tag).raw("=\"").text(r.key).raw("\" data-band=\"");
+        p.text(band).raw("\" data-count=\"").num(n).raw("\"><title>");
+        p.text(r.name).raw(", ").text(bandLabel(band)).raw(": ");
+        qsos(p, n);
+        p.raw("</title></rect>");
+      });
+      fitLabel(p, l, x(static_cast<double>(before)) + 5, y + 15, shares[i], "start", "small");
+      y += rowHeight;
+    }
+    closeDrawing(p);
+  }
+  closeFigure(p);
 }
 
 void continentChart(Page& p, const RunModel& m) {
@@ -764,7 +992,7 @@ void continentChart(Page& p, const RunModel& m) {
   qsos(alt, most->row[kTotalColumn]);
   alt.raw(", ").decimal1(most->percent).raw(" %");
   alt.raw(").");
-  stackedRows(p, "continents", "Continents, by band", list, "continent", alt);
+  stackedRows(p, "continents", "Continents, by band", list, "continent", alt.take());
 }
 
 void countryChart(Page& p, const RunModel& m) {
@@ -794,7 +1022,8 @@ void countryChart(Page& p, const RunModel& m) {
   alt.raw(" of ").num(rows.size()).raw(": first ").raw(list.front().name).raw(" with ");
   qsos(alt, list.front().row[kTotalColumn]);
   alt.raw(".");
-  stackedRows(p, "countries", "The most-worked countries (up to 20), by band", list, "prefix", alt);
+  stackedRows(p, "countries", "The most-worked countries (up to 20), by band", list, "prefix",
+              alt.take());
 }
 
 }  // namespace

@@ -316,8 +316,8 @@ void appendDuration(Page& page, long long minutes) {
 // blindness; each band keeps its colour in every chart.
 const char* const kStyle = R"css(
 :root{color-scheme:light dark;--bg:#fff;--fg:#1d2127;--muted:#59616b;--line:#d3d8de;--panel:#f3f5f7;--grid:#e4e7eb;--off:#d9dde2;--shade:#0072b2;--warn:#fff4e0;--warnline:#d55e00;
---b160:#cc79a7;--b80:#0072b2;--b40:#009e73;--b20:#e69f00;--b15:#d55e00;--b10:#56b4e9}
-@media (prefers-color-scheme:dark){:root{--bg:#15181c;--fg:#e7e9ec;--muted:#a0a8b2;--line:#3b424a;--panel:#1f2328;--grid:#2d333a;--off:#3a4048;--shade:#56b4e9;--warn:#3a2a18}}
+--b160:#cc79a7;--b80:#0072b2;--b40:#009e73;--b20:#e69f00;--b15:#d55e00;--b10:#56b4e9;--run:#0072b2;--sp:#e69f00}
+@media (prefers-color-scheme:dark){:root{--bg:#15181c;--fg:#e7e9ec;--muted:#a0a8b2;--line:#3b424a;--panel:#1f2328;--grid:#2d333a;--off:#3a4048;--shade:#56b4e9;--warn:#3a2a18;--run:#56b4e9}}
 @media print{:root{--bg:#fff;--fg:#000;--muted:#444;--line:#bbb;--panel:#f3f3f3;--grid:#ddd;--off:#d9d9d9;--shade:#0072b2;--warn:#fff4e0}}
 *{box-sizing:border-box}
 html{background:var(--bg);color:var(--fg);-webkit-text-size-adjust:100%}
@@ -355,6 +355,23 @@ figure{margin:0 0 1.6rem;break-inside:avoid}
 .chart .lane{fill:var(--panel)}
 .chart .hop{fill:none;stroke:var(--muted);stroke-width:1;stroke-opacity:.7}
 .b160{fill:var(--b160)}.b80{fill:var(--b80)}.b40{fill:var(--b40)}.b20{fill:var(--b20)}.b15{fill:var(--b15)}.b10{fill:var(--b10)}.bx{fill:var(--muted)}
+.fit{container-type:inline-size}
+.fit svg{display:none;width:100%;height:auto;min-width:0}
+.fit svg.l-wide{display:block}
+@container (max-width:463.98px){.fit svg.l-wide{display:none}.fit svg.l-phone{display:block}}
+@container (min-width:464px) and (max-width:735.98px){.fit svg.l-wide{display:none}.fit svg.l-tablet{display:block}}
+.fit text{font-size:12px}
+.fit .small{font-size:11px}
+.fit .big{font-size:13px}
+.chart path.run{fill:none;stroke:var(--run);stroke-width:16}
+.chart path.sp{fill:none;stroke:var(--sp);stroke-width:8}
+.chart path.unk{fill:none;stroke:var(--muted);stroke-width:4}
+.keys{display:flex;flex-wrap:wrap;gap:.15rem .9rem;margin:0 0 .35rem;padding:0;list-style:none;font-size:.82rem;color:var(--muted)}
+.sw{display:inline-block;width:.7rem;height:.7rem;margin-right:.3rem;vertical-align:-.05rem;border-radius:2px}
+.sw.b160{background:var(--b160)}.sw.b80{background:var(--b80)}.sw.b40{background:var(--b40)}.sw.b20{background:var(--b20)}.sw.b15{background:var(--b15)}.sw.b10{background:var(--b10)}.sw.bx{background:var(--muted)}
+.sw.run{background:var(--run)}
+.sw.sp{background:var(--sp);height:.4rem;vertical-align:.1rem}
+.sw.unk{background:var(--muted);height:.2rem;vertical-align:.2rem}
 table{border-collapse:collapse;margin:.2rem 0 1.4rem;font-variant-numeric:tabular-nums;font-size:.92rem}
 caption{text-align:left;font-weight:600;padding:.2rem 0 .3rem}
 th,td{padding:.18rem .55rem;border-bottom:1px solid var(--line);text-align:right;white-space:nowrap}
@@ -377,6 +394,7 @@ const char* const kVhfStyle = R"css(
 :root{--v0:#f0e442;--v1:#882255;--v2:#44aa99;--v3:#999933;--v4:#332288;--v5:#ddcc77}
 @media (prefers-color-scheme:dark){:root{--v1:#cc6677;--v4:#8877cc}}
 .v0{fill:var(--v0)}.v1{fill:var(--v1)}.v2{fill:var(--v2)}.v3{fill:var(--v3)}.v4{fill:var(--v4)}.v5{fill:var(--v5)}
+.sw.v0{background:var(--v0)}.sw.v1{background:var(--v1)}.sw.v2{background:var(--v2)}.sw.v3{background:var(--v3)}.sw.v4{background:var(--v4)}.sw.v5{background:var(--v5)}
 )css";
 
 }  // namespace qvn::html

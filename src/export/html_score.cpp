@@ -137,7 +137,7 @@ void appendScoreTable(Page& p, const RunScore& s) {
   p.raw(".</p>\n");
 }
 
-bool appendScoreChart(Page& p, const RunModel& m, const TimeAxis& a) {
+bool appendScoreChart(Page& p, const RunModel& m, const TimeAxis& axis) {
   const RunScore& s = m.score;
   if (!scored(s) || s.figures.steps.empty()) return false;
   const scoring::ScoreTotals& t = s.scorer->totals();
@@ -146,43 +146,50 @@ bool appendScoreChart(Page& p, const RunModel& m, const TimeAxis& a) {
   alt.raw("The score by the ").text(trimmedName(s.contest.row->name)).raw(" rules over time: ");
   alt.raw(groupedNumber(t.score)).raw(" at the end, with ").num(t.multipliers);
   alt.raw(" multipliers.");
-  // Two panels over one time axis: the score above, the multipliers below.
-  const double scoreTop = 20, scoreBottom = 150, multTop = 176, bottom = 290;
-  openChart(p, "score", "The score and the multipliers over time, by the contest's rules", 340,
-            alt);
-  const Scale score(scoreBottom, scoreTop, t.score > 0 ? t.score : 1, 4);
-  const Scale mults(bottom, multTop, t.multipliers > 0 ? t.multipliers : 1, 4);
-  auto axis = [&](const Scale& scale, const char* title) {
-    for (long long v = 0; v <= scale.top; v += scale.step) {
-      const double y = scale.at(static_cast<double>(v));
-      line(p, "grid", kLeft, y, kRight, y);
-      label(p, kLeft - 6, y + 4, compact(v), "end", "small");
-    }
-    line(p, "axis", kLeft, scale.low, kLeft, scale.high);
-    label(p, kLeft + 4, scale.high - 6, title, "start", "small");
-  };
-  axis(score, "Score");
-  axis(mults, "Multipliers");
-  timeAxis(p, a, bottom, multTop);
-  // The two lines, a point after every step of the score's timeline within the axis.
-  auto polyline = [&](const char* cls, const Scale& scale, bool multipliers) {
-    p.raw("<polyline class=\"").raw(cls).raw("\" data-last=\"");
-    p.num(multipliers ? t.multipliers : t.score).raw("\" points=\"");
-    bool first = true;
-    for (const ScorePoint& point : s.figures.steps) {
-      const std::optional<long> at = timelineTime(m.figures, point.minute + 1);
-      if (!at || *at < a.start || *at > a.end) continue;
-      const double v =
-          multipliers ? point.totals.multipliers : static_cast<double>(point.totals.score);
-      if (!first) p.raw(" ");
-      first = false;
-      p.coord(a.x(*at)).raw(",").coord(scale.at(v));
-    }
-    p.raw("\"/>");
-  };
-  polyline("line", score, false);
-  polyline("mline", mults, true);
-  closeChart(p);
+  const std::string text = alt.take();
+  openFigure(p, "score", "The score and the multipliers over time, by the contest's rules");
+  for (const Layout& l : kLayouts) {
+    const TimeAxis a = axisFor(axis, l);
+    // Two panels over one time axis: the score above, the multipliers below.
+    const double panel = l.width < kTabletFrom ? 100 : 130;
+    const double scoreTop = 20, scoreBottom = scoreTop + panel, multTop = scoreBottom + 26,
+                 bottom = multTop + panel - 16;
+    openDrawing(p, "score", l, bottom + timeAxisHeight(l, a), text);
+    const Scale score(scoreBottom, scoreTop, t.score > 0 ? t.score : 1, 4);
+    const Scale mults(bottom, multTop, t.multipliers > 0 ? t.multipliers : 1, 4);
+    auto valueAxis = [&](const Scale& scale, const char* title) {
+      for (long long v = 0; v <= scale.top; v += scale.step) {
+        const double y = scale.at(static_cast<double>(v));
+        line(p, "grid", a.left, y, a.right, y);
+        fitLabel(p, l, a.left - 6, y + 4, compact(v), "end", "small");
+      }
+      line(p, "axis", a.left, scale.low, a.left, scale.high);
+      fitLabel(p, l, a.left + 4, scale.high - 6, title, "start", "small");
+    };
+    valueAxis(score, "Score");
+    valueAxis(mults, "Multipliers");
+    fitTimeAxis(p, l, a, bottom, multTop);
+    // The two lines, a point after every step of the score's timeline within the axis.
+    auto polyline = [&](const char* cls, const Scale& scale, bool multipliers) {
+      p.raw("<polyline class=\"").raw(cls).raw("\" data-last=\"");
+      p.num(multipliers ? t.multipliers : t.score).raw("\" points=\"");
+      bool first = true;
+      for (const ScorePoint& point : s.figures.steps) {
+        const std::optional<long> at = timelineTime(m.figures, point.minute + 1);
+        if (!at || *at < a.start || *at > a.end) continue;
+        const double v =
+            multipliers ? point.totals.multipliers : static_cast<double>(point.totals.score);
+        if (!first) p.raw(" ");
+        first = false;
+        p.coord(a.x(*at)).raw(",").coord(scale.at(v));
+      }
+      p.raw("\"/>");
+    };
+    polyline("line", score, false);
+    polyline("mline", mults, true);
+    closeDrawing(p);
+  }
+  closeFigure(p);
   return true;
 }
 

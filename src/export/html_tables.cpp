@@ -273,6 +273,148 @@ void bandChangeTable(Page& p, const HourTotals& hours, const Figures& f) {
   closeTable(p);
 }
 
+// ---- run or search and pounce
+
+// The figures of one class: QSOs, minutes and the rate.
+void classCells(Page& p, const ClassFigures& c) {
+  numberCell(p, c.qsos);
+  numberCell(p, c.minutes);
+  p.raw("<td>").decimal1(qsosPerHour(c)).raw("</td>");
+}
+
+// The name of a split band code as the tables write it: "20 m", "144 MHz", "no band".
+std::string splitBandLabel(int band) {
+  const std::string_view name = splitBandName(band);
+  if (band == 0) return "no band";
+  if (band <= kBands) return std::string(name) + " m";
+  if (name.back() == 'G') return std::string(name.substr(0, name.size() - 1)) + " GHz";
+  if (name == "LIGHT") return "light";
+  return std::string(name) + " MHz";
+}
+
+// The frequency in kHz as the log wrote it: 14025.0 or 14025.3.
+void frequencyCell(Page& p, std::int32_t tenths) {
+  p.raw("<td>").num(tenths / 10).raw(".").num(tenths % 10).raw("</td>");
+}
+
+const char* modeName(SplitMode mode) {
+  switch (mode) {
+    case SplitMode::kCw:
+      return "CW";
+    case SplitMode::kPhone:
+      return "phone";
+    case SplitMode::kDigital:
+      return "digital";
+    case SplitMode::kUnknown:
+      break;
+  }
+  return "";
+}
+
+// A row per band with QSOs and the totals: the QSOs, minutes and rate of run and of S&P, and
+// the QSOs whose frequency tells nothing; then a table per band of its runs.
+void runTables(Page& p, const RunModel& m) {
+  const StyleState* st = m.style.figures();
+  if (st == nullptr) return;
+  const RunSplit& split = st->split;
+  const SplitTotals& t = split.totals();
+  constexpr int kRun = static_cast<int>(QsoClass::kRun);
+  constexpr int kSp = static_cast<int>(QsoClass::kSearchPounce);
+  constexpr int kUnknown = static_cast<int>(QsoClass::kUnknown);
+  openTable(p, "runs", "Run or search and pounce (S&P), by band");
+  p.raw("<thead><tr><th scope=\"col\" rowspan=\"2\">Band</th>");
+  p.raw("<th scope=\"colgroup\" colspan=\"3\">Run</th>");
+  p.raw("<th scope=\"colgroup\" colspan=\"3\">S&amp;P</th>");
+  p.raw("<th scope=\"col\" rowspan=\"2\">Not known</th></tr><tr>");
+  for (int k = 0; k < 2; ++k)
+    p.raw("<th scope=\"col\">QSOs</th><th scope=\"col\">min</th><th scope=\"col\">/h</th>");
+  p.raw("</tr></thead>");
+  p.raw("<tbody>");
+  for (int k = 1; k <= kSplitBands; ++k) {
+    const int band = k % kSplitBands;  // the QSOs of no band last
+    const ClassFigures(&c)[kQsoClasses] = t.byBand[band];
+    if (c[kRun].qsos + c[kSp].qsos + c[kUnknown].qsos == 0) continue;
+    p.raw("<tr>");
+    rowHead(p, splitBandLabel(band));
+    classCells(p, c[kRun]);
+    classCells(p, c[kSp]);
+    numberCell(p, c[kUnknown].qsos);
+    p.raw("</tr>");
+  }
+  p.raw("</tbody><tfoot><tr><th scope=\"row\">Total</th>");
+  classCells(p, t.overall[kRun]);
+  classCells(p, t.overall[kSp]);
+  numberCell(p, t.overall[kUnknown].qsos);
+  p.raw("</tr></tfoot>");
+  closeTable(p);
+  p.raw("<p class=\"note\" id=\"runs-rule\">");
+  if (split.cannotSplit()) {
+    p.raw(
+        "Run and S&amp;P cannot be told: the log's frequencies are band edges or band names "
+        "only. ");
+  }
+  p.raw(
+      "A run is 3 QSOs or more of one radio on one band and mode, each within 0.3 kHz (CW and "
+      "digital) or 1 kHz (phone) of the run's first frequency where the log writes tenths of a "
+      "kHz, within the same kHz (CW and digital) or 1 kHz (phone) where it does not, with at "
+      "most 2 QSOs of the band in between and less than 30 minutes from one to the next; every "
+      "other QSO with a frequency is S&amp;P. Each QSO takes the minutes since the previous "
+      "QSO of its radio, none after 30 minutes or more; a rate is QSOs per hour of those "
+      "minutes.");
+  if (st->perBand) {
+    p.raw(" The log has a station per band: each band's counts its own minutes.");
+  } else if (st->radios > 1) {
+    p.raw(" Each of the ").num(st->radios).raw(" radios (transmitters ");
+    for (int r = 0; r < st->radios; ++r)
+      p.raw(r == 0 ? "" : r + 1 == st->radios ? " and " : ", ").text(st->radioNames[r].view());
+    p.raw(") counts its own minutes.");
+  }
+  p.raw("</p>\n");
+  if (split.runs().empty()) return;
+  p.raw("<details id=\"run-lists\"><summary>The runs, band by band (");
+  p.num(split.runsFound()).raw(split.runsFound() == 1 ? " run" : " runs");
+  if (split.runsFound() > static_cast<std::int64_t>(split.runs().size()))
+    p.raw(", the first ").num(static_cast<long long>(split.runs().size())).raw(" listed");
+  p.raw(")</summary>\n");
+  const bool radios = st->radios > 0;
+  const Figures& f = m.figures;
+  for (int band = 1; band < kSplitBands; ++band) {
+    bool any = false;
+    for (const SplitRun& r : split.runs()) any |= r.band == band;
+    if (!any) continue;
+    const std::string id = "runs-" + std::string(splitBandName(band));
+    openTable(p, id.c_str(), "Runs on " + splitBandLabel(band));
+    p.raw("<thead><tr><th scope=\"col\">From (UTC)</th><th scope=\"col\">To (UTC)</th>");
+    p.raw("<th scope=\"col\">kHz</th><th scope=\"col\">Mode</th>");
+    if (radios) p.raw("<th scope=\"col\">Radio</th>");
+    p.raw("<th scope=\"col\">QSOs</th></tr></thead><tbody>");
+    for (const SplitRun& r : split.runs()) {
+      if (r.band != band) continue;
+      p.raw("<tr><th scope=\"row\">");
+      if (const auto at = timelineTime(f, r.startMinute)) appendTime(p, *at);
+      p.raw("</th><td>");
+      // The end's clock time alone where the run ends on the day it began.
+      const auto from = timelineTime(f, r.startMinute), to = timelineTime(f, r.endMinute);
+      if (to && from && *to / 1440 == *from / 1440) {
+        const long inDay = *to % 1440;
+        p.raw(inDay / 60 < 10 ? "0" : "").num(inDay / 60).raw(inDay % 60 < 10 ? ":0" : ":");
+        p.num(inDay % 60);
+      } else if (to) {
+        appendTime(p, *to);
+      }
+      p.raw("</td>");
+      frequencyCell(p, r.freqTenths);
+      p.raw("<td>").raw(modeName(r.mode)).raw("</td>");
+      if (radios) textCell(p, st->radioNames[r.radio].view());
+      numberCell(p, r.qsos);
+      p.raw("</tr>");
+    }
+    p.raw("</tbody>");
+    closeTable(p);
+  }
+  p.raw("</details>\n");
+}
+
 // ---- the breakdowns: a row per key, a column per band
 
 // A row of a breakdown: its name, its band-table row and its share.
@@ -520,6 +662,7 @@ void appendTables(Page& p, const RunModel& m, const PageRun& about) {
     bestRatesTable(p, m.figures);
     histogramTable(p, m.figures);
     if (m.figures.bandchangeline) bandChangeTable(p, m.hours, m.figures);
+    runTables(p, m);
     breakdownTables(p, m);
     contestTables(p, m);
   }

@@ -55,18 +55,83 @@ struct Scale {
 // The vertical value axis of a chart, with its grid and title.
 void valueAxis(Page& p, const Scale& s, const char* title);
 
-// The contest's time line: whole UTC hours, as minutes since 1970.
+// The contest's time line: whole UTC hours, as minutes since 1970, over a plot from left to
+// right.
 struct TimeAxis {
   long start = 0, end = 0;
+  double left = kLeft, right = kRight;
   double x(long minute) const {
-    return kLeft + (kRight - kLeft) * static_cast<double>(minute - start) /
-                       static_cast<double>(end - start);
+    return left +
+           (right - left) * static_cast<double>(minute - start) / static_cast<double>(end - start);
   }
 };
 // The whole hour of a minute (the one before it, for a minute before 1970).
 long floorHour(long m);
 // The time axis below a chart: hour ticks, the date under each midnight, the axis title.
 void timeAxis(Page& p, const TimeAxis& a, double y, double gridTop);
+
+// ---- charts laid out for the width they are shown at
+
+// A layout of the page's charts for a range of widths. Each chart is drawn once for each
+// layout, and the style sheet shows the one whose range holds the width of the chart's figure
+// (a container query; without them, the wide one), scaled to that width: the phone's and the
+// tablet's from their own width up, the wide one from kWideFrom up, at 0.92 of its width or
+// more. So the smallest text, 11 px, is never drawn below 10 px from 320 px windows up, and
+// each layout places its labels within its view box, so that none is cut at any width.
+struct Layout {
+  const char* name;    // the drawing's class "l-NAME" and its data-layout
+  double width;        // the view box's width
+  double left, right;  // the plot area of the time charts, the value labels left of it
+  bool axisTitles;     // the value axis has its title beside it (the phone's heading says it)
+};
+inline constexpr Layout kLayouts[] = {
+    {"phone", 288, 44, 280, false},
+    {"tablet", 464, 58, 452, true},
+    {"wide", 800, kLeft, kRight, true},
+};
+constexpr double kTabletFrom = 464, kWideFrom = 736;  // the figure widths of the ranges
+static_assert(kTabletFrom == kLayouts[1].width && kWideFrom >= 0.92 * kLayouts[2].width);
+
+// The texts of the charts: the default 12 px, "small" 11 px, "big" 13 px of weight 600.
+enum class Font { kText, kSmall, kBig };
+Font fontOfClass(const char* cls);
+// The width of a text as drawn, at most: the advance widths of DejaVu Sans (Bold for the big
+// text), the widest of the common fonts of a page, a little more, 1 em for a character
+// beyond ASCII.
+double textWidth(std::string_view text, Font font);
+
+// Opens the figure of a chart: its id "chart-KIND" and its heading. The caller may add a legend
+// or a note in HTML, then one drawing per layout, then closeFigure.
+void openFigure(Page& p, const char* kind, const char* title);
+void closeFigure(Page& p);
+// The band palette as an HTML legend under a chart's heading, which wraps to the width: the six
+// bands, each band above 10 m that the log uses by name (vhfNames, as bandLegend takes them),
+// and, with `others`, the grey of the QSOs that no band shown holds.
+void bandKeys(Page& p, bool others, const std::vector<std::string>& vhfNames = {});
+// Opens the drawing of a chart of the kind for a layout: its view box of the layout's width and
+// the height, and the text alternative alt (escaped here) as its label and first child.
+void openDrawing(Page& p, const char* kind, const Layout& l, double height, std::string_view alt);
+void closeDrawing(Page& p);
+
+// A label kept within the layout's view box: anchored at x as `anchor` says where it fits, else
+// moved in just far enough. Gives where it lies from left to right.
+struct Extent {
+  double from, to;
+};
+Extent fitLabel(Page& p, const Layout& l, double x, double y, std::string_view text,
+                const char* anchor = "start", const char* cls = nullptr);
+
+// The time axis of a layout's drawing: the contest's hours over the layout's plot area.
+TimeAxis axisFor(const TimeAxis& a, const Layout& l);
+// The height below the axis that fitTimeAxis writes in: the hour labels, one or two rows of
+// dates, the axis title.
+double timeAxisHeight(const Layout& l, const TimeAxis& a);
+// The time axis below a layout's chart: hour ticks as many as fit, every day's date under
+// it (each day of the axis, the first and last ones however short), the axis title.
+void fitTimeAxis(Page& p, const Layout& l, const TimeAxis& a, double y, double gridTop);
+// The vertical value axis of a layout's chart over its plot area, with its grid, and its title
+// where the layout has room for it.
+void fitValueAxis(Page& p, const Layout& l, const Scale& s, const char* title);
 
 // Appends "2024-11-23 14:05 UTC".
 void utc(Page& p, long minute);

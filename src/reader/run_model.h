@@ -6,6 +6,7 @@
 #include "accounting/figures.h"
 #include "accounting/hours.h"
 #include "accounting/run_checks.h"
+#include "accounting/operating_style.h"
 #include "accounting/run_score.h"
 #include "accounting/tallies.h"
 #include "base/problem.h"
@@ -28,6 +29,7 @@ struct RunModel {
   Figures figures;       // what the report works out from the tallies
   RunScore score;        // the claimed score by the contest's rules, when an output asks
   RunChecks checks;      // what a log checker will find, when an output asks
+  OperatingStyle style;  // run or S&P of each QSO, when --json or --html asks
   Problems problems;     // the stop and the lines left out
 };
 

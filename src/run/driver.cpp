@@ -42,6 +42,7 @@ std::unique_ptr<RunModel> newModel(const Options& options,
   m->header.modern = options.modern;
   m->reading.keepgoing = options.keepGoing;
   m->score.asked = scoreAsked(options);
+  m->style.asked = !options.json.empty() || !options.html.empty();
   m->score.countryFileNamed = options.cty;
   m->checks.asked = checksAsked(options);
   m->checks.knownCalls = knownCalls;
@@ -69,6 +70,7 @@ int writeReport(RunModel& m, const RunPlace& place, FileSink& report, const Opti
                  minimumBreak(options, m.header));
   workOutScore(m.score);
   finishChecks(m.checks);
+  workOutOperatingStyle(m.style);
   writeRateTables(report, m.hours, m.tallies, m.sheet, m.figures);
   writeRateAnalysis(report, m.hours, m.figures);
   writeBreakdownSummaries(report, m.sheet, m.tallies, m.figures);

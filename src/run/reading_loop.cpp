@@ -173,6 +173,8 @@ LoopEnd readLog(RunModel& m, TextFile& log, const RunPlace& place, Sink& report,
           if (qsoRows) writeQsoRow(*qsoRows, m.score.lastLine);
           if (m.checks.state == ChecksState::kChecked) checkContact(m.checks, m.score, r.qso);
         }
+        if (m.style.asked)  // run or S&P, for --json and --html
+          feedOperatingStyle(m.style, r.cabrecord.data(), r.qso, m.sheet, m.hours, m.header);
         continue;
       case RecordOutcome::kFatal:  // taken above
         continue;
