@@ -2,9 +2,10 @@
 // The whole input is the country file. Checked on every input:
 //   - the reader's own bounds: aliases of at most 13 characters, primary prefixes of at most
 //     5, continent codes of at most 2, record numbers of records that were read, in file order;
-//   - the analyzer's load: the table holds the aliases of the first 499 records in file order,
-//     the first 5,499 of them in place and every later one over the last entry, each with its
-//     record's primary prefix and continent;
+//   - the analyzer's load: a file of no record or of no alias is not loaded; else the table
+//     holds the aliases of the first 499 records in file order, the first 5,499 of them in
+//     place and every later one over the last entry, each with its record's primary prefix
+//     and continent;
 //   - the lookup through the index gives what the scans of the table in file order give (the
 //     first whole match, else the longest listed prefix, the first in file order);
 //   - the fitting fits exactly when the entries it needs are within its room, and then keeps
@@ -13,6 +14,7 @@
 //     same record as the whole input does; a file that cannot fit is given no alias.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,9 +29,12 @@
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
+// A property that fails says its line before the trap, so a finding shows which one broke.
+void failAt(int line) {
+  std::fprintf(stderr, "cty_fuzz.cpp:%d: property failed\n", line);
+  __builtin_trap();
 }
+#define check(ok) ((ok) ? void() : failAt(__LINE__))
 
 // The text as a store field keeps it: cut at the first NUL and to the capacity.
 std::string_view asStored(std::string_view s, std::size_t capacity) {
@@ -96,13 +101,14 @@ void checkLoad(std::string_view text, const qvn::cty::CountryFile& file) {
   auto table = std::make_unique<qvn::PrefixTable>();
   qvn::PrefixTable& t = *table;
   qvn::loadCountryFile(t, files, ".", consoleText, reportText);
-  check(t.ctydatfound == (file.records.empty() ? 0 : 1));  // a file of no record is not loaded
-  if (file.records.empty()) return;
-
   std::vector<const qvn::cty::Alias*> kept;
   for (const qvn::cty::Alias& a : file.aliases) {
     if (a.record <= qvn::kMaxCountryRecords) kept.push_back(&a);
   }
+  // A file of no record, or cut before the first alias it keeps, serves no country: not loaded.
+  const bool servesCountries = !file.records.empty() && !kept.empty();
+  check(t.ctydatfound == (servesCountries ? 1 : 0));
+  if (!servesCountries) return;
   const int n =
       static_cast<int>(kept.size() < qvn::kPrefixEntries ? kept.size() : qvn::kPrefixEntries);
   check(t.numberofctydatcalls == n);
