@@ -3,7 +3,6 @@
 #include "compare_run.h"
 
 #include <charconv>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -11,10 +10,11 @@
 #include "base/output_file.h"
 #include "compare_outputs.h"
 #include "comparison.h"
+#include "cross_check_run.h"
 #include "log_pool.h"
 #include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
-#include "run/file_names.h"
 #include "run/place.h"
+#include "run_outputs.h"
 
 namespace qvn::compare {
 
@@ -42,12 +42,32 @@ const char* const kCompareUsage =
     "Exit status: 0 every log was read and compared; 1 a file could not be read or written;\n"
     "2 a wrong command line; 3 some logs were left out (each is listed with its reason).\n";
 
+namespace {
+
+// The options of the cross-check only.
+bool crossCheckOnly(const std::string& name) {
+  return name == "--out" || name == "--calls" || name == "--window" || name == "--any-contest";
+}
+
+// The minutes of --window: a number from 0 to 60, with a decimal point if it likes ("2.5").
+bool readWindow(const std::string& value, double& minutes) {
+  double m = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), m,
+                                         std::chars_format::fixed);
+  if (ec != std::errc() || end != value.data() + value.size() || !(m >= 0 && m <= 60)) return false;
+  minutes = m;
+  return true;
+}
+
+}  // namespace
+
 bool readCompareCommandLine(const std::vector<std::string>& args, CompareOptions& options,
                             std::string& error) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
     options.mode = args[0] == "--help" ? Mode::kHelp : Mode::kVersion;
     return true;
   }
+  std::string crossCheckOption;  // the first option of the cross-check only, if any
   std::size_t i = 0;
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -58,11 +78,23 @@ bool readCompareCommandLine(const std::vector<std::string>& args, CompareOptions
     if (a.size() < 2 || a[0] != '-' || a[1] != '-') break;  // the first log ("-" is a name too)
     const std::size_t eq = a.find('=');
     const std::string name = a.substr(0, eq);
-    std::string* target = name == "--json"   ? &options.json
-                          : name == "--html" ? &options.html
-                          : name == "--csv"  ? &options.csv
-                                             : nullptr;
-    if (!target && name != "--threads") {
+    if (crossCheckOnly(name) && crossCheckOption.empty()) crossCheckOption = name;
+    if (name == "--cross-check" || name == "--any-contest") {
+      if (eq != std::string::npos) {
+        error = "qvn-compare: " + name + " takes no value";
+        return false;
+      }
+      if (name == "--cross-check") options.mode = Mode::kCrossCheck;
+      if (name == "--any-contest") options.anyContest = true;
+      continue;
+    }
+    std::string* target = name == "--json"    ? &options.json
+                          : name == "--html"  ? &options.html
+                          : name == "--csv"   ? &options.csv
+                          : name == "--out"   ? &options.out
+                          : name == "--calls" ? &options.calls
+                                              : nullptr;
+    if (!target && name != "--threads" && name != "--window") {
       error = "qvn-compare: unknown option " + name + " (qvn-compare --help lists them)";
       return false;
     }
@@ -83,6 +115,13 @@ bool readCompareCommandLine(const std::vector<std::string>& args, CompareOptions
       *target = value;
       continue;
     }
+    if (name == "--window") {
+      if (!readWindow(value, options.window)) {
+        error = "qvn-compare: --window takes minutes from 0 to 60, not " + value;
+        return false;
+      }
+      continue;
+    }
     unsigned n = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
     if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > 1024) {
@@ -92,7 +131,15 @@ bool readCompareCommandLine(const std::vector<std::string>& args, CompareOptions
     options.threads = n;
   }
   options.logs.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-  if (options.logs.size() < 2) {
+  if (options.mode != Mode::kCrossCheck && !crossCheckOption.empty()) {
+    error = "qvn-compare: " + crossCheckOption + " is an option of --cross-check";
+    return false;
+  }
+  if (options.mode == Mode::kCrossCheck && options.logs.empty()) {
+    error = "qvn-compare: give the logs to cross-check, or their folder (qvn-compare --help)";
+    return false;
+  }
+  if (options.mode != Mode::kCrossCheck && options.logs.size() < 2) {
     error = "qvn-compare: give at least two logs, yours first (qvn-compare --help)";
     return false;
   }
@@ -100,38 +147,6 @@ bool readCompareCommandLine(const std::vector<std::string>& args, CompareOptions
 }
 
 namespace {
-
-// An output asked for: its name, and the file that receives it until it is put in place.
-struct Output {
-  const char* option;
-  std::string name;
-  std::unique_ptr<OutputFile> file;
-};
-
-std::string normalised(const RunPlace& place, const std::string& name) {
-  return std::filesystem::path(place.path(name)).lexically_normal().string();
-}
-
-// The first output name that names a log, the country file or another output, with why; empty
-// when none does.
-std::string refusedOutput(const RunPlace& place, const std::vector<Output>& outputs,
-                          const std::vector<std::string>& logs) {
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    const Output& o = outputs[i];
-    for (const std::string& log : logs) {
-      if (sameFile(place, log, o.name) || normalised(place, log) == normalised(place, o.name))
-        return std::string(o.option) + " " + o.name + " names the log " + log;
-    }
-    if (namesCountryFile(place, o.name))
-      return std::string(o.option) + " " + o.name + " names the country file";
-    for (std::size_t j = 0; j < i; ++j) {
-      if (sameFile(place, outputs[j].name, o.name) ||
-          normalised(place, outputs[j].name) == normalised(place, o.name))
-        return std::string(o.option) + " " + o.name + " names the file of " + outputs[j].option;
-    }
-  }
-  return {};
-}
 
 // Writes the text of each output into its file.
 void writeOutput(Output& o, const Comparison& c, const std::string& text) {
@@ -212,6 +227,8 @@ int runCompare(const std::vector<std::string>& args, CompareIo& io) {
     case Mode::kVersion:
       io.out.out("%s\n", version);
       return kStatusCompared;
+    case Mode::kCrossCheck:
+      return crossCheckLogs(options, io);
     case Mode::kCompare:
       break;
   }

@@ -809,7 +809,8 @@ void CrossCheck::judge(unsigned threads) {
         q.verdict = q.sameExchange ? Verdict::kConfirmed : Verdict::kBustedExchange;
       } else if (q.partner != kNoLog) {
         q.verdict = Verdict::kNotInLog;
-      } else if ((q.heard & kHeardOnce) != 0 && !knownCalls_.contains(callOf(log, q))) {
+      } else if ((q.heard & kHeardOnce) != 0 && !knownCalls_.contains(callOf(log, q)) &&
+                 !(knownList_ && knownList_->contains(callOf(log, q)))) {
         q.verdict = Verdict::kUnique;
       } else {
         q.verdict = Verdict::kUnchecked;
@@ -830,7 +831,8 @@ std::vector<Judgement> CrossCheck::judgements(std::size_t index) const {
     if (q.link != kNone && q.verdict != Verdict::kDupe) {
       j.otherLog = logOfGlobal(q.link);
       const Log& other = logs_[j.otherLog];
-      j.otherLine = other.qsos[q.link - other.first].line;
+      j.otherQso = q.link - other.first;
+      j.otherLine = other.qsos[j.otherQso].line;
     }
     out.push_back(j);
   }

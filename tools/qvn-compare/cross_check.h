@@ -11,6 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "geography/known_calls.h"
+
 namespace qvn::compare {
 
 // The mode classes of the dupe rules and of the matching: a CW QSO never confirms a phone one.
@@ -56,6 +58,7 @@ struct Judgement {
   Verdict verdict = Verdict::kUnchecked;
   std::uint32_t otherLog = kNoLog;  // index of the log holding the matched line
   std::uint32_t otherLine = 0;      // that line's number
+  std::uint32_t otherQso = 0;       // and its place among that log's QSOs
 };
 
 // A log's figures after the check.
@@ -107,7 +110,7 @@ struct CheckOptions {
 // bytes (62 measured on generated CQ-WW contests). For a while during run, 4 more a QSO (the
 // partners' groups), about 14 (the clock estimate's pairs), and 40 a QSO with a station that
 // sent no log (56 when a call with a log is one edit away), each freed when its step ends.
-// judgements() makes 16 bytes a QSO of the one log asked for.
+// judgements() makes 20 bytes a QSO of the one log asked for.
 // Limits: a call is cut at kMaxCall characters, an exchange at kMaxExchange once normalised;
 // at most 2^32 - 2 QSOs in all.
 class CrossCheck {
@@ -127,6 +130,8 @@ class CrossCheck {
   // The calls known to exist (a list of active calls): a QSO with one of them is never a
   // unique. Normalised as normaliseCall does. Optional; before run().
   void setKnownCalls(std::span<const std::string> calls);
+  // The same from a loaded list, which must outlive run(); its calls count besides those above.
+  void setKnownCalls(const KnownCalls& list) { knownList_ = &list; }
 
   // Judges every QSO of every log. Once: a second call does nothing.
   void run(const CheckOptions& options = {});
@@ -138,6 +143,18 @@ class CrossCheck {
   std::vector<Judgement> judgements(std::size_t index) const;
   // The estimated clock offset of a log in minutes, unrounded.
   double clockOffset(std::size_t index) const { return logs_[index].offset; }
+  // A QSO of a log (its place in the order given) as the check compares it: the call worked,
+  // the exchange received and the one sent, normalised.
+  std::string_view callWorked(std::size_t index, std::size_t qso) const {
+    return callOf(logs_[index], logs_[index].qsos[qso]);
+  }
+  std::string_view exchangeReceived(std::size_t index, std::size_t qso) const {
+    return receivedOf(logs_[index], logs_[index].qsos[qso]);
+  }
+  std::string_view exchangeSent(std::size_t index, std::size_t qso) const {
+    return textAt(logs_[index], logs_[index].qsos[qso].sent);
+  }
+  std::size_t qsoCount(std::size_t index) const { return logs_[index].qsos.size(); }
 
   // The bytes the check holds now (records, texts, indexes), for the bench's figure.
   std::size_t memoryBytes() const;
@@ -267,6 +284,7 @@ class CrossCheck {
   std::vector<BustSearch> bustSearches_;
   std::vector<std::uint32_t> bustSearchLogs_;
   std::unordered_set<std::string, TextHash, std::equal_to<>> knownCalls_;
+  const KnownCalls* knownList_ = nullptr;
   std::array<double, kSteps> stepSeconds_{};
   bool ran_ = false;
 };
