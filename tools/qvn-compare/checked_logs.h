@@ -18,10 +18,10 @@ namespace qvn::compare {
 
 // A row of the summary table: a log checked.
 struct CheckedLog {
-  std::size_t log = 0;   // its index in CrossCheckFigures::logs
-  std::string report;    // the name of its reports in the output folder, less .txt, .json, .html
-  std::string call;      // the call the check takes for it, normalised
-  LogSummary summary;    // its QSOs by verdict, its clock
+  std::size_t log = 0;     // its index in CrossCheckFigures::logs
+  std::string report;      // the name of its reports in the output folder, less .txt, .json, .html
+  std::string call;        // the call the check takes for it, normalised
+  LogSummary summary;      // its QSOs by verdict, its clock
   double clockOffset = 0;  // minutes its clock ran ahead of the others', unrounded
   std::uint32_t qsos = 0;  // its QSOs judged: every QSO the dupe sheet took
   CheckedScore score;
@@ -39,8 +39,9 @@ struct CrossCheckFigures {
   bool anyContest = false;  // --any-contest: no log was left out for its contest
   double window = 3;        // --window
   std::string callsFile;    // --calls, or empty
+  std::string outFolder;    // --out: where the reports went, or empty
   std::size_t knownCalls = 0;
-  std::uint64_t qsos = 0;  // QSOs judged in every log
+  std::uint64_t qsos = 0;                         // QSOs judged in every log
   std::array<std::uint64_t, kVerdicts> counts{};  // all logs' QSOs by verdict
   // The logs checked, by checked score, highest first; those without a score by the rules
   // after them, in the order given.
@@ -55,16 +56,16 @@ struct Finding {
   // costs this log nothing).
   bool miscopiedByOther = false;
   std::uint32_t line = 0;
-  std::string text;        // the line as the log holds it (its line end dropped), or empty
-  std::string call;        // the call worked, as the check compares it
-  std::string received;    // the exchange received, as the check compares it
+  std::string text;                 // the line as the log holds it (its line end dropped), or empty
+  std::string call;                 // the call worked, as the check compares it
+  std::string received;             // the exchange received, as the check compares it
   std::uint32_t otherLog = kNoLog;  // index in CrossCheckFigures::logs of the matched line's log
   std::uint32_t otherLine = 0;
-  std::string otherCall;   // that log's call
-  std::string otherText;   // its line
-  std::string otherSent;   // the exchange it sent there, as the check compares it
-  std::string otherWorked;  // the call it logged there, as the check compares it
-  int points = -1;          // the points the QSO scored; -1 where no score is known
+  std::string otherCall;     // that log's call
+  std::string otherText;     // its line
+  std::string otherSent;     // the exchange it sent there, as the check compares it
+  std::string otherWorked;   // the call it logged there, as the check compares it
+  int points = -1;           // the points the QSO scored; -1 where no score is known
   std::int64_t penalty = 0;  // the penalty points it costs
 };
 

@@ -52,8 +52,8 @@ bool crossCheckOnly(const std::string& name) {
 // The minutes of --window: a number from 0 to 60, with a decimal point if it likes ("2.5").
 bool readWindow(const std::string& value, double& minutes) {
   double m = 0;
-  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), m,
-                                         std::chars_format::fixed);
+  const auto [end, ec] =
+      std::from_chars(value.data(), value.data() + value.size(), m, std::chars_format::fixed);
   if (ec != std::errc() || end != value.data() + value.size() || !(m >= 0 && m <= 60)) return false;
   minutes = m;
   return true;
@@ -187,9 +187,9 @@ int compareLogs(const CompareOptions& options, CompareIo& io) {
   const bool sideBySide = options.logs.size() <= kMaxSideBySide;
   // The score's country file is read once, for every log.
   const ReadingPlace reading{io.files, io.workdir, readScoreCountryFile(io.files, io.workdir, "")};
-  std::vector<ReadLog> logs = readLogs(options.logs, reading,
-                                       sideBySide ? Keep::kSideBySide : Keep::kRow, options.threads,
-                                       ProgressLine{io.err, io.errTerminal});
+  std::vector<ReadLog> logs =
+      readLogs(options.logs, reading, sideBySide ? Keep::kSideBySide : Keep::kRow, options.threads,
+               ProgressLine{io.err, io.errTerminal});
   const Comparison c = compareLogs(std::move(logs), sideBySide);
   StringSink text;
   writeComparisonText(text, c);

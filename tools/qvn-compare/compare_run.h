@@ -27,9 +27,9 @@ struct CompareOptions {
   unsigned threads = 0;           // --threads N: 0, one a core
   std::vector<std::string> logs;  // the logs, yours first; a folder stands for its files
   // The cross-check only.
-  std::string out;        // --out DIR: a report per log, or empty
-  std::string calls;      // --calls FILE: the list of known calls, or empty
-  double window = 3;      // --window MINUTES: 0 to 60
+  std::string out;          // --out DIR: a report per log, or empty
+  std::string calls;        // --calls FILE: the list of known calls, or empty
+  double window = 3;        // --window MINUTES: 0 to 60
   bool anyContest = false;  // --any-contest: no log is left out for its contest's name
 };
 
@@ -56,6 +56,9 @@ struct CompareIo {
   // makeFolder: makes the folder path if it is not there; false when it cannot be had.
   std::function<bool(const std::string& path, std::vector<std::string>& names)> listFolder = {};
   std::function<bool(const std::string& path)> makeFolder = {};
+  // Whether files may be created and committed from several threads at once (the real file
+  // system: yes; the files in memory of the tests: no, so the cross-check takes turns).
+  bool filesFromManyThreads = false;
 };
 
 // Runs qvn-compare. An output name that names a log, the country file or another output is

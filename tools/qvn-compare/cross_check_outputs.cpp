@@ -5,16 +5,19 @@
 #include <cstdio>
 #include <string>
 
-#include "base/utf8.h"
+#include "json_out.h"
 #include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
 
 namespace qvn::compare {
 
-using nlohmann::ordered_json;
-
 namespace {
 
 std::string number(long long n) { return std::to_string(n); }
+
+// "1 QSO", "3 QSOs".
+std::string counted(long long n, const char* one, const char* many) {
+  return number(n) + " " + (n == 1 ? one : many);
+}
 
 std::string percentText(double p) {
   if (p < 0) return "-";
@@ -41,9 +44,9 @@ std::uint32_t countOf(const LogSummary& s, Verdict v) {
 }
 
 // The verdicts in the order the reports list them, confirmed first.
-constexpr Verdict kListed[] = {Verdict::kConfirmed,      Verdict::kBustedCall, Verdict::kNotInLog,
-                               Verdict::kBustedExchange, Verdict::kUnique,     Verdict::kUnchecked,
-                               Verdict::kDupe};
+constexpr Verdict kListed[] = {
+    Verdict::kConfirmed, Verdict::kBustedCall, Verdict::kNotInLog, Verdict::kBustedExchange,
+    Verdict::kUnique,    Verdict::kUnchecked,  Verdict::kDupe};
 
 std::string scoreText(const std::optional<std::int64_t>& s) { return s ? number(*s) : "-"; }
 
@@ -90,9 +93,10 @@ std::array<std::uint64_t, kVerdicts> widened(const LogSummary& s) {
 // ---- the summary table's cells, shared by the text, the CSV and the page
 
 constexpr const char* kTableColumns[] = {
-    "Call",   "Claimed", "Raw",    "Checked", "Errors", "QSOs",  "Confirmed", "Busted call",
-    "NIL",    "Busted exchange",   "Unique",  "Unchecked",        "Dupe",  "Clock",
-    "Report", "File"};
+    "Call",   "Claimed",   "Raw",         "Checked", "Error %",
+    "QSOs",   "Confirmed", "Busted call", "NIL",     "Busted exchange",
+    "Unique", "Unchecked", "Dupe",        "Clock",   "Report",
+    "File"};
 constexpr std::size_t kColumns = sizeof kTableColumns / sizeof kTableColumns[0];
 
 std::array<std::string, kColumns> tableCells(const CrossCheckFigures& f, const CheckedLog& row) {
@@ -113,7 +117,7 @@ std::array<std::string, kColumns> tableCells(const CrossCheckFigures& f, const C
           number(countOf(c, Verdict::kUnchecked)),
           number(countOf(c, Verdict::kDupe)),
           clockText(c.clockOffset),
-          row.report,
+          f.outFolder.empty() ? std::string("-") : row.report,
           log.file};
 }
 
@@ -185,95 +189,114 @@ void writeCrossCheckText(Sink& out, const CrossCheckFigures& f) {
 
 namespace {
 
-ordered_json scoreJson(const CheckedScore& s) {
-  ordered_json j;
-  j["claimed"] = s.claimed ? ordered_json(*s.claimed) : ordered_json();
-  if (!s.known) {
-    j["raw"] = ordered_json();
-    j["checked"] = ordered_json();
-    return j;
+void scoreJson(JsonOut& j, const CheckedScore& s) {
+  j.beginObject();
+  j.key("claimed");
+  if (s.claimed) {
+    j.value(*s.claimed);
+  } else {
+    j.null();
   }
-  j["raw"] = {{"score", s.rawScore}, {"points", s.rawPoints}, {"multipliers", s.rawMultipliers}};
-  j["checked"] = {{"score", s.score},
-                  {"points", s.points},
-                  {"multipliers", s.multipliers},
-                  {"penaltyPoints", s.penaltyPoints},
-                  {"removed", s.removed},
-                  {"penalised", s.penalised}};
-  return j;
+  if (!s.known) {
+    j.key("raw").null().key("checked").null().end();
+    return;
+  }
+  j.key("raw").beginObject().key("score").value(s.rawScore).key("points").value(s.rawPoints);
+  j.key("multipliers").value(s.rawMultipliers).end();
+  j.key("checked").beginObject().key("score").value(s.score).key("points").value(s.points);
+  j.key("multipliers").value(s.multipliers).key("penaltyPoints").value(s.penaltyPoints);
+  j.key("removed").value(s.removed).key("penalised").value(s.penalised).end();
+  j.end();
 }
 
-ordered_json countsJson(const std::array<std::uint64_t, kVerdicts>& counts) {
-  ordered_json j;
-  for (Verdict v : kListed)
-    j[std::string(verdictName(v))] = counts[static_cast<std::size_t>(v)];
-  return j;
+void countsJson(JsonOut& j, const std::array<std::uint64_t, kVerdicts>& counts) {
+  j.beginObject();
+  for (Verdict v : kListed) j.key(verdictName(v)).value(counts[static_cast<std::size_t>(v)]);
+  j.end();
 }
 
-ordered_json checkJson(const CrossCheckFigures& f) {
-  ordered_json j;
-  j["window"] = f.window;
-  j["contest"] = validUtf8(f.contest);
+void checkJson(JsonOut& j, const CrossCheckFigures& f) {
+  j.beginObject().key("window").value(f.window).key("contest").value(f.contest);
+  j.key("penalties");
   if (f.row) {
     const CheckingPenalty& p = checkingPenalty(f.row->family);
-    j["penalties"] = {{"family", std::string(f.row->name)},
-                      {"bustedCall", p.bustedCall},
-                      {"notInLog", p.notInLog},
-                      {"settled", p.settled},
-                      {"rule", std::string(p.rule)}};
+    j.beginObject().key("family").value(f.row->name).key("bustedCall").value(int{p.bustedCall});
+    j.key("notInLog").value(int{p.notInLog}).key("settled").value(p.settled);
+    j.key("rule").value(p.rule).end();
   } else {
-    j["penalties"] = ordered_json();
+    j.null();
   }
-  j["callsFile"] = f.callsFile.empty() ? ordered_json() : ordered_json(validUtf8(f.callsFile));
-  j["knownCalls"] = f.knownCalls;
-  j["anyContest"] = f.anyContest;
-  return j;
+  j.key("callsFile");
+  if (f.callsFile.empty()) {
+    j.null();
+  } else {
+    j.value(f.callsFile);
+  }
+  j.key("knownCalls").value(std::uint64_t{f.knownCalls}).key("anyContest").value(f.anyContest);
+  j.end();
 }
 
-ordered_json rowJson(const CrossCheckFigures& f, const CheckedLog& row) {
+// A row of the table as an object's members (the caller opens and closes it).
+void rowMembers(JsonOut& j, const CrossCheckFigures& f, const CheckedLog& row) {
   const ReadLog& log = f.logs[row.log];
-  ordered_json j;
-  j["log"] = row.log;
-  j["call"] = validUtf8(log.call);
-  j["checkedAs"] = validUtf8(row.call);
-  j["file"] = validUtf8(log.file);
-  j["report"] = validUtf8(row.report);
-  j["category"] = validUtf8(log.category);
-  j["score"] = scoreJson(row.score);
-  j["errorRate"] = row.errorRate < 0 ? ordered_json() : ordered_json(row.errorRate / 100.0);
-  j["qsos"] = row.qsos;
-  j["counts"] = countsJson(widened(row.summary));
-  j["clock"] = {{"offset", row.summary.clockOffset},
-                {"minutes", row.clockOffset},
-                {"pairs", row.summary.clockPairs}};
-  return j;
+  j.key("log").value(std::uint64_t{row.log}).key("call").value(log.call);
+  j.key("checkedAs").value(row.call).key("file").value(log.file).key("report");
+  if (f.outFolder.empty()) {
+    j.null();
+  } else {
+    j.value(row.report);
+  }
+  j.key("contest").value(log.contest).key("category").value(log.category);
+  j.key("score");
+  scoreJson(j, row.score);
+  j.key("errorRate");
+  if (row.errorRate < 0) {
+    j.null();
+  } else {
+    j.value(row.errorRate / 100.0);
+  }
+  j.key("qsos").value(row.qsos).key("counts");
+  countsJson(j, widened(row.summary));
+  j.key("clock").beginObject().key("offset").value(row.summary.clockOffset);
+  j.key("minutes").value(row.clockOffset).key("pairs").value(row.summary.clockPairs).end();
+}
+
+void head(JsonOut& j, const CrossCheckFigures& f) {
+  j.key("program").value("qvn-compare").key("version").value(version);
+  j.key("mode").value("cross-check").key("check");
+  checkJson(j, f);
 }
 
 }  // namespace
 
-ordered_json crossCheckDocument(const CrossCheckFigures& f) {
-  ordered_json d;
-  d["program"] = "qvn-compare";
-  d["version"] = version;
-  d["mode"] = "cross-check";
-  d["check"] = checkJson(f);
-  ordered_json logs = ordered_json::array();
+void writeCrossCheckDocument(Sink& out, const CrossCheckFigures& f) {
+  std::string text;
+  JsonOut j(text);
+  j.beginObject();
+  head(j, f);
+  j.key("logs").beginArray();
   for (const ReadLog& log : f.logs) {
-    ordered_json l;
-    l["file"] = validUtf8(log.file);
-    l["call"] = validUtf8(log.call);
-    l["contest"] = validUtf8(log.contest);
-    l["checked"] = log.compared();
-    l["reason"] = log.compared() ? ordered_json() : ordered_json(validUtf8(log.reason));
-    logs.push_back(l);
+    j.beginObject().key("file").value(log.file).key("call").value(log.call);
+    j.key("contest").value(log.contest).key("checked").value(log.compared()).key("reason");
+    if (log.compared()) {
+      j.null();
+    } else {
+      j.value(log.reason);
+    }
+    j.end();
   }
-  d["logs"] = logs;
-  d["qsos"] = f.qsos;
-  d["counts"] = countsJson(f.counts);
-  ordered_json table = ordered_json::array();
-  for (const CheckedLog& row : f.table) table.push_back(rowJson(f, row));
-  d["table"] = table;
-  return d;
+  j.end();
+  j.key("qsos").value(f.qsos).key("counts");
+  countsJson(j, f.counts);
+  j.key("table").beginArray();
+  for (const CheckedLog& row : f.table) {
+    j.beginObject();
+    rowMembers(j, f, row);
+    j.end();
+  }
+  j.end().end();
+  text.push_back('\n');
+  out.text(text);
 }
 
 void writeCrossCheckCsv(Sink& out, const CrossCheckFigures& f) {
@@ -354,7 +377,8 @@ void writeLogReportText(Sink& out, const CrossCheckFigures& f, const LogReport& 
           f.table.empty() ? std::size_t{0} : f.table.size() - 1);
   describeCheck(out, f);
   out.out("Clock: %s min", clockText(row.summary.clockOffset).c_str());
-  out.out(" (from %u QSOs with logs that worked it once on a band)\n", row.summary.clockPairs);
+  out.out(" (from %s with logs that worked it once on a band)\n",
+          counted(row.summary.clockPairs, "QSO", "QSOs").c_str());
 
   const CheckedScore& s = row.score;
   out.out("\n%-22s%12s%13s%14s\n", "Score", "QSO points", "Multipliers", "Score");
@@ -364,11 +388,13 @@ void writeLogReportText(Sink& out, const CrossCheckFigures& f, const LogReport& 
             s.rawMultipliers, static_cast<long long>(s.rawScore));
     out.out("%-22s%12lld%13d%14lld\n", "Checked", static_cast<long long>(s.points), s.multipliers,
             static_cast<long long>(s.score));
-    out.out("Removed %d QSOs; %d of them cost %lld penalty points, taken off the QSO points\n",
-            s.removed, s.penalised, static_cast<long long>(s.penaltyPoints));
+    out.out("Removed %s; %d of them cost %s, taken off the QSO points\n",
+            counted(s.removed, "QSO", "QSOs").c_str(), s.penalised,
+            counted(s.penaltyPoints, "penalty point", "penalty points").c_str());
   } else {
-    out.out("No score by the rules: the contest has no scoring rules here, or needs a country "
-            "file that was not found\n");
+    out.out(
+        "No score by the rules: the contest has no scoring rules here, or needs a country "
+        "file that was not found\n");
   }
   out.out("\nQSOs: %s\n", countsText(row.qsos, widened(row.summary)).c_str());
 
@@ -384,61 +410,63 @@ void writeLogReportText(Sink& out, const CrossCheckFigures& f, const LogReport& 
     const std::string other = otherWords(x);
     if (!other.empty()) {
       out.out("      %s", other.c_str());
-      if (x.penalty > 0) out.out("; penalty %lld points", static_cast<long long>(x.penalty));
+      if (x.penalty > 0) out.out("; penalty %s", counted(x.penalty, "point", "points").c_str());
       out.out("\n");
     }
     if (!x.otherText.empty()) out.out("      %s\n", x.otherText.c_str());
   }
   if (!r.unchecked.empty()) {
-    out.out("\nUnchecked: %u QSOs with %zu stations that sent no log: kept\n",
-            countOf(row.summary, Verdict::kUnchecked), r.unchecked.size());
+    out.out("\nUnchecked: %s with %s that sent no log: kept\n",
+            counted(countOf(row.summary, Verdict::kUnchecked), "QSO", "QSOs").c_str(),
+            counted(static_cast<long long>(r.unchecked.size()), "station", "stations").c_str());
     for (const UncheckedStation& u : r.unchecked) {
       std::string lines;
       for (std::uint32_t l : u.lines) lines += (lines.empty() ? "" : ", ") + number(l);
-      out.out("  %-12s line%s %s\n", u.call.c_str(), u.lines.size() == 1 ? "" : "s",
-              lines.c_str());
+      out.out("  %-12s line%s %s\n", u.call.c_str(), u.lines.size() == 1 ? "" : "s", lines.c_str());
     }
   }
 }
 
-ordered_json logReportDocument(const CrossCheckFigures& f, const LogReport& r) {
-  const ReadLog& log = *r.log;
-  const CheckedLog& row = *r.row;
-  ordered_json d;
-  d["program"] = "qvn-compare";
-  d["version"] = version;
-  d["mode"] = "cross-check";
-  d["check"] = checkJson(f);
-  d["log"] = rowJson(f, row);
-  d["log"]["contest"] = validUtf8(log.contest);
-  ordered_json findings = ordered_json::array();
+void writeLogReportDocument(Sink& out, const CrossCheckFigures& f, const LogReport& r) {
+  std::string text;
+  JsonOut j(text);
+  j.beginObject();
+  head(j, f);
+  j.key("log").beginObject();
+  rowMembers(j, f, *r.row);
+  j.end();
+  j.key("findings").beginArray();
   for (const Finding& x : r.findings) {
-    ordered_json j;
-    j["kind"] = x.miscopiedByOther ? "confirmed-miscopied" : std::string(verdictName(x.verdict));
-    j["line"] = x.line;
-    j["text"] = validUtf8(x.text);
-    j["call"] = validUtf8(x.call);
-    j["received"] = validUtf8(x.received);
-    j["points"] = x.points < 0 ? ordered_json() : ordered_json(x.points);
-    j["penalty"] = x.penalty;
-    if (x.otherLog != kNoLog) {
-      j["other"] = {{"call", validUtf8(x.otherCall)},
-                    {"file", validUtf8(f.logs[x.otherLog].file)},
-                    {"line", x.otherLine},
-                    {"text", validUtf8(x.otherText)},
-                    {"sent", validUtf8(x.otherSent)},
-                    {"logged", validUtf8(x.otherWorked)}};
+    j.beginObject();
+    j.key("kind").value(x.miscopiedByOther ? std::string_view("confirmed-miscopied")
+                                           : verdictName(x.verdict));
+    j.key("line").value(x.line).key("text").value(x.text).key("call").value(x.call);
+    j.key("received").value(x.received).key("points");
+    if (x.points < 0) {
+      j.null();
     } else {
-      j["other"] = ordered_json();
+      j.value(x.points);
     }
-    findings.push_back(j);
+    j.key("penalty").value(x.penalty).key("other");
+    if (x.otherLog != kNoLog) {
+      j.beginObject().key("call").value(x.otherCall).key("file").value(f.logs[x.otherLog].file);
+      j.key("line").value(x.otherLine).key("text").value(x.otherText);
+      j.key("sent").value(x.otherSent).key("logged").value(x.otherWorked).end();
+    } else {
+      j.null();
+    }
+    j.end();
   }
-  d["findings"] = findings;
-  ordered_json unchecked = ordered_json::array();
-  for (const UncheckedStation& u : r.unchecked)
-    unchecked.push_back({{"call", validUtf8(u.call)}, {"lines", u.lines}});
-  d["unchecked"] = unchecked;
-  return d;
+  j.end();
+  j.key("unchecked").beginArray();
+  for (const UncheckedStation& u : r.unchecked) {
+    j.beginObject().key("call").value(u.call).key("lines").beginArray();
+    for (std::uint32_t line : u.lines) j.value(line);
+    j.end().end();
+  }
+  j.end().end();
+  text.push_back('\n');
+  out.text(text);
 }
 
 }  // namespace qvn::compare

@@ -2,7 +2,6 @@
 // as text, JSON and a page; each only prints the figures of checked_logs.h.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -19,7 +18,7 @@ void writeCrossCheckText(Sink& out, const CrossCheckFigures& f);
 // The summary as one JSON document: the same figures, every log given with its file, and the
 // table's rows. Text from the logs is valid UTF-8 (other bytes read as Latin-1); a figure not
 // known is null.
-nlohmann::ordered_json crossCheckDocument(const CrossCheckFigures& f);
+void writeCrossCheckDocument(Sink& out, const CrossCheckFigures& f);
 
 // The summary table as CSV (RFC 4180: CR LF line ends, a field with a comma, quote or line end
 // quoted), a header row first, then a row per log checked in the table's order.
@@ -34,8 +33,9 @@ void writeCrossCheckPage(Sink& out, const CrossCheckFigures& f, std::string_view
 // the other log's line, and the stations without a log it worked with their lines.
 void writeLogReportText(Sink& out, const CrossCheckFigures& f, const LogReport& r);
 
-// The same as a JSON document.
-nlohmann::ordered_json logReportDocument(const CrossCheckFigures& f, const LogReport& r);
+// The same as a JSON document: the summary's row of the log, its findings and its stations
+// without a log.
+void writeLogReportDocument(Sink& out, const CrossCheckFigures& f, const LogReport& r);
 
 // The same as a page, `text` (the report as text) at its end.
 void writeLogReportPage(Sink& out, const CrossCheckFigures& f, const LogReport& r,

@@ -36,7 +36,8 @@ void beginPage(Page& p, Title title) {
 void endPage(Page& p, std::string_view text) {
   p.raw("<details id=\"text\"><summary>As text</summary><pre>").text(text);
   p.raw("</pre></details>\n</main>\n<footer>Written by qvn-compare ").text(version);
-  p.raw(" from the cross-check's figures; the tables show the same numbers as the text.</footer>\n");
+  p.raw(
+      " from the cross-check's figures; the tables show the same numbers as the text.</footer>\n");
   p.raw("</body>\n</html>\n");
   p.finish();
 }
@@ -52,9 +53,9 @@ void optionalNumber(Page& p, const std::optional<std::int64_t>& n) {
 }
 
 // The verdict columns of the tables, confirmed first.
-constexpr Verdict kColumns[] = {Verdict::kConfirmed,      Verdict::kBustedCall, Verdict::kNotInLog,
-                                Verdict::kBustedExchange, Verdict::kUnique,     Verdict::kUnchecked,
-                                Verdict::kDupe};
+constexpr Verdict kColumns[] = {
+    Verdict::kConfirmed, Verdict::kBustedCall, Verdict::kNotInLog, Verdict::kBustedExchange,
+    Verdict::kUnique,    Verdict::kUnchecked,  Verdict::kDupe};
 
 void verdictHeads(Page& p) {
   for (Verdict v : kColumns) {
@@ -114,7 +115,8 @@ void writeCrossCheckPage(Sink& out, const CrossCheckFigures& f, std::string_view
     p.raw("</td><td>").num(row.qsos).raw("</td>");
     verdictCells(p, row.summary);
     p.raw("<td>").text(clockText(row.summary.clockOffset)).raw("</td><td class=\"c\">");
-    p.text(row.report).raw("</td></tr>\n");
+    p.text(f.outFolder.empty() ? std::string_view("\u2013") : std::string_view(row.report));
+    p.raw("</td></tr>\n");
   }
   p.raw("</tbody>\n</table></div>\n");
   endPage(p, text);

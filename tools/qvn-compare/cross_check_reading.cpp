@@ -3,6 +3,7 @@
 #include "cross_check_reading.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 
@@ -28,85 +29,86 @@ constexpr std::size_t kPieceChars = kRecordBytes - 2;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// A word of a record and where it begins.
-struct Word {
-  std::string_view text;
-  std::size_t at = 0;
-};
-
-// The words of text, at most `most`.
-std::vector<Word> wordsOf(std::string_view text, std::size_t from, std::size_t most) {
-  std::vector<Word> words;
-  std::size_t i = from;
-  while (i < text.size() && words.size() < most) {
-    while (i < text.size() && isBlank(text[i])) ++i;
-    const std::size_t start = i;
-    while (i < text.size() && !isBlank(text[i])) ++i;
-    if (i > start) words.push_back({text.substr(start, i - start), start});
+// At most kMostWords words of a record, held where they stand.
+struct WordList {
+  WordList() {}  // the room is left unset: a word is there once it is pushed
+  union {
+    std::string_view words[kMostWords];
+  };
+  std::size_t size = 0;
+  void push(std::string_view w) {
+    if (size < kMostWords) new (&words[size++]) std::string_view(w);
   }
-  return words;
-}
+  std::span<const std::string_view> view(std::size_t n) const { return {words, std::min(n, size)}; }
+};
 
 // A QSO: record cut as the score cuts it: the call worked ends at the reader's rxcallend, the
-// sent exchange is the words from the sixth up to it, the received one the words after it.
+// sent exchange is the words from the sixth up to it (of the line's first kMostWords), the
+// received one the words after it (at most kMostWords).
 struct QsoWords {
   std::string_view ownCall, call;
-  std::vector<std::string_view> sent, received;
+  WordList sent, received;
 };
 
-QsoWords cutRecord(std::string_view text, const Contact& q) {
-  QsoWords w;
+void cutRecord(std::string_view text, const Contact& q, QsoWords& w) {
   const std::size_t end = std::min(static_cast<std::size_t>(std::max(q.rxcallend, 0)), text.size());
   std::size_t start = end;
   while (start > 0 && !isBlank(text[start - 1])) --start;
   w.call = text.substr(start, end - start);
-  const std::vector<Word> all = wordsOf(text, 0, kMostWords);
-  if (all.size() > kOwnCallWord && all[kOwnCallWord].at < start) w.ownCall = all[kOwnCallWord].text;
-  for (std::size_t i = kFirstSentWord; i < all.size() && all[i].at < start; ++i)
-    w.sent.push_back(all[i].text);
-  for (const Word& r : wordsOf(text, end, kMostWords)) w.received.push_back(r.text);
-  return w;
-}
-
-// The received words less a transmitter field: the field the layout read (the score takes it
-// only from a log of two transmitters, `multiTwoOnly`), or a last 0 or 1 that makes the
-// received exchange one word longer than the sent one.
-void dropTransmitter(std::vector<std::string_view>& received, const Contact& q,
-                     const HeaderFacts& header, std::size_t sentWords, bool multiTwoOnly) {
-  if (received.empty()) return;
-  if (q.transmitterread && (header.multi2 != 0 || !multiTwoOnly)) {
-    received.pop_back();
-  } else if (received.size() == sentWords + 1 &&
-             (received.back() == "0" || received.back() == "1")) {
-    received.pop_back();
+  std::size_t word = 0;
+  for (std::size_t i = 0; i < text.size() && word < kMostWords;) {
+    while (i < text.size() && isBlank(text[i])) ++i;
+    const std::size_t from = i;
+    while (i < text.size() && !isBlank(text[i])) ++i;
+    if (i == from) break;
+    if (from >= start) break;
+    if (word == kOwnCallWord) w.ownCall = text.substr(from, i - from);
+    if (word >= kFirstSentWord) w.sent.push(text.substr(from, i - from));
+    ++word;
+  }
+  for (std::size_t i = end; i < text.size() && w.received.size < kMostWords;) {
+    while (i < text.size() && isBlank(text[i])) ++i;
+    const std::size_t from = i;
+    while (i < text.size() && !isBlank(text[i])) ++i;
+    if (i > from) w.received.push(text.substr(from, i - from));
   }
 }
 
-// The exchange words that are no signal report, joined by blanks: by the contest's exchange
-// (matched from the last word back) where it has a scoring row, else a first word of two or
-// more that reads as one.
-std::string withoutReports(const std::vector<std::string_view>& words,
-                           const scoring::ScoringRow* row) {
-  std::string out;
+// How many of the received words the exchange holds, a transmitter field left out: the field
+// the layout read (the score takes it only from a log of two transmitters, `multiTwoOnly`), or a
+// last 0 or 1 that makes the received exchange one word longer than the sent one.
+std::size_t receivedWithoutTransmitter(const WordList& received, const Contact& q,
+                                       const HeaderFacts& header, std::size_t sentWords,
+                                       bool multiTwoOnly) {
+  const std::size_t n = received.size;
+  if (n == 0) return 0;
+  const std::string_view last = received.words[n - 1];
+  if (q.transmitterread && (header.multi2 != 0 || !multiTwoOnly)) return n - 1;
+  if (n == sentWords + 1 && (last == "0" || last == "1")) return n - 1;
+  return n;
+}
+
+// Appends to out the exchange words, joined by blanks, less those the contest's exchange
+// (matched from the last word back) reads as a signal report where it has a scoring row. Gives
+// how many characters it appended.
+std::size_t appendWithoutReports(std::string& out, std::span<const std::string_view> words,
+                                 const scoring::ScoringRow* row) {
+  const std::size_t before = out.size();
   const std::size_t k = words.size();
   for (std::size_t i = 0; i < k; ++i) {
-    bool report = false;
     if (row != nullptr) {
       const std::size_t n = row->exchange.size();
-      report = n + i >= k && row->exchange[n + i - k] == scoring::Word::kRst;
-    } else {
-      report = i == 0 && k >= 2 && looksLikeSignalReport(words[0]);
+      if (n + i >= k && row->exchange[n + i - k] == scoring::Word::kRst) continue;
     }
-    if (report) continue;
-    if (!out.empty()) out.push_back(' ');
+    if (out.size() != before) out.push_back(' ');
     out.append(words[i]);
   }
-  return out;
+  return out.size() - before;
 }
 
-// The UTC minute of a date and time as a QSO line writes them (YYYY-MM-DD and HHMM).
-std::optional<std::int64_t> minuteWritten(std::string_view date, std::string_view time) {
-  const std::optional<long> day = dayOfDate(date);
+// The UTC minute of a QSO's day (its date read, when it is one) and its time as the line writes
+// it (HHMM).
+std::optional<std::int64_t> minuteWritten(std::optional<long> day, std::string_view time) {
   if (!day || time.size() != 4) return std::nullopt;
   int hhmm = 0;
   const auto [end, error] = std::from_chars(time.data(), time.data() + 4, hhmm);
@@ -161,6 +163,7 @@ class CheckKeeper : public QsoHook {
     out_.replay = ScoreReplay{};
     entryOfId_.clear();
     firstOwnCall_.clear();
+    twoWordExchanges_ = reportsFirst_ = 0;
     lastMinute_ = 0;
   }
 
@@ -172,28 +175,40 @@ class CheckKeeper : public QsoHook {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     const bool inHand = line.size() + 2 <= kPieceChars;
     const std::string_view text = line.substr(0, kPieceChars);
-    QsoWords w = cutRecord(text, q);
+    QsoWords w;
+    cutRecord(text, q, w);
     if (firstOwnCall_.empty()) firstOwnCall_ = std::string(w.ownCall);
 
     const RunScore& score = m.score;
     const bool scored = score.state == ScoreState::kScored && score.lastLine.score != nullptr &&
                         score.lastLine.line == q.line;
     const scoring::ScoringRow* row = score.contest.row;
-    std::vector<std::string_view> received = w.received;
-    dropTransmitter(received, q, m.header, w.sent.size(), false);
+    const std::size_t received =
+        receivedWithoutTransmitter(w.received, q, m.header, w.sent.size, false);
 
     CheckedQso s;
     s.line = static_cast<std::uint32_t>(std::max(q.line, 0));
     s.band = scored ? score.lastLine.band : bandOfContact(q);
     s.mode = scoring::modeClassOf(q.txmode.view());
-    if (const auto minute = minuteWritten(q.txdate.view(), m.record.txtime.view())) {
-      lastMinute_ = *minute;
+    mode_ = s.mode;
+    if (!(q.txdate == lastDate_)) {
+      lastDate_ = q.txdate;
+      lastDay_ = dayOfDate(q.txdate.view());
     }
+    if (const auto minute = minuteWritten(lastDay_, m.record.txtime.view())) lastMinute_ = *minute;
     s.minute = lastMinute_;
     s.dupe = scored ? score.lastLine.score->dupe : m.sheet.notadupe != 1;
-    s.callLength = putCheckText(w.call, s.call);
-    s.sentLength = putCheckText(withoutReports(w.sent, row), s.sent);
-    s.receivedLength = putCheckText(withoutReports(received, row), s.received);
+    std::string& t = out_.checkText;
+    s.call = static_cast<std::uint32_t>(t.size());
+    t.append(w.call);
+    s.callLength = static_cast<std::uint16_t>(t.size() - s.call);
+    s.sent = static_cast<std::uint32_t>(t.size());
+    s.sentLength =
+        static_cast<std::uint16_t>(appendWithoutReports(t, w.sent.view(w.sent.size), row));
+    s.received = static_cast<std::uint32_t>(t.size());
+    s.receivedLength =
+        static_cast<std::uint16_t>(appendWithoutReports(t, w.received.view(received), row));
+    if (row == nullptr) noteReports(s, w.sent.view(w.sent.size), w.received.view(received));
     out_.qsos.push_back(s);
     if (scored) keepForReplay(m, w, inHand);
   }
@@ -202,6 +217,14 @@ class CheckKeeper : public QsoHook {
   const std::string& firstOwnCall() const { return firstOwnCall_; }
 
   void finished(const RunModel& m) override {
+    if (reportColumn()) {
+      for (CheckedQso& q : out_.qsos) {
+        q.sent += q.sentReport;
+        q.sentLength = static_cast<std::uint16_t>(q.sentLength - q.sentReport);
+        q.received += q.receivedReport;
+        q.receivedLength = static_cast<std::uint16_t>(q.receivedLength - q.receivedReport);
+      }
+    }
     const RunScore& score = m.score;
     out_.claim = score.claim;
     ScoreReplay& r = out_.replay;
@@ -225,14 +248,6 @@ class CheckKeeper : public QsoHook {
   }
 
  private:
-  // Appends a text of the check (cut at what an entry's length holds); its offset into at.
-  std::uint16_t putCheckText(std::string_view s, std::uint32_t& at) {
-    s = s.substr(0, 0xFFFF);
-    at = static_cast<std::uint32_t>(out_.checkText.size());
-    out_.checkText.append(s);
-    return static_cast<std::uint16_t>(s.size());
-  }
-
   // The score's number of the call of the QSO just taken (as its lookups are kept), -1 when
   // the score looked the call up on its own.
   static int scoreIdOf(const RunScore& score, const DupeSheet& sheet, std::string_view call) {
@@ -250,24 +265,22 @@ class CheckKeeper : public QsoHook {
     ScoreReplay& r = out_.replay;
     // The line's own views are those the score read while the record is in hand.
     const std::string_view call = inHand ? line.call : w.call;
-    std::vector<std::string_view> received;
-    if (inHand) {
-      received.assign(line.received.begin(),
-                      line.received.begin() + std::clamp(line.receivedCount, 0, kMaxQsoWords));
-    } else {
-      received = w.received;
-      dropTransmitter(received, m.record.qso, m.header, static_cast<std::size_t>(score.sentWords),
-                      true);
-    }
+    const std::span<const std::string_view> received =
+        inHand ? std::span<const std::string_view>(
+                     line.received.data(),
+                     static_cast<std::size_t>(std::clamp(line.receivedCount, 0, kMaxQsoWords)))
+               : w.received.view(
+                     receivedWithoutTransmitter(w.received, m.record.qso, m.header,
+                                                static_cast<std::size_t>(score.sentWords), true));
     ReplayQso q;
     q.band = line.band;
-    q.mode = scoring::modeClassOf(m.record.qso.txmode.view());
+    q.mode = mode_;
     q.points = static_cast<std::uint16_t>(std::clamp(line.score->points, 0, 65535));
     q.dupe = line.score->dupe;
     q.call = callEntry(score, m.sheet, call);
     q.words = static_cast<std::uint32_t>(r.text.size());
     appendWords(r.text, received);
-    if (score.sentPerQso) appendWords(r.text, w.sent);
+    if (score.sentPerQso) appendWords(r.text, w.sent.view(w.sent.size));
     r.qsos.push_back(q);
   }
 
@@ -301,7 +314,31 @@ class CheckKeeper : public QsoHook {
     return entry;
   }
 
+  // A contest of no scoring row: whether the first word of a QSO's sent and received exchange
+  // of two or more reads as a signal report, kept as the characters it and its blank take.
+  void noteReports(CheckedQso& s, std::span<const std::string_view> sent,
+                   std::span<const std::string_view> received) {
+    if (sent.size() < 2 || received.size() < 2) return;
+    ++twoWordExchanges_;
+    if (!looksLikeSignalReport(sent[0]) || !looksLikeSignalReport(received[0])) return;
+    ++reportsFirst_;
+    s.sentReport = static_cast<std::uint8_t>(sent[0].size() + 1);
+    s.receivedReport = static_cast<std::uint8_t>(received[0].size() + 1);
+  }
+  // Whether the log's exchanges begin with a column of signal reports: nine QSOs in ten or more
+  // of those with two words or more on each side begin with one on each side. A report is then
+  // no part of the exchange a checker compares; a lone "14" or "59" of a log of names and
+  // numbers stays one.
+  bool reportColumn() const {
+    return twoWordExchanges_ > 0 && reportsFirst_ * 10 >= twoWordExchanges_ * 9;
+  }
+
   CheckedReading& out_;
+  std::size_t twoWordExchanges_ = 0, reportsFirst_ = 0;
+  scoring::ModeClass mode_ = scoring::ModeClass::kCw;  // of the QSO being kept
+  // The day of the last date read, which most QSOs share.
+  FixedText<12> lastDate_;
+  std::optional<long> lastDay_;
   std::vector<std::uint32_t> entryOfId_;  // [score's call id] -> replay call entry + 1; 0 none
   std::string firstOwnCall_;
   std::int64_t lastMinute_ = 0;

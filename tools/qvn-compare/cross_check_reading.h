@@ -31,9 +31,9 @@ static_assert(sizeof(KeptCountry) <= 12);
 
 // One QSO of a log as its checked score takes it again, in the order its score took them.
 struct ReplayQso {
-  std::uint32_t words = 0;  // offset in ScoreReplay::text of its received words, then its sent
-                            // words where the rules read them per QSO
-  std::uint32_t call = 0;   // its entry in ScoreReplay::calls
+  std::uint32_t words = 0;   // offset in ScoreReplay::text of its received words, then its sent
+                             // words where the rules read them per QSO
+  std::uint32_t call = 0;    // its entry in ScoreReplay::calls
   std::uint16_t points = 0;  // the points the log's score gave it
   scoring::Band band = scoring::Band::kNone;
   scoring::ModeClass mode = scoring::ModeClass::kCw;
@@ -63,8 +63,8 @@ struct ScoreReplay {
   std::int64_t qtcs = 0;  // QTC lines (WAE), each a point, which the check leaves as they are
   std::vector<ReplayQso> qsos;
   std::vector<ReplayCall> calls;
-  std::string text;  // calls, prefixes and words: each a length byte and its characters; a
-                     // list of words is a count byte, then its words
+  std::string text;         // calls, prefixes and words: each a length byte and its characters; a
+                            // list of words is a count byte, then its words
   bool sentPerQso = false;  // the rules read each QSO's sent exchange
 
   // The texts of a kept list of words, for the scorer's views.
@@ -86,6 +86,9 @@ struct CheckedQso {
   std::int64_t minute = 0;
   std::uint32_t call = 0, sent = 0, received = 0;  // offsets of the texts
   std::uint16_t callLength = 0, sentLength = 0, receivedLength = 0;
+  // A contest of no scoring row: the characters of a first word of each exchange that reads as
+  // a signal report, and its blank (see readLogForCrossCheck).
+  std::uint8_t sentReport = 0, receivedReport = 0;
 };
 
 // One log read for the cross-check: its figures (as the comparison keeps them, Keep::kRow), its
@@ -113,8 +116,10 @@ struct CheckedReading {
 //  - the sent exchange (the words between the own call and the call worked) and the received
 //    one (the words after it, less a transmitter field as the score leaves it out), both
 //    without their signal reports: the words that the contest's exchange (its scoring row,
-//    matched from the last word back) reads as a report; in a contest of no scoring row, a
-//    first word of two or more that reads as one (5NN, 599, 59);
+//    matched from the last word back) reads as a report; in a contest of no scoring row, the
+//    first word of each exchange where it reads as one (looksLikeSignalReport) and the log's
+//    exchanges begin with a column of them (nine QSOs in ten of two words or more on each
+//    side begin with one on each side);
 //  - whether it is a dupe: by the contest's rule where the score is worked out, else by the
 //    dupe sheet.
 // The lines are read from the bytes the reading loop was handed (a QSO line longer than a

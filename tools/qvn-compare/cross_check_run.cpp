@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -69,6 +71,30 @@ class StepLine {
   Sink& out_;
   bool terminal_;
   std::mutex mutex_;
+};
+
+// The seconds of each step of a run, written to standard error at its end when the
+// environment sets QVN_CROSS_CHECK_STEPS (for the bench): reading, checking, scoring, the lines
+// read back, the reports, the summary.
+class StepTimes {
+ public:
+  explicit StepTimes(Sink& err) : err_(err), on_(std::getenv("QVN_CROSS_CHECK_STEPS") != nullptr) {}
+  void done(const char* step) {
+    if (!on_) return;
+    const auto now = std::chrono::steady_clock::now();
+    text_ += std::string(text_.empty() ? "" : ", ") + step + " " +
+             std::to_string(std::chrono::duration<double>(now - last_).count()) + " s";
+    last_ = now;
+  }
+  ~StepTimes() {
+    if (on_) err_.out("qvn-compare: steps: %s\n", text_.c_str());
+  }
+
+ private:
+  Sink& err_;
+  bool on_;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+  std::string text_;
 };
 
 // The logs of the command line, each folder replaced by its files (folder/name), and the
@@ -157,9 +183,7 @@ double errorRateOf(const LogSummary& s, std::uint32_t qsos) {
 // log that other logs' findings were matched to, by log, sorted.
 using WantedLines = std::vector<std::vector<std::uint32_t>>;
 
-bool shownWithText(Verdict v) {
-  return v != Verdict::kConfirmed && v != Verdict::kUnchecked;
-}
+bool shownWithText(Verdict v) { return v != Verdict::kConfirmed && v != Verdict::kUnchecked; }
 
 // Reads the lines `wanted` (sorted, distinct) of a log file: their texts in that order, each
 // without its line end and cut at kLongestLineShown; a line not read stays empty.
@@ -179,7 +203,8 @@ std::vector<std::string> readLinesOf(FileSystem& files, const std::string& path,
     std::size_t at = 0;
     while (at < got && next < wanted.size()) {
       const void* lf = std::memchr(block.data() + at, '\n', got - at);
-      const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - block.data()) : got;
+      const std::size_t end =
+          lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - block.data()) : got;
       if (line == wanted[next]) {
         std::string& t = texts[next];
         const std::size_t room = kLongestLineShown + 1 - std::min(t.size(), kLongestLineShown + 1);
@@ -281,17 +306,25 @@ LogReport reportOf(const CrossCheckFigures& f, const CheckedLog& row, const Cros
   return r;
 }
 
-// Writes one output file whole or not at all; false, with the message on err, when it could
-// not be written.
+// Writes one output file whole or not at all, from any thread: the file made and put in place
+// under `turns` where the file system wants one thread at a time; false, with the message on
+// err, when it could not be written.
 template <typename Write>
 bool writeWhole(CompareIo& io, const RunPlace& place, const std::string& name, Write write,
-                std::mutex& errLock) {
+                std::mutex& turns, std::mutex& errLock) {
+  std::unique_lock<std::mutex> turn(turns, std::defer_lock);
+  if (!io.filesFromManyThreads) turn.lock();
   std::unique_ptr<OutputFile> file = io.files.create(place.path(name));
+  if (turn.owns_lock()) turn.unlock();
   bool ok = file != nullptr;
   if (ok) {
     FileSink sink(file->stream(), true);
     write(static_cast<Sink&>(sink));
-    ok = sink.finish() && file->commit();
+    ok = sink.finish();
+    if (!io.filesFromManyThreads) turn.lock();
+    ok = file->commit() && ok;
+    file.reset();
+    if (turn.owns_lock()) turn.unlock();
   }
   if (!ok) {
     std::lock_guard<std::mutex> lock(errLock);
@@ -306,6 +339,7 @@ int crossCheckLogs(const CompareOptions& options, CompareIo& io) {
   std::istringstream none;
   Console console{io.err, none, false};
   const RunPlace place{console, io.files, io.workdir};
+  StepTimes times(io.err);
   const GivenLogs given = expandFolders(options.logs, place, io);
   for (const std::string& folder : given.folders) {
     if (std::none_of(given.names.begin(), given.names.end(), [&](const std::string& n) {
@@ -368,6 +402,7 @@ int crossCheckLogs(const CompareOptions& options, CompareIo& io) {
   f.window = options.window;
   f.anyContest = options.anyContest;
   f.callsFile = options.calls;
+  f.outFolder = options.out;
   f.knownCalls = known.size();
   std::vector<KeptLog> kept(n);
   std::vector<std::string> ownCalls(n);
@@ -385,6 +420,7 @@ int crossCheckLogs(const CompareOptions& options, CompareIo& io) {
                 kept[i].claim = r.claim;
                 return f.logs[i];
               });
+  times.done("read");
   const ReadLog* first = nullptr;
   if (!options.anyContest) {
     first = leaveOutOtherContests(f.logs);
@@ -399,8 +435,8 @@ int crossCheckLogs(const CompareOptions& options, CompareIo& io) {
   if (first) {
     f.contest = first->contest;
     const std::size_t at = static_cast<std::size_t>(first - f.logs.data());
-    f.row = kept[at].replay.row ? kept[at].replay.row
-                                : scoring::scoringOfContest(first->contest).row;
+    f.row =
+        kept[at].replay.row ? kept[at].replay.row : scoring::scoringOfContest(first->contest).row;
   }
   for (std::size_t i = 0; i < n; ++i) {
     if (f.logs[i].compared()) continue;
@@ -413,6 +449,7 @@ int crossCheckLogs(const CompareOptions& options, CompareIo& io) {
   if (!options.calls.empty()) check.setKnownCalls(known);
   const unsigned threads = poolThreads(options.threads, n);
   check.run({.window = options.window, .threads = options.threads});
+  times.done("check");
 
   // Each log's row: its counts and its checked score; the lines its report shows.
   const bool reports = !options.out.empty();
@@ -443,6 +480,7 @@ int crossCheckLogs(const CompareOptions& options, CompareIo& io) {
     for (const auto& [log, line] : part) wanted[log].push_back(line);
   }
   std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>>().swap(asked);
+  times.done("scores");
 
   std::vector<std::string> names;
   for (std::size_t i = 0; i < n; ++i) {
@@ -450,7 +488,7 @@ int crossCheckLogs(const CompareOptions& options, CompareIo& io) {
     f.qsos += rows[i]->qsos;
     for (int v = 0; v < kVerdicts; ++v)
       f.counts[static_cast<std::size_t>(v)] += rows[i]->summary.counts[static_cast<std::size_t>(v)];
-    names.push_back(reportNameOf(ownCalls[i], f.logs[i].file));
+    names.push_back(reportNameOf(f.logs[i].call, f.logs[i].file));
   }
   uniqueReportNames(names);
   std::size_t named = 0;
@@ -467,7 +505,7 @@ int crossCheckLogs(const CompareOptions& options, CompareIo& io) {
 
   // The reports' names against the summary's files.
   bool written = true;
-  std::mutex errLock;
+  std::mutex errLock, turns;
   if (reports) {
     std::set<std::string> reportNames;
     const std::string folder = normalisedName(place, options.out);
@@ -492,22 +530,24 @@ int crossCheckLogs(const CompareOptions& options, CompareIo& io) {
       texts[i].texts = readLinesOf(io.files, place.path(f.logs[i].file), lines);
       texts[i].lines = std::move(lines);
     });
+    times.done("lines");
     std::atomic<bool> allWritten{true};
     inParallel(f.table.size(), threads, [&](std::size_t t, unsigned) {
       const CheckedLog& row = f.table[t];
-      const LogReport r = reportOf(f, row, check, check.judgements(row.log),
-                                   kept[row.log].replay, texts);
+      const LogReport r =
+          reportOf(f, row, check, check.judgements(row.log), kept[row.log].replay, texts);
       const std::string base = (std::filesystem::path(options.out) / row.report).string();
       StringSink text;
       writeLogReportText(text, f, r);
-      bool ok = writeWhole(io, place, base + ".txt", [&](Sink& s) { s.text(text.text); }, errLock);
-      ok &= writeWhole(io, place, base + ".json", [&](Sink& s) {
-        s.text(logReportDocument(f, r).dump(1));
-        s.text("\n");
-      }, errLock);
+      bool ok = writeWhole(
+          io, place, base + ".txt", [&](Sink& s) { s.text(text.text); }, turns, errLock);
+      ok &= writeWhole(
+          io, place, base + ".json", [&](Sink& s) { writeLogReportDocument(s, f, r); }, turns,
+          errLock);
       if (!options.html.empty())
-        ok &= writeWhole(io, place, base + ".html",
-                         [&](Sink& s) { writeLogReportPage(s, f, r, text.text); }, errLock);
+        ok &= writeWhole(
+            io, place, base + ".html", [&](Sink& s) { writeLogReportPage(s, f, r, text.text); },
+            turns, errLock);
       if (!ok) allWritten = false;
       const std::size_t now = ++done;
       if (now % 64 == 0 || now == f.table.size())
@@ -515,6 +555,7 @@ int crossCheckLogs(const CompareOptions& options, CompareIo& io) {
                   std::to_string(f.table.size()) + " logs");
     });
     written = allWritten;
+    times.done("reports");
   }
   step.clear();
 
@@ -524,8 +565,7 @@ int crossCheckLogs(const CompareOptions& options, CompareIo& io) {
   for (Output& o : outputs) {
     FileSink sink(o.file->stream(), true);
     if (std::string_view(o.option) == "--json") {
-      sink.text(crossCheckDocument(f).dump(1));
-      sink.text("\n");
+      writeCrossCheckDocument(sink, f);
     } else if (std::string_view(o.option) == "--html") {
       writeCrossCheckPage(sink, f, text.text);
     } else {
@@ -541,6 +581,7 @@ int crossCheckLogs(const CompareOptions& options, CompareIo& io) {
   }
   io.out.text(text.text);
   io.out.flush();
+  times.done("summary");
   if (!written) return kStatusFileError;
   const LeftOutCount left = [&] {
     LeftOutCount c;

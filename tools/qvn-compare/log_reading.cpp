@@ -273,8 +273,7 @@ enum class FeedEnd { kRead, kStopped, kReadError, kOutOfOrder };
 // Feeds the log's lines to the reading loop until its end, END-OF-LOG:, a stop or a record out
 // of time order; each line's console text is kept in `console` until the next line begins.
 FeedEnd feedLines(RunModel& m, LineFeed& feed, TextFile& log, const RunPlace& place,
-                  LastWords& console, QsoWatch& watch, QsoHook* hook,
-                  const SortedReading* sorted) {
+                  LastWords& console, QsoWatch& watch, QsoHook* hook, const SortedReading* sorted) {
   NoText report;
   for (;;) {
     const LineFeed::Next next = feed.next();

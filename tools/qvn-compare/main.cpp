@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     std::sort(names.begin(), names.end());
     return true;
   };
+  io.filesFromManyThreads = true;
   io.makeFolder = [](const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);

@@ -16,7 +16,8 @@ std::string refusedOutput(const RunPlace& place, const std::vector<Output>& outp
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     const Output& o = outputs[i];
     for (const std::string& log : logs) {
-      if (sameFile(place, log, o.name) || normalisedName(place, log) == normalisedName(place, o.name))
+      if (sameFile(place, log, o.name) ||
+          normalisedName(place, log) == normalisedName(place, o.name))
         return std::string(o.option) + " " + o.name + " names the log " + log;
     }
     if (namesCountryFile(place, o.name))
