@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,9 +25,10 @@ enum class Verdict : std::uint8_t {
   kConfirmed,       // the other log holds the QSO, and its sent exchange is the one logged here
   kBustedExchange,  // the other log holds the QSO, but sent another exchange than logged here
   kBustedCall,      // the call was miscopied: a station one edit from it logged this QSO
-  kNotInLog,        // the worked station sent a log, and it holds no such QSO
+  kNotInLog,        // the worked station sent a log of the QSO's time, and it holds no such QSO
   kUnique,          // the worked station sent no log and this is the only line of it anywhere
-  kUnchecked,       // the worked station sent no log (and others worked it too)
+  kUnchecked,       // the worked station sent no log (and others worked it too), or none of
+                    // the QSO's time
   kDupe,            // a dupe by the contest's rule: removed without penalty, matches nothing
 };
 constexpr int kVerdicts = 7;
@@ -96,9 +98,10 @@ struct CheckOptions {
 //    right; its own credit never depends on what A copied);
 //  - a matched q is confirmed when the exchange it received equals the one the other line
 //    sent, compared as normaliseExchange gives them, and a busted exchange otherwise;
-//  - an unmatched q is NIL when X sent a log (also when X is A's own call); otherwise unique
-//    when q is the only line of all logs that logged X and X is not a known call, unchecked
-//    when not.
+//  - an unmatched q is NIL when X sent a log (also when X is A's own call) that covers q's
+//    time: q lies at most a day before X's first QSO or after its last (a log of another year
+//    says nothing of this one's QSOs); otherwise unique when q is the only line of all logs
+//    that logged X and X is not a known call, unchecked when not.
 // Calls are compared as normaliseCall gives them: K1ABC/P is a station of its own, not K1ABC
 // (the rules count it apart for dupes and prefixes, and a checker cannot tell the operator).
 // When two logs give the same own call, the first is that station's log for the other logs'
@@ -215,6 +218,9 @@ class CrossCheck {
     std::vector<std::uint32_t> theirs;
     std::uint32_t first = 0;  // global index of qsos[0]
     double offset = 0;        // estimated clock offset, minutes
+    // The minutes of its first and last QSO, as logged (first > last: it has none).
+    std::int32_t firstMinute = std::numeric_limits<std::int32_t>::max();
+    std::int32_t lastMinute = std::numeric_limits<std::int32_t>::min();
     LogSummary summary;
   };
 
@@ -245,6 +251,9 @@ class CrossCheck {
   // The entries of log's index that logged partner on band in mode.
   Range group(const Log& log, std::uint32_t partner, std::uint8_t band, ModeClass mode) const;
   std::uint32_t logOfGlobal(std::uint32_t global) const;
+  // Whether a log covers a minute: it lies at most a day before the log's first QSO or after
+  // its last.
+  static bool covers(const Log& log, std::int32_t minute);
   // Links line a of log A and line b of log B both ways, each with whether it received the
   // exchange the other sent.
   void link(Log& logA, Qso& a, std::uint32_t positionA, How howA, Log& logB, Qso& b,
