@@ -74,16 +74,17 @@ void cutRecord(std::string_view text, const Contact& q, QsoWords& w) {
   }
 }
 
-// How many of the received words the exchange holds, a transmitter field left out: the field
-// the layout read (the score takes it only from a log of two transmitters, `multiTwoOnly`), or a
-// last 0 or 1 that makes the received exchange one word longer than the sent one.
+// How many of the received words the exchange holds, a transmitter field left out as the score
+// leaves it out: the field the layout read in a log of two transmitters, or a last 0 or 1 that
+// makes the received exchange one word longer than the sent one. (The general layout takes an
+// odd last word for a transmitter's, which in a log of one transmitter is most often the last
+// word of an exchange longer than the sent one: "DIRK 210" for "HANS/124".)
 std::size_t receivedWithoutTransmitter(const WordList& received, const Contact& q,
-                                       const HeaderFacts& header, std::size_t sentWords,
-                                       bool multiTwoOnly) {
+                                       const HeaderFacts& header, std::size_t sentWords) {
   const std::size_t n = received.size;
   if (n == 0) return 0;
   const std::string_view last = received.words[n - 1];
-  if (q.transmitterread && (header.multi2 != 0 || !multiTwoOnly)) return n - 1;
+  if (q.transmitterread && header.multi2 != 0) return n - 1;
   if (n == sentWords + 1 && (last == "0" || last == "1")) return n - 1;
   return n;
 }
@@ -183,8 +184,7 @@ class CheckKeeper : public QsoHook {
     const bool scored = score.state == ScoreState::kScored && score.lastLine.score != nullptr &&
                         score.lastLine.line == q.line;
     const scoring::ScoringRow* row = score.contest.row;
-    const std::size_t received =
-        receivedWithoutTransmitter(w.received, q, m.header, w.sent.size, false);
+    const std::size_t received = receivedWithoutTransmitter(w.received, q, m.header, w.sent.size);
 
     CheckedQso s;
     s.line = static_cast<std::uint32_t>(std::max(q.line, 0));
@@ -266,12 +266,12 @@ class CheckKeeper : public QsoHook {
     // The line's own views are those the score read while the record is in hand.
     const std::string_view call = inHand ? line.call : w.call;
     const std::span<const std::string_view> received =
-        inHand ? std::span<const std::string_view>(
-                     line.received.data(),
-                     static_cast<std::size_t>(std::clamp(line.receivedCount, 0, kMaxQsoWords)))
-               : w.received.view(
-                     receivedWithoutTransmitter(w.received, m.record.qso, m.header,
-                                                static_cast<std::size_t>(score.sentWords), true));
+        inHand
+            ? std::span<const std::string_view>(
+                  line.received.data(),
+                  static_cast<std::size_t>(std::clamp(line.receivedCount, 0, kMaxQsoWords)))
+            : w.received.view(receivedWithoutTransmitter(
+                  w.received, m.record.qso, m.header, static_cast<std::size_t>(score.sentWords)));
     ReplayQso q;
     q.band = line.band;
     q.mode = mode_;
