@@ -255,13 +255,13 @@ TEST(CrossCheckMatching, ABustedCallIsExplainedByTheNearestLeftOverLineOnly) {
 }
 
 TEST(CrossCheckMatching, ALogOfAnotherYearHoldsNoNil) {
-  // K1AA's log of this year names W2BB, whose log is of last year: unchecked, not NIL; a QSO a
-  // day after W2BB's last one is NIL still, two days after it is unchecked.
+  // K1AA's log of this year names W2BB, whose log is of last year: unchecked, not NIL; a QSO
+  // three days after W2BB's last one is NIL still, a minute later it is unchecked.
   std::vector<HandLog> logs = {
       {"K1AA", {qso(1, 1200, "W2BB", "5", "5"), qso(2, 1300, "W2BB", "5", "5", k40m)}},
       {"W2BB", {qso(1, 1200, "K3CC", "5", "5")}}};
   logs[1].qsos[0].minute -= 365 * 1440;
-  logs[0].qsos[1].minute = logs[1].qsos[0].minute + 1440;
+  logs[0].qsos[1].minute = logs[1].qsos[0].minute + 3 * 1440;
   EXPECT_EQ(verdictsOf(checked(logs), 0), (std::vector<std::string>{"unchecked", "nil"}));
   logs[0].qsos[1].minute += 1;
   EXPECT_EQ(verdictsOf(checked(logs), 0), (std::vector<std::string>{"unchecked", "unchecked"}));

@@ -27,10 +27,11 @@ constexpr std::size_t kMostText = std::numeric_limits<std::uint32_t>::max() - kM
 // worked each other. An offset needs 3 pairs that agree with it (to the window), and more
 // than half of the log's: one or two QSOs are no evidence of a clock, only of a QSO.
 constexpr std::int64_t kClockSpan = 24 * 60;
-// A log says whether it holds a QSO only of the time around its own QSOs: a day before its
-// first and after its last (a station that stopped on Saturday did not log a QSO of Sunday, but
-// last year's log of a call says nothing of this year's).
-constexpr std::int64_t kLogCovers = 24 * 60;
+// A log says whether it holds a QSO only of the contest of its own QSOs: up to three days before
+// its first and after its last, as the comparison takes logs to be of one weekend (a station
+// whose QSOs are all of Saturday did not log a QSO of Sunday; last year's log of a call says
+// nothing of this year's).
+constexpr std::int64_t kLogCovers = 3 * 24 * 60;
 constexpr int kClockSteps = 24;
 constexpr double kClockSettled = 0.01;  // minutes: a step that moves no offset further ends
 constexpr double kClockDamping = 0.5;

@@ -99,9 +99,9 @@ struct CheckOptions {
 //  - a matched q is confirmed when the exchange it received equals the one the other line
 //    sent, compared as normaliseExchange gives them, and a busted exchange otherwise;
 //  - an unmatched q is NIL when X sent a log (also when X is A's own call) that covers q's
-//    time: q lies at most a day before X's first QSO or after its last (a log of another year
-//    says nothing of this one's QSOs); otherwise unique when q is the only line of all logs
-//    that logged X and X is not a known call, unchecked when not.
+//    time: q lies at most three days before X's first QSO or after its last (a log of another
+//    year says nothing of this one's QSOs); otherwise unique when q is the only line of all
+//    logs that logged X and X is not a known call, unchecked when not.
 // Calls are compared as normaliseCall gives them: K1ABC/P is a station of its own, not K1ABC
 // (the rules count it apart for dupes and prefixes, and a checker cannot tell the operator).
 // When two logs give the same own call, the first is that station's log for the other logs'
@@ -251,8 +251,8 @@ class CrossCheck {
   // The entries of log's index that logged partner on band in mode.
   Range group(const Log& log, std::uint32_t partner, std::uint8_t band, ModeClass mode) const;
   std::uint32_t logOfGlobal(std::uint32_t global) const;
-  // Whether a log covers a minute: it lies at most a day before the log's first QSO or after
-  // its last.
+  // Whether a log covers a minute: it lies at most three days before the log's first QSO or
+  // after its last.
   static bool covers(const Log& log, std::int32_t minute);
   // Links line a of log A and line b of log B both ways, each with whether it received the
   // exchange the other sent.

@@ -170,12 +170,14 @@ class CheckKeeper : public QsoHook {
 
   void tested(const RunModel& m, std::string_view line) override {
     const Contact& q = m.record.qso;
-    // The QSO: record is the line's first piece. The score's views of it stay good while no
-    // other piece of the line came after it (a line end alone writes over its first bytes,
-    // which are the keyword).
+    // The QSO: record is the line's first piece: up to kPieceChars characters, ended sooner by
+    // a carriage return (the reading loop ends a piece at a CR or LF). The score's views of it
+    // stay good while no other piece of the line came after it (a line end alone writes over
+    // its first bytes, which are the keyword).
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    const bool inHand = line.size() + 2 <= kPieceChars;
-    const std::string_view text = line.substr(0, kPieceChars);
+    const std::size_t cr = line.find('\r');
+    const bool inHand = cr == std::string_view::npos && line.size() + 2 <= kPieceChars;
+    const std::string_view text = line.substr(0, std::min(cr, kPieceChars));
     QsoWords w;
     cutRecord(text, q, w);
     if (firstOwnCall_.empty()) firstOwnCall_ = std::string(w.ownCall);

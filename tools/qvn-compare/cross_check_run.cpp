@@ -73,9 +73,9 @@ class StepLine {
   std::mutex mutex_;
 };
 
-// The seconds of each step of a run, written to standard error at its end when the
-// environment sets QVN_CROSS_CHECK_STEPS (for the bench): reading, checking, scoring, the lines
-// read back, the reports, the summary.
+// The seconds of each step of a run, and the memory the check and the scores' replays hold,
+// written to standard error at its end when the environment sets QVN_CROSS_CHECK_STEPS (for
+// the bench): reading, checking, scoring, the lines read back, the reports, the summary.
 class StepTimes {
  public:
   explicit StepTimes(Sink& err) : err_(err), on_(std::getenv("QVN_CROSS_CHECK_STEPS") != nullptr) {}
@@ -85,6 +85,14 @@ class StepTimes {
     text_ += std::string(text_.empty() ? "" : ", ") + step + " " +
              std::to_string(std::chrono::duration<double>(now - last_).count()) + " s";
     last_ = now;
+  }
+  bool on() const { return on_; }
+  void held(const char* what, std::size_t bytes, std::uint64_t qsos) {
+    if (!on_) return;
+    char t[96];
+    std::snprintf(t, sizeof t, "%s %.1f MiB (%.1f bytes a QSO)", what, bytes / 1048576.0,
+                  qsos ? double(bytes) / double(qsos) : 0.0);
+    text_ += std::string(text_.empty() ? "" : ", ") + t;
   }
   ~StepTimes() {
     if (on_) err_.out("qvn-compare: steps: %s\n", text_.c_str());
@@ -183,7 +191,14 @@ double errorRateOf(const LogSummary& s, std::uint32_t qsos) {
 // log that other logs' findings were matched to, by log, sorted.
 using WantedLines = std::vector<std::vector<std::uint32_t>>;
 
-bool shownWithText(Verdict v) { return v != Verdict::kConfirmed && v != Verdict::kUnchecked; }
+// Whether a log's report shows a QSO's line (and the line matched to it): every finding but an
+// unchecked QSO, which the report lists by station; and a confirmed QSO only where the other
+// station logged another call than this log's (its busted call).
+bool shownInReport(const CrossCheck& check, std::size_t log, const Judgement& j) {
+  if (j.verdict == Verdict::kUnchecked) return false;
+  if (j.verdict != Verdict::kConfirmed) return true;
+  return j.otherLog != kNoLog && check.callWorked(j.otherLog, j.otherQso) != check.ownCall(log);
+}
 
 // Reads the lines `wanted` (sorted, distinct) of a log file: their texts in that order, each
 // without its line end and cut at kLongestLineShown; a line not read stays empty.
@@ -253,8 +268,10 @@ LogReport reportOf(const CrossCheckFigures& f, const CheckedLog& row, const Cros
       unchecked[std::string(check.callWorked(row.log, k))].push_back(j.line);
       continue;
     }
+    if (!shownInReport(check, row.log, j)) continue;
     Finding x;
     x.verdict = j.verdict;
+    x.miscopiedByOther = j.verdict == Verdict::kConfirmed;
     x.line = j.line;
     x.call = check.callWorked(row.log, k);
     if (j.otherLog != kNoLog) {
@@ -263,11 +280,6 @@ LogReport reportOf(const CrossCheckFigures& f, const CheckedLog& row, const Cros
       x.otherCall = check.ownCall(j.otherLog);
       x.otherSent = check.exchangeSent(j.otherLog, j.otherQso);
       x.otherWorked = check.callWorked(j.otherLog, j.otherQso);
-    }
-    if (j.verdict == Verdict::kConfirmed) {
-      // Confirmed by a line whose station logged another call than this log's: its bust.
-      if (j.otherLog == kNoLog || x.otherWorked == row.call) continue;
-      x.miscopiedByOther = true;
     }
     x.received = check.exchangeReceived(row.log, k);
     if (k < replay.qsos.size()) {
@@ -421,6 +433,16 @@ int crossCheckLogs(const CompareOptions& options, CompareIo& io) {
                 return f.logs[i];
               });
   times.done("read");
+  if (times.on()) {
+    std::uint64_t qsos = 0;
+    std::size_t replays = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      qsos += check.qsoCount(i);
+      replays += kept[i].replay.memoryBytes();
+    }
+    times.held("check", check.memoryBytes(), qsos);
+    times.held("replays", replays, qsos);
+  }
   const ReadLog* first = nullptr;
   if (!options.anyContest) {
     first = leaveOutOtherContests(f.logs);
@@ -471,9 +493,9 @@ int crossCheckLogs(const CompareOptions& options, CompareIo& io) {
     rows[i] = std::move(row);
     if (!reports) return;
     for (const Judgement& j : js) {
-      if (shownWithText(j.verdict)) wanted[i].push_back(j.line);
-      if (j.otherLog != kNoLog && j.verdict != Verdict::kDupe)
-        asked[worker].push_back({j.otherLog, j.otherLine});
+      if (!shownInReport(check, i, j)) continue;
+      wanted[i].push_back(j.line);
+      if (j.otherLog != kNoLog) asked[worker].push_back({j.otherLog, j.otherLine});
     }
   });
   for (const auto& part : asked) {
