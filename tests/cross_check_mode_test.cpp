@@ -208,6 +208,28 @@ TEST(CrossCheckReading, LinesOutOfOrderLongAndWithoutTheirCall) {
   EXPECT_EQ(e[0].call, "DL1AB");
 }
 
+TEST(CrossCheckReading, ACarriageReturnOrANulInsideALineAsTheScoreReadsThem) {
+  // The reading loop ends a piece at a line feed only: a carriage return standing alone inside
+  // the line is one of its characters, a blank between words to the score, and so to the
+  // check; a NUL ends the record that the score reads, and so the words the check keeps.
+  using namespace std::string_literals;
+  const std::string log =
+      "CONTEST: CQ-WW-CW\nCALLSIGN: K1ZZ\n"
+      "QSO: 14025 CW 2024-11-23 1200 K1ZZ 599 05 DL1AB 599\r14\r\n"
+      "QSO: 14025 CW 2024-11-23 1201 K1ZZ 599 05 DL2CD 599 14\0 15\n"s;
+  EXPECT_EQ(entriesOf(log),
+            (std::vector<EntryText>{{3, "DL1AB", "05", "14", kNov23 + 720, false},
+                                    {4, "DL2CD", "05", "14", kNov23 + 721, false}}));
+  MemoryFiles files;
+  files.add("log.cbr", log);
+  files.add("cty.dat",
+            "United States:            05:  08:  NA:   37.53:    91.67:     5.0:  K:\n"
+            "    AA,K,N,W;\n"
+            "Fed. Rep. of Germany:     14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\n"
+            "    DA,DB,DC,DD,DE,DF,DG,DH,DJ,DK,DL,DM,DN,DO,DP,DQ,DR;\n");
+  expectReplayGivesRawScore(files, ".", "log.cbr", readScoreCountryFile(files, ".", ""));
+}
+
 TEST(CrossCheckReading, SignalReports) {
   for (const char* yes : {"59", "599", "5NN", "5nn", "339", "14"})
     EXPECT_TRUE(looksLikeSignalReport(yes)) << yes;
@@ -402,6 +424,25 @@ TEST(CrossCheckRun, KnownCallsAnyContestAndTheNamesOfTwoLogsOfOneCall) {
   EXPECT_EQ(r.json("out/K1AA-2.json")["log"]["file"], "again.cbr");
   // A log without CALLSIGN: is named by its file and checked by its QSO lines' call.
   EXPECT_EQ(r.json("out/nocall.json")["log"]["checkedAs"], "W2ZZ");
+}
+
+TEST(CrossCheckRun, EachReportNamesThePenaltiesOfItsOwnContest) {
+  // With --any-contest, a CQ-WPX log checked beside CQ-WW logs took the CQ-WPX penalties: its
+  // report says so, while the summary names the first log's.
+  MemoryRun r;
+  addTwoLogs(r);
+  r.add("wpx.cbr",
+        "START-OF-LOG: 3.0\nCONTEST: CQ-WPX-CW\nCALLSIGN: W3WP\n"
+        "QSO: 14025 CW 2024-11-23 1230 W3WP 599 1 DL1BB 599 7\nEND-OF-LOG:\n");
+  ASSERT_EQ(r.run({"--out", "out", "--any-contest", "k1aa.cbr", "dl1bb.cbr", "wpx.cbr"}),
+            kStatusCompared)
+      << r.err.text;
+  EXPECT_EQ(r.json("out/W3WP.json")["check"]["penalties"]["family"], "CQ-WPX");
+  EXPECT_EQ(r.json("out/K1AA.json")["check"]["penalties"]["family"], "CQ-WW");
+  const std::string* text = r.files.written("out/W3WP.txt");
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(text->find("Penalties (CQ-WPX): "), std::string::npos) << *text;
+  EXPECT_NE(r.out.text.find("Penalties (CQ-WW): "), std::string::npos) << r.out.text;
 }
 
 TEST(CrossCheckRun, NamesRefusedBeforeAnythingIsWritten) {

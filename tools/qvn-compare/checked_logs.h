@@ -79,6 +79,9 @@ struct UncheckedStation {
 struct LogReport {
   const CheckedLog* row = nullptr;
   const ReadLog* log = nullptr;
+  // Its contest's scoring family, whose penalties its checked score took (another than the
+  // summary's with --any-contest), or null.
+  const scoring::ScoringRow* scoring = nullptr;
   // In the order of the report: busted calls, NILs, busted exchanges, uniques, dupes, then the
   // confirmed QSOs miscopied by the other station; each kind by line.
   std::vector<Finding> findings;

@@ -53,14 +53,16 @@ std::string scoreText(const std::optional<std::int64_t>& s) { return s ? number(
 std::string callOf(const ReadLog& log) { return log.call.empty() ? "(no call)" : log.call; }
 
 // What the check did, in the words of the summary's head and of each report.
-void describeCheck(Sink& out, const CrossCheckFigures& f) {
+// row: the scoring family whose penalties apply (the first log's for the summary, each log's
+// own for its report), or null.
+void describeCheck(Sink& out, const CrossCheckFigures& f, const scoring::ScoringRow* row) {
   out.out(
       "Matching: the same band and mode, the two lines at most %s minutes apart once each "
       "log's clock offset is taken out\n",
       minutesText(f.window).c_str());
-  if (f.row) {
-    out.out("Penalties (%s): %s\n", std::string(f.row->name).c_str(),
-            std::string(checkingPenalty(f.row->family).rule).c_str());
+  if (row) {
+    out.out("Penalties (%s): %s\n", std::string(row->name).c_str(),
+            std::string(checkingPenalty(row->family).rule).c_str());
   } else {
     out.out("Penalties: none, the contest has no scoring rules here\n");
   }
@@ -140,7 +142,7 @@ void writeCrossCheckText(Sink& out, const CrossCheckFigures& f) {
   out.out(": %zu checked", f.table.size());
   if (leftOut) out.out(", %zu left out", leftOut);
   out.out("\n");
-  describeCheck(out, f);
+  describeCheck(out, f, f.row);
   out.out("QSOs judged: %s\n", countsText(f.qsos, f.counts).c_str());
   if (!f.table.empty()) {
     out.out(
@@ -215,12 +217,12 @@ void countsJson(JsonOut& j, const std::array<std::uint64_t, kVerdicts>& counts) 
   j.end();
 }
 
-void checkJson(JsonOut& j, const CrossCheckFigures& f) {
+void checkJson(JsonOut& j, const CrossCheckFigures& f, const scoring::ScoringRow* row) {
   j.beginObject().key("window").value(f.window).key("contest").value(f.contest);
   j.key("penalties");
-  if (f.row) {
-    const CheckingPenalty& p = checkingPenalty(f.row->family);
-    j.beginObject().key("family").value(f.row->name).key("bustedCall").value(int{p.bustedCall});
+  if (row) {
+    const CheckingPenalty& p = checkingPenalty(row->family);
+    j.beginObject().key("family").value(row->name).key("bustedCall").value(int{p.bustedCall});
     j.key("notInLog").value(int{p.notInLog}).key("settled").value(p.settled);
     j.key("rule").value(p.rule).end();
   } else {
@@ -261,10 +263,10 @@ void rowMembers(JsonOut& j, const CrossCheckFigures& f, const CheckedLog& row) {
   j.key("minutes").value(row.clockOffset).key("pairs").value(row.summary.clockPairs).end();
 }
 
-void head(JsonOut& j, const CrossCheckFigures& f) {
+void head(JsonOut& j, const CrossCheckFigures& f, const scoring::ScoringRow* row) {
   j.key("program").value("qvn-compare").key("version").value(version);
   j.key("mode").value("cross-check").key("check");
-  checkJson(j, f);
+  checkJson(j, f, row);
 }
 
 }  // namespace
@@ -273,7 +275,7 @@ void writeCrossCheckDocument(Sink& out, const CrossCheckFigures& f) {
   std::string text;
   JsonOut j(text);
   j.beginObject();
-  head(j, f);
+  head(j, f, f.row);
   j.key("logs").beginArray();
   for (const ReadLog& log : f.logs) {
     j.beginObject().key("file").value(log.file).key("call").value(log.call);
@@ -375,7 +377,7 @@ void writeLogReportText(Sink& out, const CrossCheckFigures& f, const LogReport& 
   if (!log.category.empty()) out.out("Category: %s\n", log.category.c_str());
   out.out("Checked against the other %zu logs of the cross-check\n",
           f.table.empty() ? std::size_t{0} : f.table.size() - 1);
-  describeCheck(out, f);
+  describeCheck(out, f, r.scoring);
   out.out("Clock: %s min", clockText(row.summary.clockOffset).c_str());
   out.out(" (from %s with logs that worked it once on a band)\n",
           counted(row.summary.clockPairs, "QSO", "QSOs").c_str());
@@ -431,7 +433,7 @@ void writeLogReportDocument(Sink& out, const CrossCheckFigures& f, const LogRepo
   std::string text;
   JsonOut j(text);
   j.beginObject();
-  head(j, f);
+  head(j, f, r.scoring);
   j.key("log").beginObject();
   rowMembers(j, f, *r.row);
   j.end();

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <optional>
 
 #include "accounting/dupesheet.h"
 #include "accounting/run_score.h"
+#include "base/line_words.h"
 #include "base/utc_time.h"
+#include "base/wide.h"
 #include "contest/scoring.h"
 #include "geography/north_american_calls.h"
 #include "geography/wpx_prefix.h"
@@ -51,27 +54,25 @@ struct QsoWords {
 };
 
 void cutRecord(std::string_view text, const Contact& q, QsoWords& w) {
+  // The record's text with room behind it, for the wide reads of wordsOfLine; a NUL ends it,
+  // as it ends the reading loop's record.
+  wide::Padded<kRecordBytes> record;
+  text = text.substr(0, std::min(text.size(), kRecordBytes - 1));
+  std::memcpy(record.data(), text.data(), text.size());
+  text = text.substr(0, std::strlen(record.data()));
   const std::size_t end = std::min(static_cast<std::size_t>(std::max(q.rxcallend, 0)), text.size());
   std::size_t start = end;
   while (start > 0 && !isBlank(text[start - 1])) --start;
   w.call = text.substr(start, end - start);
-  std::size_t word = 0;
-  for (std::size_t i = 0; i < text.size() && word < kMostWords;) {
-    while (i < text.size() && isBlank(text[i])) ++i;
-    const std::size_t from = i;
-    while (i < text.size() && !isBlank(text[i])) ++i;
-    if (i == from) break;
-    if (from >= start) break;
-    if (word == kOwnCallWord) w.ownCall = text.substr(from, i - from);
-    if (word >= kFirstSentWord) w.sent.push(text.substr(from, i - from));
-    ++word;
+  WordAt at[kMostWords];
+  const int all = wordsOfLine(record.data(), at, static_cast<int>(kMostWords));
+  for (int i = 0; i < all && at[i].start < start; ++i) {
+    const std::string_view word = text.substr(at[i].start, at[i].length);
+    if (i == static_cast<int>(kOwnCallWord)) w.ownCall = word;
+    if (i >= static_cast<int>(kFirstSentWord)) w.sent.push(word);
   }
-  for (std::size_t i = end; i < text.size() && w.received.size < kMostWords;) {
-    while (i < text.size() && isBlank(text[i])) ++i;
-    const std::size_t from = i;
-    while (i < text.size() && !isBlank(text[i])) ++i;
-    if (i > from) w.received.push(text.substr(from, i - from));
-  }
+  const int after = wordsOfLine(record.data() + end, at, static_cast<int>(kMostWords));
+  for (int i = 0; i < after; ++i) w.received.push(text.substr(end + at[i].start, at[i].length));
 }
 
 // How many of the received words the exchange holds, a transmitter field left out as the score
@@ -170,14 +171,13 @@ class CheckKeeper : public QsoHook {
 
   void tested(const RunModel& m, std::string_view line) override {
     const Contact& q = m.record.qso;
-    // The QSO: record is the line's first piece: up to kPieceChars characters, ended sooner by
-    // a carriage return (the reading loop ends a piece at a CR or LF). The score's views of it
-    // stay good while no other piece of the line came after it (a line end alone writes over
-    // its first bytes, which are the keyword).
+    // The QSO: record is the line's first piece, its first kPieceChars characters (a carriage
+    // return inside a line is one of its characters; only a line feed ends a piece). The
+    // score's views of it stay good while no other piece of the line came after it (a line end
+    // alone writes over its first bytes, which are the keyword).
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    const std::size_t cr = line.find('\r');
-    const bool inHand = cr == std::string_view::npos && line.size() + 2 <= kPieceChars;
-    const std::string_view text = line.substr(0, std::min(cr, kPieceChars));
+    const bool inHand = line.size() + 2 <= kPieceChars;
+    const std::string_view text = line.substr(0, kPieceChars);
     QsoWords w;
     cutRecord(text, q, w);
     if (firstOwnCall_.empty()) firstOwnCall_ = std::string(w.ownCall);

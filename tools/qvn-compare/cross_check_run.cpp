@@ -259,6 +259,7 @@ LogReport reportOf(const CrossCheckFigures& f, const CheckedLog& row, const Cros
   LogReport r;
   r.row = &row;
   r.log = &f.logs[row.log];
+  r.scoring = replay.row ? replay.row : scoring::scoringOfContest(r.log->contest).row;
   const CheckingPenalty* penalty =
       replay.row != nullptr ? &checkingPenalty(replay.row->family) : nullptr;
   std::map<std::string, std::vector<std::uint32_t>> unchecked;
