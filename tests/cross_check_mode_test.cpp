@@ -212,14 +212,18 @@ TEST(CrossCheckReading, ACarriageReturnOrANulInsideALineAsTheScoreReadsThem) {
   // The reading loop ends a piece at a line feed only: a carriage return standing alone inside
   // the line is one of its characters, a blank between words to the score, and so to the
   // check; a NUL ends the record that the score reads, and so the words the check keeps.
+  // Scored again with every QSO kept, the log gives its raw score: 3 x 3 points, zones 14 and
+  // 15 and Germany, 27 (the zone 15 of the last line read past its carriage return).
   using namespace std::string_literals;
   const std::string log =
       "CONTEST: CQ-WW-CW\nCALLSIGN: K1ZZ\n"
       "QSO: 14025 CW 2024-11-23 1200 K1ZZ 599 05 DL1AB 599\r14\r\n"
-      "QSO: 14025 CW 2024-11-23 1201 K1ZZ 599 05 DL2CD 599 14\0 15\n"s;
+      "QSO: 14025 CW 2024-11-23 1201 K1ZZ 599 05 DL2CD 599 14\0 15\n"
+      "QSO: 14025 CW 2024-11-23 1202 K1ZZ 599 05\r DL3EF 599 15\n"s;
   EXPECT_EQ(entriesOf(log),
             (std::vector<EntryText>{{3, "DL1AB", "05", "14", kNov23 + 720, false},
-                                    {4, "DL2CD", "05", "14", kNov23 + 721, false}}));
+                                    {4, "DL2CD", "05", "14", kNov23 + 721, false},
+                                    {5, "DL3EF", "05", "15", kNov23 + 722, false}}));
   MemoryFiles files;
   files.add("log.cbr", log);
   files.add("cty.dat",
