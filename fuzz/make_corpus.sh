@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make_corpus.sh OUT: writes the seed corpora OUT/run and OUT/cty from the golden cases' logs
 # and country files, plus a few small seeds of our own (one log per contest profile, each with
-# some of the options; logs with markup in their text; country files at the limits).
+# some of the options; logs with markup in their text; country files at the limits), and the
+# cross-check's earlier findings into OUT/cross_check.
 # Seeds for the run target start with the four choice bytes that run_fuzz.cpp reads.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -161,12 +162,16 @@ printf '%s\n' 'QSO: 14025 CW 2022-11-26 0001 K1ABC 599 05 DL1ABC 599 14' \
   'QSO: 14025 CW 2022-11-26 0002 K1ABC 599 05 W1AW 599 05' 'END-OF-LOG:' >"$tmp/log"
 seed run "1 $((2 | 1 << 3)) 3 0" "$tmp/log" "$tmp/cty-500-records"
 seed run "1 $((2 | 1 << 3)) 3 0" "$tmp/log" "$tmp/cty-5501-aliases"
-# The inputs of earlier findings (regressions/run-*, regressions/cty-*), as they are.
+# The inputs of earlier findings (regressions/run-*, regressions/cty-*, and
+# regressions/cross_check-* for the cross-check target, whose other seeds run.sh writes), as
+# they are.
+mkdir -p "$out/cross_check"
 for f in "$root"/fuzz/regressions/*; do
   [ -f "$f" ] || continue
   case $(basename "$f") in
     run-*) cp "$f" "$out/run/" ;;
     cty-*) cp "$f" "$out/cty/" ;;
+    cross_check-*) cp "$f" "$out/cross_check/" ;;
   esac
 done
 echo "$(ls "$out/run" | wc -l) run seeds, $(ls "$out/cty" | wc -l) country-file seeds in $out"

@@ -7,13 +7,13 @@
 #   QVN_FUZZ_JOBS     parallel fuzzing processes per target (default 1)
 #   QVN_FUZZ_BUILD    build folder (default build-fuzz/ at the top of the tree); the growing
 #                     corpora stay in it between runs
-#   QVN_FUZZ_TARGETS  the targets to fuzz, of "run cty compare" (default all three)
+#   QVN_FUZZ_TARGETS  the targets to fuzz, of "run cty compare cross_check" (default all four)
 set -euo pipefail
 seconds=${1:?usage: fuzz/run.sh SECONDS}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QVN_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${QVN_FUZZ_JOBS:-1}
-targets=${QVN_FUZZ_TARGETS:-run cty compare}
+targets=${QVN_FUZZ_TARGETS:-run cty compare cross_check}
 findings=$root/fuzz/findings
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
@@ -23,7 +23,8 @@ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DQVN_FUZZ=ON -DQVN_TE
 # At most eight compilers at once: the machine is shared.
 cores=$(nproc)
 [ "$cores" -le 8 ] || cores=8
-cmake --build "$build" -j "$cores" --target qvn_fuzz_run qvn_fuzz_cty qvn_fuzz_compare >/dev/null
+cmake --build "$build" -j "$cores" --target qvn_fuzz_run qvn_fuzz_cty qvn_fuzz_compare \
+  qvn_fuzz_cross_check >/dev/null
 bash "$root/fuzz/make_corpus.sh" "$build/fuzz/seeds"
 # The compare target's seeds: the logs of each qvn-compare golden case joined by NULs, after
 # a choice byte asking for every output (and once for the country file too).
@@ -33,6 +34,17 @@ for c in "$root"/tests/cases-compare/*/; do
     { printf "\\x$(printf %02x $choice)"; first=1
       for f in "$c"*.cbr; do [ -f "$f" ] || continue; [ $first = 1 ] || printf '\0'; first=0; cat "$f"; done
     } >"$build/fuzz/seeds/compare/$(basename "$c")-$choice"
+  done
+done
+# The cross-check target's seeds: the logs of each cross-check golden case joined by NULs (at
+# most four), after a choice byte asking for every output, and once for every option too.
+mkdir -p "$build/fuzz/seeds/cross_check"
+for c in "$root"/tests/cases-crosscheck/*/; do
+  for choice in 31 255; do
+    { printf "\\x$(printf %02x $choice)"; first=1
+      for f in $(ls "$c"logs/* "$c"*.cbr 2>/dev/null | head -n 4); do
+        [ $first = 1 ] || printf '\0'; first=0; cat "$f"; done
+    } >"$build/fuzz/seeds/cross_check/$(basename "$c")-$choice"
   done
 done
 mkdir -p "$findings"
@@ -46,7 +58,8 @@ for target in $targets; do
     run) maxlen=32768 dict=cabrillo.dict ;;
     cty) maxlen=16384 dict=cty.dict ;;
     compare) maxlen=32768 dict=cabrillo.dict ;;
-    *) echo "fuzz/run.sh: no target $target (run, cty, compare)" >&2; exit 2 ;;
+    cross_check) maxlen=32768 dict=cabrillo.dict ;;
+    *) echo "fuzz/run.sh: no target $target (run, cty, compare, cross_check)" >&2; exit 2 ;;
   esac
   bin=$build/fuzz/qvn_fuzz_$target corpus=$build/fuzz/corpus-$target logs=$build/fuzz/logs-$target
   mkdir -p "$corpus"

@@ -187,9 +187,8 @@ TEST(CompareCommandLine, OptionsLogsAndWhatIsRefused) {
       {{"--bogus", "a", "b"},
        false,
        "qvn-compare: unknown option --bogus (qvn-compare --help lists them)"},
-      {{"--cross-check", "a", "b"},
-       false,
-       "qvn-compare: unknown option --cross-check (qvn-compare --help lists them)"},
+      {{"--cross-check", "a"}, true, ""},  // the cross-check takes one log or more
+      {{"--out", "x", "a", "b"}, false, "qvn-compare: --out is an option of --cross-check"},
       {{"a", "b", "--json"}, true, ""},  // after the first log, every argument is a log
       {{"--json"}, false, "qvn-compare: --json needs a value"},
       {{"--json=", "a", "b"}, false, "qvn-compare: --json needs a value"},

@@ -254,6 +254,19 @@ TEST(CrossCheckMatching, ABustedCallIsExplainedByTheNearestLeftOverLineOnly) {
   EXPECT_EQ(verdictsOf(check, 2), (std::vector<std::string>{"nil"}));
 }
 
+TEST(CrossCheckMatching, ALogOfAnotherYearHoldsNoNil) {
+  // K1AA's log of this year names W2BB, whose log is of last year: unchecked, not NIL; a QSO
+  // three days after W2BB's last one is NIL still, a minute later it is unchecked.
+  std::vector<HandLog> logs = {
+      {"K1AA", {qso(1, 1200, "W2BB", "5", "5"), qso(2, 1300, "W2BB", "5", "5", k40m)}},
+      {"W2BB", {qso(1, 1200, "K3CC", "5", "5")}}};
+  logs[1].qsos[0].minute -= 365 * 1440;
+  logs[0].qsos[1].minute = logs[1].qsos[0].minute + 3 * 1440;
+  EXPECT_EQ(verdictsOf(checked(logs), 0), (std::vector<std::string>{"unchecked", "nil"}));
+  logs[0].qsos[1].minute += 1;
+  EXPECT_EQ(verdictsOf(checked(logs), 0), (std::vector<std::string>{"unchecked", "unchecked"}));
+}
+
 TEST(CrossCheckMatching, PortableCallsAreStationsOfTheirOwn) {
   // K1AA/P sent the log; DL1BB logged K1AA, no station with a log, nor one edit from one.
   const std::vector<HandLog> logs{
@@ -267,7 +280,7 @@ TEST(CrossCheckMatching, PortableCallsAreStationsOfTheirOwn) {
 
 TEST(CrossCheckMatching, EmptyAndOddLogsAreJudgedWithoutHarm) {
   // An empty log, a log without a call, empty calls and exchanges, times at the ends of the
-  // range, two logs of one call (the first is the station's log).
+  // range (which no log covers), two logs of one call (the first is the station's log).
   QsoEntry far = qso(3, 1200, "DL1BB", "", "");
   far.minute = std::numeric_limits<std::int64_t>::max();
   QsoEntry early = qso(4, 1200, "DL1BB", "", "");
@@ -281,7 +294,7 @@ TEST(CrossCheckMatching, EmptyAndOddLogsAreJudgedWithoutHarm) {
   };
   const CrossCheck check = checked(logs);
   EXPECT_EQ(verdictsOf(check, 0),
-            (std::vector<std::string>{"unchecked", "confirmed DL1BB:1", "nil", "nil"}));
+            (std::vector<std::string>{"unchecked", "confirmed DL1BB:1", "unchecked", "unchecked"}));
   EXPECT_EQ(verdictsOf(check, 1), (std::vector<std::string>{"nil"}));
   EXPECT_EQ(verdictsOf(check, 3), (std::vector<std::string>{"nil"}));
   EXPECT_TRUE(check.judgements(4).empty());

@@ -3,7 +3,6 @@
 #include "compare_run.h"
 
 #include <charconv>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -11,15 +10,17 @@
 #include "base/output_file.h"
 #include "compare_outputs.h"
 #include "comparison.h"
+#include "cross_check_run.h"
 #include "log_pool.h"
 #include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
-#include "run/file_names.h"
 #include "run/place.h"
+#include "run_outputs.h"
 
 namespace qvn::compare {
 
 const char* const kCompareUsage =
     "Usage: qvn-compare [OPTIONS] [--] LOG LOG...\n"
+    "       qvn-compare --cross-check [OPTIONS] [--] LOG... | FOLDER\n"
     "\n"
     "Compares the Cabrillo logs of one contest, each read as qvn --modern --keep-going reads\n"
     "it. The first LOG is yours, the others its rivals'. Two to eight logs are shown side by\n"
@@ -28,19 +29,55 @@ const char* const kCompareUsage =
     "standard output. A log of another contest than the first log's, one that cannot be read\n"
     "and one that stops are listed with the reason, and the rest are compared.\n"
     "\n"
+    "With --cross-check, judges every QSO of every log against the log of the station it\n"
+    "names, as a sponsor's log checking does: confirmed, busted call, NIL (not in the other\n"
+    "log), busted exchange, unique, unchecked (no log from that station) or dupe; then scores\n"
+    "each log again by its contest's rules with the QSOs the check removes left out, less the\n"
+    "penalties of its sponsor's rules. A FOLDER stands for the files in it. The summary table\n"
+    "(claimed, raw and checked score, error rate, QSOs by verdict, clock offset) goes to\n"
+    "standard output.\n"
+    "\n"
     "Options (before the logs; -- ends them):\n"
-    "  --json FILE     also write the comparison as a JSON document to FILE\n"
-    "  --html FILE     also write it as a page with charts to FILE\n"
+    "  --json FILE     also write the comparison (or the cross-check's summary) as a JSON\n"
+    "                  document to FILE\n"
+    "  --html FILE     also write it as a page to FILE (with --out, a page per log too)\n"
     "  --csv FILE      also write the summary table as CSV to FILE\n"
     "  --threads N     read the logs on N threads (default: one a core)\n"
+    "  --cross-check   cross-check the logs instead of comparing them\n"
+    "  --out DIR       the cross-check's report of each log, DIR/CALL.txt and DIR/CALL.json\n"
+    "                  (a / of the call written as -)\n"
+    "  --window MIN    the minutes two lines of one QSO may be apart, each log's clock offset\n"
+    "                  taken out (0 to 60, default 3)\n"
+    "  --calls FILE    a list of known calls (MASTER.SCP), none of which is a unique\n"
+    "  --any-contest   cross-check every log whatever its CONTEST: name\n"
     "  --help, --version  this text, or the version, as the one argument\n"
     "\n"
     "The country file CTY.DAT (or cty.dat) is read from the working folder, as qvn reads it.\n"
     "A FILE is written whole or not at all, and may name no log, no country file and no\n"
-    "other FILE.\n"
+    "other FILE; DIR may not be a folder that holds a log.\n"
     "\n"
-    "Exit status: 0 every log was read and compared; 1 a file could not be read or written;\n"
-    "2 a wrong command line; 3 some logs were left out (each is listed with its reason).\n";
+    "Exit status: 0 every log was read and compared (or checked); 1 a file could not be read\n"
+    "or written; 2 a wrong command line; 3 some logs were left out (each is listed with its\n"
+    "reason).\n";
+
+namespace {
+
+// The options of the cross-check only.
+bool crossCheckOnly(const std::string& name) {
+  return name == "--out" || name == "--calls" || name == "--window" || name == "--any-contest";
+}
+
+// The minutes of --window: a number from 0 to 60, with a decimal point if it likes ("2.5").
+bool readWindow(const std::string& value, double& minutes) {
+  double m = 0;
+  const auto [end, ec] =
+      std::from_chars(value.data(), value.data() + value.size(), m, std::chars_format::fixed);
+  if (ec != std::errc() || end != value.data() + value.size() || !(m >= 0 && m <= 60)) return false;
+  minutes = m;
+  return true;
+}
+
+}  // namespace
 
 bool readCompareCommandLine(const std::vector<std::string>& args, CompareOptions& options,
                             std::string& error) {
@@ -48,6 +85,7 @@ bool readCompareCommandLine(const std::vector<std::string>& args, CompareOptions
     options.mode = args[0] == "--help" ? Mode::kHelp : Mode::kVersion;
     return true;
   }
+  std::string crossCheckOption;  // the first option of the cross-check only, if any
   std::size_t i = 0;
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -58,11 +96,23 @@ bool readCompareCommandLine(const std::vector<std::string>& args, CompareOptions
     if (a.size() < 2 || a[0] != '-' || a[1] != '-') break;  // the first log ("-" is a name too)
     const std::size_t eq = a.find('=');
     const std::string name = a.substr(0, eq);
-    std::string* target = name == "--json"   ? &options.json
-                          : name == "--html" ? &options.html
-                          : name == "--csv"  ? &options.csv
-                                             : nullptr;
-    if (!target && name != "--threads") {
+    if (crossCheckOnly(name) && crossCheckOption.empty()) crossCheckOption = name;
+    if (name == "--cross-check" || name == "--any-contest") {
+      if (eq != std::string::npos) {
+        error = "qvn-compare: " + name + " takes no value";
+        return false;
+      }
+      if (name == "--cross-check") options.mode = Mode::kCrossCheck;
+      if (name == "--any-contest") options.anyContest = true;
+      continue;
+    }
+    std::string* target = name == "--json"    ? &options.json
+                          : name == "--html"  ? &options.html
+                          : name == "--csv"   ? &options.csv
+                          : name == "--out"   ? &options.out
+                          : name == "--calls" ? &options.calls
+                                              : nullptr;
+    if (!target && name != "--threads" && name != "--window") {
       error = "qvn-compare: unknown option " + name + " (qvn-compare --help lists them)";
       return false;
     }
@@ -83,6 +133,13 @@ bool readCompareCommandLine(const std::vector<std::string>& args, CompareOptions
       *target = value;
       continue;
     }
+    if (name == "--window") {
+      if (!readWindow(value, options.window)) {
+        error = "qvn-compare: --window takes minutes from 0 to 60, not " + value;
+        return false;
+      }
+      continue;
+    }
     unsigned n = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
     if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > 1024) {
@@ -92,7 +149,15 @@ bool readCompareCommandLine(const std::vector<std::string>& args, CompareOptions
     options.threads = n;
   }
   options.logs.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-  if (options.logs.size() < 2) {
+  if (options.mode != Mode::kCrossCheck && !crossCheckOption.empty()) {
+    error = "qvn-compare: " + crossCheckOption + " is an option of --cross-check";
+    return false;
+  }
+  if (options.mode == Mode::kCrossCheck && options.logs.empty()) {
+    error = "qvn-compare: give the logs to cross-check, or their folder (qvn-compare --help)";
+    return false;
+  }
+  if (options.mode != Mode::kCrossCheck && options.logs.size() < 2) {
     error = "qvn-compare: give at least two logs, yours first (qvn-compare --help)";
     return false;
   }
@@ -100,38 +165,6 @@ bool readCompareCommandLine(const std::vector<std::string>& args, CompareOptions
 }
 
 namespace {
-
-// An output asked for: its name, and the file that receives it until it is put in place.
-struct Output {
-  const char* option;
-  std::string name;
-  std::unique_ptr<OutputFile> file;
-};
-
-std::string normalised(const RunPlace& place, const std::string& name) {
-  return std::filesystem::path(place.path(name)).lexically_normal().string();
-}
-
-// The first output name that names a log, the country file or another output, with why; empty
-// when none does.
-std::string refusedOutput(const RunPlace& place, const std::vector<Output>& outputs,
-                          const std::vector<std::string>& logs) {
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    const Output& o = outputs[i];
-    for (const std::string& log : logs) {
-      if (sameFile(place, log, o.name) || normalised(place, log) == normalised(place, o.name))
-        return std::string(o.option) + " " + o.name + " names the log " + log;
-    }
-    if (namesCountryFile(place, o.name))
-      return std::string(o.option) + " " + o.name + " names the country file";
-    for (std::size_t j = 0; j < i; ++j) {
-      if (sameFile(place, outputs[j].name, o.name) ||
-          normalised(place, outputs[j].name) == normalised(place, o.name))
-        return std::string(o.option) + " " + o.name + " names the file of " + outputs[j].option;
-    }
-  }
-  return {};
-}
 
 // Writes the text of each output into its file.
 void writeOutput(Output& o, const Comparison& c, const std::string& text) {
@@ -172,9 +205,9 @@ int compareLogs(const CompareOptions& options, CompareIo& io) {
   const bool sideBySide = options.logs.size() <= kMaxSideBySide;
   // The score's country file is read once, for every log.
   const ReadingPlace reading{io.files, io.workdir, readScoreCountryFile(io.files, io.workdir, "")};
-  std::vector<ReadLog> logs = readLogs(options.logs, reading,
-                                       sideBySide ? Keep::kSideBySide : Keep::kRow, options.threads,
-                                       ProgressLine{io.err, io.errTerminal});
+  std::vector<ReadLog> logs =
+      readLogs(options.logs, reading, sideBySide ? Keep::kSideBySide : Keep::kRow, options.threads,
+               ProgressLine{io.err, io.errTerminal});
   const Comparison c = compareLogs(std::move(logs), sideBySide);
   StringSink text;
   writeComparisonText(text, c);
@@ -212,6 +245,8 @@ int runCompare(const std::vector<std::string>& args, CompareIo& io) {
     case Mode::kVersion:
       io.out.out("%s\n", version);
       return kStatusCompared;
+    case Mode::kCrossCheck:
+      return crossCheckLogs(options, io);
     case Mode::kCompare:
       break;
   }

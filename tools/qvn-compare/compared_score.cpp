@@ -15,7 +15,7 @@ int logBand(scoring::Band band) {
 
 }  // namespace
 
-std::optional<ComparedScore> scoreOf(const RunModel& m) {
+std::optional<ComparedScore> scoreOf(const RunModel& m, bool byMinute) {
   const RunScore& s = m.score;
   if (s.state != ScoreState::kScored || !s.scorer) return std::nullopt;
   const scoring::Scorer& scorer = *s.scorer;
@@ -33,6 +33,7 @@ std::optional<ComparedScore> scoreOf(const RunModel& m) {
       for (int n : cell.mults) band.multipliers += n;
     }
   }
+  if (!byMinute) return c;
   c.scoreByMinute.resize(kMaxMinute + 1);
   c.pointsByMinute.resize(kMaxMinute + 1);
   for (int minute = 0; minute <= kMaxMinute; ++minute) {

@@ -33,9 +33,9 @@ struct ComparedScore {
 };
 
 // The score by the rules of a log read to its end, with its figures worked out; nothing when
-// the run's model does not hold it. Today the model holds no score, so the answer is always
-// nothing, and every score column and chart says "not known": this is the one place where the
-// score is to be filled in from the model once the scorer is part of it.
-std::optional<ComparedScore> scoreOf(const RunModel& m);
+// the run's model holds none (a contest of no scoring family, or one that needs a country file
+// and has none). byMinute: also the score and the points after each minute (about 70 KB a log,
+// which only the side-by-side comparison reads); else those stay empty.
+std::optional<ComparedScore> scoreOf(const RunModel& m, bool byMinute = true);
 
 }  // namespace qvn::compare

@@ -17,14 +17,14 @@ constexpr long kGroupGap = 3 * 1440;  // day starts at most this far apart are o
 
 long floorHourOf(long m) { return m >= 0 ? m / 60 * 60 : (m - 59) / 60 * 60; }
 
-// The logs of another contest than yours, left out with both names.
-void leaveOutOtherContests(Comparison& c) {
+}  // namespace
+
+const ReadLog* leaveOutOtherContests(std::vector<ReadLog>& logs) {
   const ReadLog* first = nullptr;
-  for (ReadLog& log : c.logs) {
+  for (ReadLog& log : logs) {
     if (!log.compared()) continue;
     if (!first) {
       first = &log;
-      c.contest = log.contest;
       continue;
     }
     if (sameContest(log, *first)) continue;
@@ -34,6 +34,14 @@ void leaveOutOtherContests(Comparison& c) {
                  (first->contest.empty() ? std::string("(none named)") : first->contest) +
                  " as the first log";
   }
+  return first;
+}
+
+namespace {
+
+// The logs of another contest than yours left out, and the rest compared, yours first.
+void pickCompared(Comparison& c) {
+  if (const ReadLog* first = leaveOutOtherContests(c.logs)) c.contest = first->contest;
   for (std::size_t i = 0; i < c.logs.size(); ++i) {
     if (c.logs[i].compared()) c.compared.push_back(i);
   }
@@ -273,7 +281,7 @@ Comparison compareLogs(std::vector<ReadLog> logs, bool sideBySide) {
   Comparison c;
   c.logs = std::move(logs);
   c.sideBySide = sideBySide;
-  leaveOutOtherContests(c);
+  pickCompared(c);
   c.scoresKnown = !c.compared.empty();
   for (std::size_t i : c.compared) c.scoresKnown = c.scoresKnown && c.logs[i].score.has_value();
   alignTimes(c);

@@ -91,6 +91,10 @@ struct Comparison {
 // on this year's days.
 Comparison compareLogs(std::vector<ReadLog> logs, bool sideBySide);
 
+// Leaves out every log (not left out already) of another contest than the first log read (not
+// left out), kOtherContest with both names in its reason; gives that first log, or null.
+const ReadLog* leaveOutOtherContests(std::vector<ReadLog>& logs);
+
 // The number of logs left out, and whether one was left out because it could not be read.
 struct LeftOutCount {
   std::size_t logs = 0;

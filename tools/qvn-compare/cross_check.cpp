@@ -27,6 +27,11 @@ constexpr std::size_t kMostText = std::numeric_limits<std::uint32_t>::max() - kM
 // worked each other. An offset needs 3 pairs that agree with it (to the window), and more
 // than half of the log's: one or two QSOs are no evidence of a clock, only of a QSO.
 constexpr std::int64_t kClockSpan = 24 * 60;
+// A log says whether it holds a QSO only of the contest of its own QSOs: up to three days before
+// its first and after its last, as the comparison takes logs to be of one weekend (a station
+// whose QSOs are all of Saturday did not log a QSO of Sunday; last year's log of a call says
+// nothing of this year's).
+constexpr std::int64_t kLogCovers = 3 * 24 * 60;
 constexpr int kClockSteps = 24;
 constexpr double kClockSettled = 0.01;  // minutes: a step that moves no offset further ends
 constexpr double kClockDamping = 0.5;
@@ -379,6 +384,8 @@ void CrossCheck::findPartners(unsigned threads) {
     for (std::uint32_t k = 0; k < log.qsos.size(); ++k) {
       Qso& q = log.qsos[k];
       q.partner = logOfCall(callOf(log, q));
+      log.firstMinute = std::min(log.firstMinute, q.minute);
+      log.lastMinute = std::max(log.lastMinute, q.minute);
       if (!q.dupe && q.partner != kNoLog && q.partner != self)
         log.index.push_back({partnerKey(q.partner, q.band, q.mode), q.minute, k});
     }
@@ -796,6 +803,12 @@ void CrossCheck::matchBustedCalls(unsigned threads, double window) {
   }
 }
 
+bool CrossCheck::covers(const Log& log, std::int32_t minute) {
+  return log.firstMinute <= log.lastMinute &&
+         std::int64_t{minute} >= std::int64_t{log.firstMinute} - kLogCovers &&
+         std::int64_t{minute} <= std::int64_t{log.lastMinute} + kLogCovers;
+}
+
 void CrossCheck::judge(unsigned threads) {
   forEachIndex(logs_.size(), threads, [&](std::size_t index, unsigned) {
     Log& log = logs_[index];
@@ -807,9 +820,12 @@ void CrossCheck::judge(unsigned threads) {
         q.verdict = Verdict::kBustedCall;
       } else if (q.how == kByCall || q.how == kByBustedCall) {
         q.verdict = q.sameExchange ? Verdict::kConfirmed : Verdict::kBustedExchange;
-      } else if (q.partner != kNoLog) {
+      } else if (q.partner != kNoLog && covers(logs_[q.partner], q.minute)) {
         q.verdict = Verdict::kNotInLog;
-      } else if ((q.heard & kHeardOnce) != 0 && !knownCalls_.contains(callOf(log, q))) {
+      } else if (q.partner != kNoLog) {
+        q.verdict = Verdict::kUnchecked;
+      } else if ((q.heard & kHeardOnce) != 0 && !knownCalls_.contains(callOf(log, q)) &&
+                 !(knownList_ && knownList_->contains(callOf(log, q)))) {
         q.verdict = Verdict::kUnique;
       } else {
         q.verdict = Verdict::kUnchecked;
@@ -830,7 +846,8 @@ std::vector<Judgement> CrossCheck::judgements(std::size_t index) const {
     if (q.link != kNone && q.verdict != Verdict::kDupe) {
       j.otherLog = logOfGlobal(q.link);
       const Log& other = logs_[j.otherLog];
-      j.otherLine = other.qsos[q.link - other.first].line;
+      j.otherQso = q.link - other.first;
+      j.otherLine = other.qsos[j.otherQso].line;
     }
     out.push_back(j);
   }

@@ -5,11 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "geography/known_calls.h"
 
 namespace qvn::compare {
 
@@ -22,9 +25,10 @@ enum class Verdict : std::uint8_t {
   kConfirmed,       // the other log holds the QSO, and its sent exchange is the one logged here
   kBustedExchange,  // the other log holds the QSO, but sent another exchange than logged here
   kBustedCall,      // the call was miscopied: a station one edit from it logged this QSO
-  kNotInLog,        // the worked station sent a log, and it holds no such QSO
+  kNotInLog,        // the worked station sent a log of the QSO's time, and it holds no such QSO
   kUnique,          // the worked station sent no log and this is the only line of it anywhere
-  kUnchecked,       // the worked station sent no log (and others worked it too)
+  kUnchecked,       // the worked station sent no log (and others worked it too), or none of
+                    // the QSO's time
   kDupe,            // a dupe by the contest's rule: removed without penalty, matches nothing
 };
 constexpr int kVerdicts = 7;
@@ -56,6 +60,7 @@ struct Judgement {
   Verdict verdict = Verdict::kUnchecked;
   std::uint32_t otherLog = kNoLog;  // index of the log holding the matched line
   std::uint32_t otherLine = 0;      // that line's number
+  std::uint32_t otherQso = 0;       // and its place among that log's QSOs
 };
 
 // A log's figures after the check.
@@ -93,9 +98,10 @@ struct CheckOptions {
 //    right; its own credit never depends on what A copied);
 //  - a matched q is confirmed when the exchange it received equals the one the other line
 //    sent, compared as normaliseExchange gives them, and a busted exchange otherwise;
-//  - an unmatched q is NIL when X sent a log (also when X is A's own call); otherwise unique
-//    when q is the only line of all logs that logged X and X is not a known call, unchecked
-//    when not.
+//  - an unmatched q is NIL when X sent a log (also when X is A's own call) that covers q's
+//    time: q lies at most three days before X's first QSO or after its last (a log of another
+//    year says nothing of this one's QSOs); otherwise unique when q is the only line of all
+//    logs that logged X and X is not a known call, unchecked when not.
 // Calls are compared as normaliseCall gives them: K1ABC/P is a station of its own, not K1ABC
 // (the rules count it apart for dupes and prefixes, and a checker cannot tell the operator).
 // When two logs give the same own call, the first is that station's log for the other logs'
@@ -107,7 +113,7 @@ struct CheckOptions {
 // bytes (62 measured on generated CQ-WW contests). For a while during run, 4 more a QSO (the
 // partners' groups), about 14 (the clock estimate's pairs), and 40 a QSO with a station that
 // sent no log (56 when a call with a log is one edit away), each freed when its step ends.
-// judgements() makes 16 bytes a QSO of the one log asked for.
+// judgements() makes 20 bytes a QSO of the one log asked for.
 // Limits: a call is cut at kMaxCall characters, an exchange at kMaxExchange once normalised;
 // at most 2^32 - 2 QSOs in all.
 class CrossCheck {
@@ -127,6 +133,8 @@ class CrossCheck {
   // The calls known to exist (a list of active calls): a QSO with one of them is never a
   // unique. Normalised as normaliseCall does. Optional; before run().
   void setKnownCalls(std::span<const std::string> calls);
+  // The same from a loaded list, which must outlive run(); its calls count besides those above.
+  void setKnownCalls(const KnownCalls& list) { knownList_ = &list; }
 
   // Judges every QSO of every log. Once: a second call does nothing.
   void run(const CheckOptions& options = {});
@@ -138,6 +146,18 @@ class CrossCheck {
   std::vector<Judgement> judgements(std::size_t index) const;
   // The estimated clock offset of a log in minutes, unrounded.
   double clockOffset(std::size_t index) const { return logs_[index].offset; }
+  // A QSO of a log (its place in the order given) as the check compares it: the call worked,
+  // the exchange received and the one sent, normalised.
+  std::string_view callWorked(std::size_t index, std::size_t qso) const {
+    return callOf(logs_[index], logs_[index].qsos[qso]);
+  }
+  std::string_view exchangeReceived(std::size_t index, std::size_t qso) const {
+    return receivedOf(logs_[index], logs_[index].qsos[qso]);
+  }
+  std::string_view exchangeSent(std::size_t index, std::size_t qso) const {
+    return textAt(logs_[index], logs_[index].qsos[qso].sent);
+  }
+  std::size_t qsoCount(std::size_t index) const { return logs_[index].qsos.size(); }
 
   // The bytes the check holds now (records, texts, indexes), for the bench's figure.
   std::size_t memoryBytes() const;
@@ -198,6 +218,9 @@ class CrossCheck {
     std::vector<std::uint32_t> theirs;
     std::uint32_t first = 0;  // global index of qsos[0]
     double offset = 0;        // estimated clock offset, minutes
+    // The minutes of its first and last QSO, as logged (first > last: it has none).
+    std::int32_t firstMinute = std::numeric_limits<std::int32_t>::max();
+    std::int32_t lastMinute = std::numeric_limits<std::int32_t>::min();
     LogSummary summary;
   };
 
@@ -228,6 +251,9 @@ class CrossCheck {
   // The entries of log's index that logged partner on band in mode.
   Range group(const Log& log, std::uint32_t partner, std::uint8_t band, ModeClass mode) const;
   std::uint32_t logOfGlobal(std::uint32_t global) const;
+  // Whether a log covers a minute: it lies at most three days before the log's first QSO or
+  // after its last.
+  static bool covers(const Log& log, std::int32_t minute);
   // Links line a of log A and line b of log B both ways, each with whether it received the
   // exchange the other sent.
   void link(Log& logA, Qso& a, std::uint32_t positionA, How howA, Log& logB, Qso& b,
@@ -267,6 +293,7 @@ class CrossCheck {
   std::vector<BustSearch> bustSearches_;
   std::vector<std::uint32_t> bustSearchLogs_;
   std::unordered_set<std::string, TextHash, std::equal_to<>> knownCalls_;
+  const KnownCalls* knownList_ = nullptr;
   std::array<double, kSteps> stepSeconds_{};
   bool ran_ = false;
 };

@@ -79,25 +79,30 @@ unsigned poolThreads(unsigned asked, std::size_t logs) {
   return n;
 }
 
-std::vector<ReadLog> readLogs(const std::vector<std::string>& names, const ReadingPlace& place,
-                              Keep keep, unsigned threads, const ProgressLine& progress) {
-  std::vector<ReadLog> logs(names.size());
-  const unsigned n = poolThreads(threads, names.size());
-  Tally tally(progress, names.size());
+void readEachLog(std::size_t count, unsigned threads, const ProgressLine& progress,
+                 const std::function<const ReadLog&(std::size_t)>& read) {
+  const unsigned n = poolThreads(threads, count);
+  Tally tally(progress, count);
   BoundedQueue queue(2 * std::size_t{n});
   auto work = [&] {
     std::size_t i;
-    while (queue.pop(i)) {
-      logs[i] = readLogForComparison(names[i], place, keep);
-      tally.done(logs[i]);
-    }
+    while (queue.pop(i)) tally.done(read(i));
   };
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < n; ++t) pool.emplace_back(work);
-  for (std::size_t i = 0; i < names.size(); ++i) queue.push(i);
+  for (std::size_t i = 0; i < count; ++i) queue.push(i);
   queue.close();
   for (std::thread& t : pool) t.join();
   tally.finish();
+}
+
+std::vector<ReadLog> readLogs(const std::vector<std::string>& names, const ReadingPlace& place,
+                              Keep keep, unsigned threads, const ProgressLine& progress) {
+  std::vector<ReadLog> logs(names.size());
+  readEachLog(names.size(), threads, progress, [&](std::size_t i) -> const ReadLog& {
+    logs[i] = readLogForComparison(names[i], place, keep);
+    return logs[i];
+  });
   return logs;
 }
 

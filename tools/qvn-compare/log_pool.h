@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct ProgressLine {
 
 // The threads of a pool for `logs` logs when `asked` is 0: one a core, no more than the logs.
 unsigned poolThreads(unsigned asked, std::size_t logs);
+
+// Reads `count` logs on `threads` threads (poolThreads(0, ...) when 0), as readLogs below does:
+// read(i) reads log i (each i once, from any thread, a few at a time) and gives its figures,
+// which the progress line counts.
+void readEachLog(std::size_t count, unsigned threads, const ProgressLine& progress,
+                 const std::function<const ReadLog&(std::size_t)>& read);
 
 // Reads every log of `names` with readLogForComparison, on `threads` threads (poolThreads(0,
 // ...) when 0), and gives their figures in the order of the names. The main thread hands the

@@ -78,6 +78,7 @@ class LineFeed {
     for (;;) {
       const std::string_view h = held();
       const void* lf = std::memchr(h.data(), '\n', std::min(h.size(), kLongestFeed));
+      begin_ = at_;
       if (lf) {
         end_ = at_ + static_cast<std::size_t>(static_cast<const char*>(lf) - h.data()) + 1;
         return Next::kLine;
@@ -90,6 +91,7 @@ class LineFeed {
         return Next::kPieceOfLine;
       }
       if (!fill()) {  // the last line, without a line feed
+        begin_ = at_;
         end_ = at_ + held().size();
         return end_ > at_ ? Next::kLine : Next::kEnd;
       }
@@ -97,6 +99,11 @@ class LineFeed {
   }
   bool continues() const { return continues_; }
   bool readFailed() const { return failed_; }
+  // The bytes that next() made current, whether or not the reading loop has taken them yet.
+  std::string_view current() const {
+    const std::string_view all = file_ ? std::string_view(buffer_) : text_;
+    return all.substr(begin_, end_ - begin_);
+  }
 
  private:
   // The bytes not handed on yet.
@@ -135,6 +142,7 @@ class LineFeed {
   std::string_view text_;
   std::string buffer_;            // the file's bytes from the current line on
   std::size_t at_ = 0, end_ = 0;  // the current line's bytes not read yet: [at_, end_)
+  std::size_t begin_ = 0;         // where the current line's bytes begin
   bool done_ = false, failed_ = false;
   bool cut_ = false, continues_ = false;
   std::FILE* stream_ = nullptr;
@@ -173,11 +181,12 @@ class QsoWatch {
     if (multipliers_) firstMinute_.assign(std::size_t{kMultSlots + 1} * kLogBands, -1);
   }
 
-  // Looks at the model after a line was read: a contact counted since the last look, and not a
-  // dupe, is a counted QSO of the timeline.
-  void afterLine(const RunModel& m) {
+  // Looks at the model after a line was read: a contact taken since the last look goes to the
+  // hook, if any; one that is not a dupe is a counted QSO of the timeline.
+  void afterLine(const RunModel& m, QsoHook* hook, std::string_view line) {
     if (m.sheet.totalgrossq == gross_) return;
     gross_ = m.sheet.totalgrossq;
+    if (hook) hook->tested(m, line);
     if (m.sheet.notadupe != 1) return;
     const Contact& q = m.record.qso;
     const int band = q.band >= 1 && q.band <= 6 ? q.band : q.vhfband > 0 ? 6 + q.vhfband : 0;
@@ -243,12 +252,15 @@ class QsoWatch {
 
 // ---- the reading
 
-// A model in the state in which qvn --modern --keep-going begins a run.
-std::unique_ptr<RunModel> newModel(const std::string& name, const ReadingPlace& place) {
+// A model in the state in which qvn --modern --keep-going begins a run; with a hook, its score
+// keeps each QSO's line for it.
+std::unique_ptr<RunModel> newModel(const std::string& name, const ReadingPlace& place,
+                                   bool keepLines) {
   auto m = std::make_unique<RunModel>();
   m->header.modern = true;
   m->reading.keepgoing = true;
   m->score.asked = true;
+  m->score.keepLines = keepLines;
   m->score.givenCountryFile = place.scoreCountries;
   setUpDupesheet(m->sheet, true);
   m->facts.cabfilename = name;
@@ -261,7 +273,7 @@ enum class FeedEnd { kRead, kStopped, kReadError, kOutOfOrder };
 // Feeds the log's lines to the reading loop until its end, END-OF-LOG:, a stop or a record out
 // of time order; each line's console text is kept in `console` until the next line begins.
 FeedEnd feedLines(RunModel& m, LineFeed& feed, TextFile& log, const RunPlace& place,
-                  LastWords& console, QsoWatch& watch, const SortedReading* sorted) {
+                  LastWords& console, QsoWatch& watch, QsoHook* hook, const SortedReading* sorted) {
   NoText report;
   for (;;) {
     const LineFeed::Next next = feed.next();
@@ -274,7 +286,7 @@ FeedEnd feedLines(RunModel& m, LineFeed& feed, TextFile& log, const RunPlace& pl
     console.mark();
     const int records = m.facts.qsorecords, gross = m.sheet.totalgrossq;
     const LoopEnd end = readLog(m, log, place, report, sorted);
-    watch.afterLine(m);
+    watch.afterLine(m, hook, feed.current());
     switch (end) {
       case LoopEnd::kFatal:
         return FeedEnd::kStopped;
@@ -398,7 +410,7 @@ void keepFigures(const RunModel& m, const QsoWatch& watch, Keep keep, ReadLog& o
     r.start = w.found ? utcOf(f, w.start) : -1;
   }
   out.bandChanges = watch.bandChanges();
-  out.score = scoreOf(m);
+  out.score = scoreOf(m, keep == Keep::kSideBySide);
   if (keep != Keep::kSideBySide) return;
   const int last = f.lastminute;
   if (last >= 0) {
@@ -432,15 +444,49 @@ std::string stopReason(const RunModel& m, const Problem& p) {
   return why;
 }
 
+// The file system of a reading that leaves the classic country file unread: CTY.DAT and
+// cty.dat of the working folder are not there for it, every other file is as it is (the log
+// itself too, whatever its name).
+class WithoutClassicCountryFile : public FileSystem {
+ public:
+  WithoutClassicCountryFile(FileSystem& files, const std::string& workdir, const std::string& log)
+      : files_(files),
+        upper_(resolvePath(workdir, "CTY.DAT")),
+        lower_(resolvePath(workdir, "cty.dat")),
+        log_(resolvePath(workdir, log)) {}
+  std::FILE* openRead(const std::string& path) override {
+    return hidden(path) ? nullptr : files_.openRead(path);
+  }
+  std::FILE* openRegular(const std::string& path) override {
+    return hidden(path) ? nullptr : files_.openRegular(path);
+  }
+  std::unique_ptr<OutputFile> create(const std::string& path) override {
+    return files_.create(path);
+  }
+  bool sameFile(const std::string& a, const std::string& b) override {
+    return files_.sameFile(a, b);
+  }
+
+ private:
+  bool hidden(const std::string& path) const {
+    return path != log_ && (path == upper_ || path == lower_);
+  }
+  FileSystem& files_;
+  std::string upper_, lower_, log_;
+};
+
 }  // namespace
 
-ReadLog readLogForComparison(const std::string& name, const ReadingPlace& where, Keep keep) {
+ReadLog readLogForComparison(const std::string& name, const ReadingPlace& where, Keep keep,
+                             QsoHook* hook) {
   ReadLog out;
   out.file = name;
   LastWords console;
   std::istringstream noInput;
   Console quiet{console, noInput, false};
-  const RunPlace place{quiet, where.files, where.workdir};
+  WithoutClassicCountryFile withoutCty(where.files, where.workdir, name);
+  FileSystem& files = where.classicCountryFile ? where.files : withoutCty;
+  const RunPlace place{quiet, files, where.workdir};
 
   errno = 0;
   std::FILE* file = where.files.openRead(place.path(name));
@@ -450,12 +496,13 @@ ReadLog readLogForComparison(const std::string& name, const ReadingPlace& where,
     if (errno != 0) out.reason += std::string(": ") + std::strerror(errno);
     return out;
   }
-  std::unique_ptr<RunModel> m = newModel(name, where);
+  const bool keepLines = hook != nullptr;
+  std::unique_ptr<RunModel> m = newModel(name, where, keepLines);
   auto feed = std::make_unique<LineFeed>(file, std::string_view());
   TextFile log;
   log.open(feed->stream());
   auto watch = std::make_unique<QsoWatch>(keep == Keep::kSideBySide);
-  FeedEnd end = feedLines(*m, *feed, log, place, console, *watch, nullptr);
+  FeedEnd end = feedLines(*m, *feed, log, place, console, *watch, hook, nullptr);
 
   // Out of time order: the log's text read again, sorted, into a fresh model, as the run does.
   std::string sortedText;
@@ -480,13 +527,14 @@ ReadLog readLogForComparison(const std::string& name, const ReadingPlace& where,
     for (const Problem& p : m->problems.leftout) {
       if (shownBefore.size() < kShownLeftOut) shownBefore.push_back(p.line);
     }
-    m = newModel(name, where);
+    m = newModel(name, where, keepLines);
     m->reading.sorted = true;
+    if (hook) hook->restart();
     feed = std::make_unique<LineFeed>(nullptr, sortedText);
     log.open(feed->stream());
     watch = std::make_unique<QsoWatch>(keep == Keep::kSideBySide);
     const SortedReading again{sortedLines, shownBefore};
-    end = feedLines(*m, *feed, log, place, console, *watch, &again);
+    end = feedLines(*m, *feed, log, place, console, *watch, hook, &again);
   }
   keepHeader(*m, out);
   switch (end) {
@@ -508,6 +556,7 @@ ReadLog readLogForComparison(const std::string& name, const ReadingPlace& where,
   workOutScore(m->score);
   out.runShare = watch->finish();
   keepFigures(*m, *watch, keep, out);
+  if (hook) hook->finished(*m);
   return out;
 }
 

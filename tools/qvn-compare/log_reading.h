@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accounting/run_split.h"
@@ -23,6 +24,10 @@ struct ReadingPlace {
   // The score's country file, read once for every log (see readScoreCountryFile); when it holds
   // none, each log's score reads the working folder's as qvn does.
   ScoreCountryFile scoreCountries = {};
+  // Whether each log loads the classic country file (CTY.DAT, then cty.dat, into the prefix
+  // table of the report's country figures) as qvn does. The cross-check shows none of those
+  // figures, and leaves the file unread: each log would read and index it again.
+  bool classicCountryFile = true;
 };
 
 // How much of a log the comparison keeps: the row of the summary table only, or also what the
@@ -114,6 +119,23 @@ constexpr const char* kCategoryKeywords[] = {
     "CATEGORY-OPERATOR:", "CATEGORY-TRANSMITTER:", "CATEGORY-BAND:",    "CATEGORY-POWER:",
     "CATEGORY-MODE:",     "CATEGORY-ASSISTED:",    "CATEGORY-OVERLAY:", "CATEGORY:"};
 
+// What a caller adds to the reading of a log (the cross-check keeps each QSO): told of each QSO
+// right after the dupe sheet and the score took it, while the model holds it.
+class QsoHook {
+ public:
+  virtual ~QsoHook() = default;
+  // The log is read again from its first line (sorted by time): the QSOs told so far are void.
+  virtual void restart() = 0;
+  // A QSO: record of the line `line` (the bytes handed to the reading loop for it, its line
+  // end included; a line longer than a megabyte is handed in pieces, and this is its first)
+  // was taken by the dupe sheet, counted or as a dupe, and scored where the score is worked
+  // out (with keepLines: its ScoredLine is m.score.lastLine).
+  virtual void tested(const RunModel& m, std::string_view line) = 0;
+  // The log was read to its end, its figures and score worked out; not called for a log that
+  // could not be read or that stopped.
+  virtual void finished(const RunModel& m) = 0;
+};
+
 // Reads the log `name` as `qvn --modern --keep-going` reads it, with the country file of the
 // working folder, and keeps its figures: the reading loop of the run (run/reading_loop.h) is
 // fed one line at a time, so that each counted QSO is seen right after it was counted (its
@@ -124,7 +146,10 @@ constexpr const char* kCategoryKeywords[] = {
 // is written: the console's text is kept only for the message of a stop.
 // A log that cannot be opened or read comes back as kUnreadable, one whose reading stopped as
 // kStopped, with the console's message as the reason.
-ReadLog readLogForComparison(const std::string& name, const ReadingPlace& place, Keep keep);
+// With a hook, the hook is told of each QSO as it is taken (see QsoHook), and the score keeps
+// each QSO's ScoredLine (RunScore::keepLines) for it.
+ReadLog readLogForComparison(const std::string& name, const ReadingPlace& place, Keep keep,
+                             QsoHook* hook = nullptr);
 
 // Whether two logs are of one contest: their contest keys are the same. The key of a name is
 // the name of its row in the contest table where a present-day name stands for the row (ARRL-FD
