@@ -527,9 +527,13 @@ void drawMarks(Page& p, const TimeAxis& a, const Timeline& t, const LaneMarks& l
                const char* cls, double y) {
   if (lane.spans.empty()) return;
   p.raw("<path class=\"").raw(cls).raw("\"").raw(lane.attributes).raw(" d=\"");
+  // Every stroke of the lane is on its line: " y H", written once.
+  Page line(32);
+  line.raw(" ").coord(y).raw("H");
+  const std::string atLine = line.take();
   for (const Segment& g : lane.spans) {
     const double x0 = a.x(t.first + g.start), x1 = std::max(a.x(t.first + g.end), x0 + 1.4);
-    p.raw("M").coord(x0).raw(" ").coord(y).raw("H").coord(x1);
+    p.raw("M").coord(x0).raw(atLine).coord(x1);
   }
   p.raw("\"><title>").raw(lane.title).raw("</title></path>");
 }
