@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "base/markup_text.h"
@@ -142,29 +143,40 @@ char* writeCoordinate(char* at, double x) {
     *at++ = '-';
     tenths = -tenths;
   }
-  const long long whole = tenths / 10;
-  if (whole < 10000) {  // a chart's coordinates: two digits at a time from a table
+  if (tenths < 100000) {  // a chart's coordinates, below 10000: two digits at a time from a table
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    const auto pair = [&](long long n, bool lead) {
-      if (lead && n < 10) {
-        *at++ = static_cast<char>('0' + n);
+    // In unsigned 32-bit arithmetic: the divisions by constants are the cheapest there.
+    const auto t = static_cast<std::uint32_t>(tenths);
+    const std::uint32_t whole = t / 10, tenth = t - whole * 10;
+    std::uint32_t low = whole;
+    if (whole >= 100) {
+      const std::uint32_t high = whole / 100;
+      low = whole - high * 100;
+      if (high < 10) {
+        *at++ = static_cast<char>('0' + high);
       } else {
-        std::memcpy(at, kPairs + 2 * n, 2);
+        std::memcpy(at, kPairs + 2 * high, 2);
         at += 2;
       }
-    };
-    if (whole >= 100) {
-      pair(whole / 100, true);
-      pair(whole % 100, false);
+      std::memcpy(at, kPairs + 2 * low, 2);
+      at += 2;
+    } else if (low < 10) {
+      *at++ = static_cast<char>('0' + low);
     } else {
-      pair(whole, true);
+      std::memcpy(at, kPairs + 2 * low, 2);
+      at += 2;
     }
-  } else {
-    at = std::to_chars(at, at + 20, whole).ptr;
+    if (tenth != 0) {
+      at[0] = '.';
+      at[1] = static_cast<char>('0' + tenth);
+      at += 2;
+    }
+    return at;
   }
+  at = std::to_chars(at, at + 20, tenths / 10).ptr;
   if (tenths % 10 != 0) {
     *at++ = '.';
     *at++ = static_cast<char>('0' + tenths % 10);
