@@ -557,7 +557,7 @@ void drawMarks(Page& p, const TimeAxis& a, const Timeline& t, const LaneMarks& l
   const std::string atLine = line.take();
   for (const Segment& g : lane.spans) {
     const double x0 = a.x(t.first + g.start), x1 = std::max(a.x(t.first + g.end), x0 + 1.4);
-    p.raw("M").coord(x0).raw(atLine).coord(x1);
+    p.stroke(x0, atLine, x1);
   }
   p.raw("\"><title>").raw(lane.title).raw("</title></path>");
 }

@@ -192,6 +192,17 @@ Page& Page::coord(double x) {
   return *this;
 }
 
+Page& Page::stroke(double x0, std::string_view along, double x1) {
+  char* const t = room(49 + along.size());
+  char* at = t;
+  *at++ = 'M';
+  at = writeCoordinate(at, x0);
+  std::memcpy(at, along.data(), along.size());
+  at = writeCoordinate(at + along.size(), x1);
+  size_ += static_cast<std::size_t>(at - t);
+  return *this;
+}
+
 Page& Page::riser(double x, double from, double to) {
   char* const t = room(96);
   char* at = t;
