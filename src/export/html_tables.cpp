@@ -2,6 +2,7 @@
 // its column heads; the band columns go 160 m to 10 m as in the report.
 #include "export/html_tables.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -313,10 +314,27 @@ const char* modeName(SplitMode mode) {
 
 // A row per band with QSOs and the totals: the QSOs, minutes and rate of run and of S&P, and
 // the QSOs whose frequency tells nothing; then a table per band of its runs.
-// The times of a list in time order, as appendTime writes them: the date text of the last day
-// written is kept, since the runs of a band follow each other through a day or two.
+// The times of a list in time order, as timelineTime and appendTime give them: the day of the
+// last time asked and the date text of the last day written are kept, since the runs of a band
+// follow each other through a day or two.
 class DateTexts {
  public:
+  // timelineTime(f, m): the UTC minute of timeline minute m, where its day has a date.
+  std::optional<long> timelineTime(const Figures& f, long m) {
+    if (!f.firstday) return std::nullopt;
+    const long dayOfTimeline = m >= 0 ? m / 1440 : (m - 1439) / 1440;
+    const long day = *f.firstday + dayOfTimeline;
+    if (!asked_ || day != askedDay_) {
+      // A day's minutes all have a date or none have: its first minute tells.
+      askedValid_ = qvn::html::timelineTime(f, dayOfTimeline * 1440).has_value();
+      askedDay_ = day;
+      asked_ = true;
+    }
+    if (!askedValid_) return std::nullopt;
+    return day * 1440 + (m - dayOfTimeline * 1440);
+  }
+
+  // appendTime(p, minute) of a UTC minute.
   void appendTime(Page& p, long minute) {
     const long day = minute >= 0 ? minute / 1440 : (minute - 1439) / 1440;
     if (!has_ || day != day_) {
@@ -326,16 +344,21 @@ class DateTexts {
       day_ = day;
       has_ = true;
     }
-    const long inDay = minute - day * 1440;
-    const char clock[6] = {
-        ' ', static_cast<char>('0' + inDay / 600),     static_cast<char>('0' + inDay / 60 % 10),
-        ':', static_cast<char>('0' + inDay % 60 / 10), static_cast<char>('0' + inDay % 10)};
-    p.raw(date_).raw(std::string_view(clock, sizeof clock));
+    p.raw(date_).raw(" ");
+    appendClock(p, minute - day * 1440);
+  }
+
+  // "HH:MM" of a minute of the day, 0 to 1439.
+  static void appendClock(Page& p, long inDay) {
+    const char clock[5] = {
+        static_cast<char>('0' + inDay / 600), static_cast<char>('0' + inDay / 60 % 10), ':',
+        static_cast<char>('0' + inDay % 60 / 10), static_cast<char>('0' + inDay % 10)};
+    p.raw(std::string_view(clock, sizeof clock));
   }
 
  private:
-  bool has_ = false;
-  long day_ = 0;
+  bool has_ = false, asked_ = false, askedValid_ = false;
+  long day_ = 0, askedDay_ = 0;
   std::string date_;
 };
 
@@ -420,7 +443,8 @@ void runTables(Page& p, const RunModel& m) {
     for (const SplitRun* run : ofBand[band]) {
       const SplitRun& r = *run;
       p.raw("<tr><th scope=\"row\">");
-      const auto from = timelineTime(f, r.startMinute), to = timelineTime(f, r.endMinute);
+      const auto from = dates.timelineTime(f, r.startMinute);
+      const auto to = dates.timelineTime(f, r.endMinute);
       if (from) dates.appendTime(p, *from);
       p.raw("</th><td>");
       // The end's clock time alone where the run ends on the day it began.
