@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "accounting/band_table.h"
+#include "base/digit_run.h"
 
 namespace qvn {
 
@@ -24,7 +25,12 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-LogFrequency frequencyOfRecord(const char* recordText) {
+namespace {
+
+// frequencyOfRecord, its whole kHz read a character at a time or, where the record lies in a
+// padded buffer, 8 at once.
+template <bool kPadded>
+LogFrequency frequencyOf(const char* recordText) {
   const char* at = recordText;
   if (at[0] == 'Q' && at[1] == 'S' && at[2] == 'O' && at[3] == ':') {
     at += 4;
@@ -34,8 +40,15 @@ LogFrequency frequencyOfRecord(const char* recordText) {
   }
   while (*at == ' ' || *at == '\t') ++at;
   const char* p = at;
-  std::uint32_t khz = 0;  // wraps past 9 digits, which the slow path reads
-  for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) khz = khz * 10 + d;
+  std::uint32_t khz = 0;
+  if constexpr (kPadded) {
+    const words::DigitRun run = words::digitRun8(at);  // more than 8 digits: p stops at a digit
+    khz = run.value;
+    p += run.length;
+  } else {
+    // wraps past 9 digits, which the slow path reads
+    for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) khz = khz * 10 + d;
+  }
   const std::ptrdiff_t digits = p - at;
   if (digits > 0 && digits <= 8) {
     const auto tenths = static_cast<std::int32_t>(khz * 10);
@@ -45,6 +58,14 @@ LogFrequency frequencyOfRecord(const char* recordText) {
   }
   while (*p != '\0' && !isBlank(*p)) ++p;
   return readLogFrequency({at, static_cast<std::size_t>(p - at)});
+}
+
+}  // namespace
+
+LogFrequency frequencyOfRecord(const char* recordText) { return frequencyOf<false>(recordText); }
+
+LogFrequency frequencyOfPaddedRecord(const char* recordText) {
+  return frequencyOf<true>(recordText);
 }
 
 namespace {
@@ -133,7 +154,7 @@ void feedOperatingStyle(OperatingStyle& style, const char* recordText, const Con
         header.categoryTx.beginsWith("UNLIMITED") || header.category.beginsWith("MULTI-MULTI");
     st.untakenField = !qso.transmitterread && endsInUntakenField(recordText, qso);
   }
-  const LogFrequency f = frequencyOfRecord(recordText);
+  const LogFrequency f = frequencyOf<true>(recordText);
   SplitQso q;
   q.minute = static_cast<int>(std::min<unsigned>(hours.qsotime, 1u << 30));
   q.band = qso.vhfband != 0 ? 6 + qso.vhfband : qso.band;

@@ -55,7 +55,9 @@ struct OperatingStyle {
 // and the frequency as the record's text writes it, tenths included. The radio is the band for
 // a log of a station per band (StyleState::perBand, from the header), else the transmitter
 // field where the layout read one, else one the layout did not take (StyleState::untakenField),
-// else radio 0. recordText is the record's NUL-terminated text, beginning with its keyword.
+// else radio 0. recordText is the record's NUL-terminated text, beginning with its keyword, in a
+// buffer with wide::kRoom bytes of room behind its NUL (a wide::Padded, as the reader's record
+// is): its frequency is read as frequencyOfPaddedRecord reads it.
 // Does nothing when the split is not asked.
 void feedOperatingStyle(OperatingStyle& style, const char* recordText, const Contact& qso,
                         const DupeSheet& sheet, const HourTotals& hours, const HeaderFacts& header);
@@ -68,6 +70,9 @@ void workOutOperatingStyle(OperatingStyle& style);
 // at the text's first ':', read as readLogFrequency reads it; the common forms, whole kHz and kHz
 // with one tenth, in one pass, any other word by readLogFrequency itself.
 LogFrequency frequencyOfRecord(const char* recordText);
+// The same, its whole kHz read 8 characters at once (words::digitRun8): recordText must have
+// wide::kRoom bytes of room behind its NUL, as the text of a wide::Padded buffer has.
+LogFrequency frequencyOfPaddedRecord(const char* recordText);
 
 // The band name of a band code: "160" to "10", "50" to "LIGHT" above 10 m; "" for code 0.
 std::string_view splitBandName(int band);

@@ -21,18 +21,26 @@ constexpr bool edgesOnWholeHundredKhz() {
 }
 static_assert(edgesOnWholeHundredKhz(), "frequencyTellsSpot passes what is off 100 kHz steps");
 
-// True when q lies within the tolerance of a stretch or run at freq in mode, written with
-// tenths or not.
-bool fits(std::int32_t freq, bool tenths, SplitMode mode, const SplitQso& q) {
-  if (q.mode != mode) return false;
+// The frequencies in tenths of kHz that a QSO written with tenths (or not) may have to lie
+// within the tolerance of a stretch or run at freq in mode, written with tenths or not: where
+// either is written in whole kHz, the kHz of freq and its neighbours within the tolerance, every
+// tenth of them. The frequencies compared are those that frequencyTellsSpot passes (positive), so
+// dropping the tenths is rounding down.
+void setWindow(std::int32_t freq, bool tenths, SplitMode mode, std::int32_t (&lo)[2],
+               std::int32_t (&hi)[2]) {
   const bool phone = mode == SplitMode::kPhone;
-  std::int64_t away = static_cast<std::int64_t>(q.freqTenths) - freq;
-  int within = phone ? kPhoneTenthsTolerance : kCwTenthsTolerance;
-  if (!(tenths && q.tenthsWritten)) {
-    away = q.freqTenths / 10 - freq / 10;
-    within = phone ? kPhoneWholeTolerance : kCwWholeTolerance;
+  const std::int32_t khz = freq / 10;
+  const int whole = phone ? kPhoneWholeTolerance : kCwWholeTolerance;
+  lo[0] = (khz - whole) * 10;
+  hi[0] = (khz + whole) * 10 + 9;
+  if (tenths) {
+    const int within = phone ? kPhoneTenthsTolerance : kCwTenthsTolerance;
+    lo[1] = freq - within;
+    hi[1] = freq + within;
+  } else {
+    lo[1] = lo[0];
+    hi[1] = hi[0];
   }
-  return std::max(away, -away) <= within;
 }
 
 }  // namespace
@@ -73,8 +81,8 @@ bool frequencyTellsSpot(std::int32_t freqTenths) {
 
 RunSplit::RunSplit() { runs_.reserve(kKeptRuns); }
 
-void RunSplit::decide(std::uint64_t sequence, int minute, int minutes, int band, int radio,
-                      QsoClass c) {
+inline void RunSplit::decide(std::uint64_t sequence, int minute, int minutes, int band, int radio,
+                             QsoClass c) {
   SplitDecision& d = queue_[queued_++];
   d.sequence = sequence;
   d.minute = minute;
@@ -137,9 +145,37 @@ void RunSplit::becomeRun(Track& t, int band, int radio, int minute) {
   t.waiting = 0;
 }
 
+// A run that is the only open stretch of its lane is held: until the lane's next QSO that does
+// not continue it, the lane's state changes only in that run's last minute and QSOs.
+void RunSplit::holdIfAlone(int lane, const Track& run) {
+  const Track* tracks = lanes_[lane].tracks;
+  for (int k = 0; k < kTracks; ++k)
+    if (&tracks[k] != &run && tracks[k].open) return;
+  heldLane_ = lane;
+  heldTrack_ = static_cast<int>(&run - tracks);
+}
+
+// The QSO on the held lane continues its run: it fits the run and comes within the gap. With
+// no other open stretch on the lane, placeInLane would join it and change nothing else.
+inline bool RunSplit::continueHeldRun(int lane, const SplitQso& q, int minute, int band, int radio,
+                                      int minutes) {
+  Lane& l = lanes_[lane];
+  Track& t = l.tracks[heldTrack_];
+  if (!t.open || !t.run || minute - t.lastMinute >= kStretchGapMinutes || !t.fits(q)) return false;
+  l.lastMinute = minute;
+  t.lastMinute = minute;
+  if (t.runIndex >= 0) {
+    runs_[t.runIndex].endMinute = minute;
+    runs_[t.runIndex].qsos += 1;
+  }
+  decide(fed_ - 1, minute, minutes, band, radio, QsoClass::kRun);
+  return true;
+}
+
 void RunSplit::placeInLane(int lane, const SplitQso& q, int minute, int band, int radio,
                            int minutes) {
   Lane& l = lanes_[lane];
+  heldLane_ = -1;
   const std::uint64_t sequence = fed_ - 1;
   if (l.seen && minute - l.lastMinute >= kStretchGapMinutes) endLane(lane);
   l.seen = true;
@@ -149,7 +185,7 @@ void RunSplit::placeInLane(int lane, const SplitQso& q, int minute, int band, in
   // station holds. Every other open stretch has one more QSO away from it.
   Track* joined = nullptr;
   for (Track& t : l.tracks)
-    if (t.open && minute - t.lastMinute < kStretchGapMinutes && fits(t.freq, t.tenths, t.mode, q) &&
+    if (t.open && minute - t.lastMinute < kStretchGapMinutes && t.fits(q) &&
         (joined == nullptr || (t.run && !joined->run)))
       joined = &t;
   Track* unused = nullptr;
@@ -171,6 +207,7 @@ void RunSplit::placeInLane(int lane, const SplitQso& q, int minute, int band, in
     joined->tenths = q.tenthsWritten;
     joined->mode = q.mode;
     joined->freq = q.freqTenths;
+    setWindow(q.freqTenths, q.tenthsWritten, q.mode, joined->lo, joined->hi);
   }
   Track& t = *joined;
   t.away = 0;
@@ -181,11 +218,13 @@ void RunSplit::placeInLane(int lane, const SplitQso& q, int minute, int band, in
       runs_[t.runIndex].qsos += 1;
     }
     decide(sequence, minute, minutes, band, radio, QsoClass::kRun);
+    holdIfAlone(lane, t);
     return;
   }
   if (t.waiting == kWaiting) {  // q is the stretch's kMinRunQsos-th QSO
     becomeRun(t, band, radio, minute);
     decide(sequence, minute, minutes, band, radio, QsoClass::kRun);
+    holdIfAlone(lane, t);
     return;
   }
   t.wait[t.waiting++] = {sequence, minute, static_cast<std::uint16_t>(minutes)};
@@ -218,7 +257,9 @@ void RunSplit::add(const SplitQso& given) {
   }
   ++usable_;
   if (given.tenthsWritten) writesTenths_ = true;
-  placeInLane(radio * kSplitBands + band, given, minute, band, radio, minutes);
+  const int lane = radio * kSplitBands + band;
+  if (lane == heldLane_ && continueHeldRun(lane, given, minute, band, radio, minutes)) return;
+  placeInLane(lane, given, minute, band, radio, minutes);
 }
 
 void RunSplit::finish() {
@@ -230,6 +271,7 @@ void RunSplit::finish() {
   }
   listedCount_ = 0;
   nextStale_ = 0;
+  heldLane_ = -1;
   for (bool& seen : radioSeen_) seen = false;
 }
 

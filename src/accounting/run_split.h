@@ -201,6 +201,13 @@ class RunSplit {
     int runIndex = -1;      // a run's entry in runs_, -1 when not kept
     int waiting = 0;        // QSOs waiting for the decision, 0..kWaiting (none in a run)
     Waiting wait[kWaiting] = {};
+    // [the QSO written with tenths] -> the frequencies in tenths of kHz within the tolerance.
+    std::int32_t lo[2] = {}, hi[2] = {};
+    // True when q, of a usable frequency, lies within the tolerance of the stretch.
+    bool fits(const SplitQso& q) const {
+      const int w = q.tenthsWritten ? 1 : 0;
+      return q.mode == mode && q.freqTenths >= lo[w] && q.freqTenths <= hi[w];
+    }
   };
   // One radio on one band.
   struct Lane {
@@ -216,6 +223,8 @@ class RunSplit {
   void endStaleStretches(int minute);
   void placeInLane(int lane, const SplitQso& q, int minute, int band, int radio, int minutes);
   void becomeRun(Track& t, int band, int radio, int minute);
+  void holdIfAlone(int lane, const Track& run);
+  bool continueHeldRun(int lane, const SplitQso& q, int minute, int band, int radio, int minutes);
 
   Lane lanes_[kLanes];  // [radio * kSplitBands + band]
   bool radioSeen_[kSplitRadios] = {};
@@ -223,6 +232,11 @@ class RunSplit {
   int listed_[kLanes] = {};                 // lanes that may hold waiting QSOs
   int listedCount_ = 0;
   int nextStale_ = 0;  // no listed lane goes stale before this minute
+  // The lane whose only open stretch is a run, as its last QSO left it, and that run's track:
+  // the next QSO of the lane that fits the run continues it and touches nothing else (most QSOs
+  // of a log). -1 when the last placing left no such lane.
+  int heldLane_ = -1;
+  int heldTrack_ = 0;
   SplitDecision queue_[kQueueSize];
   std::size_t queued_ = 0;
   std::uint64_t fed_ = 0, usable_ = 0;

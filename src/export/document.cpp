@@ -504,6 +504,11 @@ void appendRunList(std::string& text, const RunModel& s, const Clock& clock) {
     std::memcpy(at, part.data(), part.size());
     at += part.size();
   };
+  // A literal: its length known here, so that the copy is a move of a few bytes.
+  const auto mark = [&]<std::size_t N>(const char(&part)[N]) {
+    std::memcpy(at, part, N - 1);
+    at += N - 1;
+  };
   const auto number = [&](long long n) { at = std::to_chars(at, run + sizeof run, n).ptr; };
   const auto time = [&](long minute) {
     if (!clock.day || minute < 0) {
@@ -523,7 +528,8 @@ void appendRunList(std::string& text, const RunModel& s, const Clock& clock) {
                           static_cast<char>('0' + inDay % 10),
                           'Z',
                           '"'};
-    put({hhmm, sizeof hhmm});
+    std::memcpy(at, hhmm, sizeof hhmm);
+    at += sizeof hhmm;
   };
   text += ",\"list\":[";
   text.reserve(text.size() + st.split.runs().size() * 130);
@@ -533,34 +539,34 @@ void appendRunList(std::string& text, const RunModel& s, const Clock& clock) {
     put(first ? "{\"start\":" : ",{\"start\":");
     first = false;
     time(r.startMinute);
-    put(",\"end\":");
+    mark(",\"end\":");
     time(r.endMinute);
-    put(",\"band\":");
+    mark(",\"band\":");
     if (r.band == 0) {
-      put("null");
+      mark("null");
     } else {
-      put("\"");
+      mark("\"");
       put(splitBandName(r.band));  // digits and letters: nothing to escape
-      put("\"");
+      mark("\"");
     }
-    put(",\"frequency\":");
+    mark(",\"frequency\":");
     number(r.freqTenths / 10);
     if (r.freqTenths % 10 != 0) {
-      put(".");
+      mark(".");
       *at++ = static_cast<char>('0' + r.freqTenths % 10);
     }
-    put(",\"mode\":");
+    mark(",\"mode\":");
     put(r.mode == SplitMode::kCw        ? "\"CW\""
         : r.mode == SplitMode::kPhone   ? "\"phone\""
         : r.mode == SplitMode::kDigital ? "\"digital\""
                                         : "null");
-    put(",\"radio\":");
+    mark(",\"radio\":");
     text.append(run, static_cast<std::size_t>(at - run));
     text += st.radios > 0 ? std::string_view(radios[r.radio]) : std::string_view("null");
     at = run;
-    put(",\"qsos\":");
+    mark(",\"qsos\":");
     number(r.qsos);
-    put("}");
+    mark("}");
     text.append(run, static_cast<std::size_t>(at - run));
   }
   text.push_back(']');

@@ -208,16 +208,27 @@ long stepMinutes(const TimeAxis& a) {
   return 60;
 }
 
+// The minutes of a running total that add to it: each one's index on the timeline and what it
+// adds (its QSOs, or its new multipliers), in time order. Found once for every layout's line.
+struct MinuteGain {
+  long i;
+  long long n;
+};
+std::vector<MinuteGain> gainsOf(const Timeline& t, bool multipliers) {
+  std::vector<MinuteGain> gains;
+  for (long i = 0; i < t.size(); ++i) {
+    const long long n = multipliers ? t.newMultipliersAt(i) : t.qsosAt(i);
+    if (n > 0) gains.push_back({i, n});
+  }
+  return gains;
+}
+
 // A running total drawn as steps: from 0 at the timeline's start, one step up at the end of
 // each span of stepMinutes (from a whole hour on) that adds to it. data-step-minutes holds the
 // span, data-steps the number of steps; the line has two points per step and one at its
-// start. The total is of the QSOs, or of the new multipliers.
+// start. The total is of the gains, the QSOs or the new multipliers.
 void stepLine(Page& p, const char* cls, const TimeAxis& a, const Scale& s, const Timeline& t,
-              bool multipliers) {
-  const auto at = [&](long i) {
-    const long long n = multipliers ? t.newMultipliersAt(i) : t.qsosAt(i);
-    return n > 0 ? n : 0;
-  };
+              const std::vector<MinuteGain>& gains) {
   const long k = stepMinutes(a);
   const auto spanOf = [&](long i) {  // the first minute since 1970 of minute i's span
     const long m = t.first + i;
@@ -225,12 +236,11 @@ void stepLine(Page& p, const char* cls, const TimeAxis& a, const Scale& s, const
   };
   long long steps = 0, total = 0;
   long lastSpan = LONG_MIN;
-  for (long i = 0; i < t.size(); ++i) {
-    const long long n = at(i);
-    if (n == 0) continue;
-    steps += spanOf(i) != lastSpan;
-    lastSpan = spanOf(i);
-    total += n;
+  for (const MinuteGain& g : gains) {
+    const long span = spanOf(g.i);
+    steps += span != lastSpan;
+    lastSpan = span;
+    total += g.n;
   }
   p.raw("<polyline class=\"").raw(cls).raw("\" data-step-minutes=\"").num(k);
   p.raw("\" data-steps=\"").num(steps).raw("\" data-total=\"").num(total).raw("\" points=\"");
@@ -242,12 +252,11 @@ void stepLine(Page& p, const char* cls, const TimeAxis& a, const Scale& s, const
             s.at(static_cast<double>(running)));
     before = running;
   };
-  for (long i = 0; i < t.size(); ++i) {
-    const long long n = at(i);
-    if (n == 0) continue;
-    if (spanOf(i) != lastSpan && lastSpan != LONG_MIN) rise();
-    lastSpan = spanOf(i);
-    running += n;
+  for (const MinuteGain& g : gains) {
+    const long span = spanOf(g.i);
+    if (span != lastSpan && lastSpan != LONG_MIN) rise();
+    lastSpan = span;
+    running += g.n;
   }
   if (lastSpan != LONG_MIN) rise();
   p.raw("\"/>");
@@ -324,6 +333,38 @@ void hourlyChart(Page& p, const RunModel& m, const TimeAxis& axis) {
   }
   const std::string bestLabel = best.take();
 
+  // Each bar's place in the stack and its text after its coordinates (its data-, its title):
+  // the same in every layout, so written once.
+  struct Bar {
+    long hour;           // its hour's first UTC minute
+    long long below, n;  // the QSOs under it in the stack, and its own
+    const char* cls;
+    std::string tail;
+  };
+  std::vector<Bar> bars;
+  for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
+    const auto h = hourTime(m, slot);
+    if (!h) continue;
+    const std::string hour = utcText(*h);
+    long long below = 0;
+    // Stacked from 160 m at the bottom up; what the hour's total holds beyond its bands goes
+    // on top as "other".
+    forEachBand(
+        hours.HourBandTotals[slot], hours.HourBandTotals[slot][kTotalColumn],
+        [&](std::string_view band, long long n) {
+          Page tail(160);
+          tail.raw(" data-hour=\"").text(hour).raw("\" data-band=\"").text(band);
+          tail.raw("\" data-count=\"").num(n).raw("\"><title>");
+          utc(tail, *h);
+          tail.raw(", ").text(bandLabel(band)).raw(": ");
+          qsos(tail, n);
+          tail.raw("</title></rect>");
+          bars.push_back({*h, below, n, bandMark(Mark::kBar, f, band), tail.take()});
+          below += n;
+        },
+        bandsOf(slot));
+  }
+
   openFigure(p, "hourly", "QSOs per hour, by band");
   bandKeys(p, others, vhfLegendNames(f));
   for (const Layout& l : kLayouts) {
@@ -333,28 +374,11 @@ void hourlyChart(Page& p, const RunModel& m, const TimeAxis& axis) {
     Scale s(bottom, top, most);
     fitValueAxis(p, l, s, "QSOs per hour");
     fitTimeAxis(p, l, a, bottom, bottom);
-    for (int slot = f.hourstart; slot <= f.hourend; ++slot) {
-      const auto h = hourTime(m, slot);
-      if (!h) continue;
-      const std::string hour = utcText(*h);
-      const double x0 = a.x(*h) + 0.6, w = std::max(a.x(*h + 60) - a.x(*h) - 1.2, 0.6);
-      long long below = 0;
-      // Stacked from 160 m at the bottom up; what the hour's total holds beyond its bands goes
-      // on top as "other".
-      forEachBand(
-          hours.HourBandTotals[slot], hours.HourBandTotals[slot][kTotalColumn],
-          [&](std::string_view band, long long n) {
-            const double y1 = s.at(below), y0 = s.at(below + n);
-            below += n;
-            rectStart(p, bandMark(Mark::kBar, f, band), x0, y0, w, y1 - y0);
-            p.raw(" data-hour=\"").text(hour).raw("\" data-band=\"").text(band);
-            p.raw("\" data-count=\"").num(n).raw("\"><title>");
-            utc(p, *h);
-            p.raw(", ").text(bandLabel(band)).raw(": ");
-            qsos(p, n);
-            p.raw("</title></rect>");
-          },
-          bandsOf(slot));
+    for (const Bar& b : bars) {
+      const double x0 = a.x(b.hour) + 0.6, w = std::max(a.x(b.hour + 60) - a.x(b.hour) - 1.2, 0.6);
+      const double y1 = s.at(b.below), y0 = s.at(b.below + b.n);
+      rectStart(p, b.cls, x0, y0, w, y1 - y0);
+      p.raw(b.tail);
     }
     if (bestQsos > 0) {
       const double x0 = a.x(bestStart), x1 = std::max(a.x(bestStart + 60), x0 + 2);
@@ -527,9 +551,13 @@ void drawMarks(Page& p, const TimeAxis& a, const Timeline& t, const LaneMarks& l
                const char* cls, double y) {
   if (lane.spans.empty()) return;
   p.raw("<path class=\"").raw(cls).raw("\"").raw(lane.attributes).raw(" d=\"");
+  // Every stroke of the lane is on its line: " y H", written once.
+  Page line(32);
+  line.raw(" ").coord(y).raw("H");
+  const std::string atLine = line.take();
   for (const Segment& g : lane.spans) {
     const double x0 = a.x(t.first + g.start), x1 = std::max(a.x(t.first + g.end), x0 + 1.4);
-    p.raw("M").coord(x0).raw(" ").coord(y).raw("H").coord(x1);
+    p.stroke(x0, atLine, x1);
   }
   p.raw("\"><title>").raw(lane.title).raw("</title></path>");
 }
@@ -761,6 +789,7 @@ void cumulativeChart(Page& p, const Figures& f, const TimeAxis& axis, const Time
   alt.raw(".");
   const std::string text = alt.take();
 
+  const std::vector<MinuteGain> gains = gainsOf(t, false);
   openFigure(p, "cumulative", "Running total of QSOs, with the best 60, 30 and 10 minutes");
   for (const Layout& l : kLayouts) {
     const TimeAxis a = axisFor(axis, l);
@@ -781,7 +810,7 @@ void cumulativeChart(Page& p, const Figures& f, const TimeAxis& axis, const Time
       const bool right = mid > (a.left + a.right) / 2;
       fitLabel(p, l, right ? mid - 4 : mid + 4, y, w.label, right ? "end" : "start", "small");
     }
-    stepLine(p, "line", a, s, t, false);
+    stepLine(p, "line", a, s, t, gains);
     closeDrawing(p);
   }
   closeFigure(p);
@@ -808,6 +837,7 @@ void multiplierChart(Page& p, const TimeAxis& axis, const Timeline& t) {
   utc(alt, half);
   alt.raw(".");
   const std::string text = alt.take();
+  const std::vector<MinuteGain> gains = gainsOf(t, true);
   openFigure(p, "multipliers", "New multipliers over time (running total)");
   for (const Layout& l : kLayouts) {
     const TimeAxis a = axisFor(axis, l);
@@ -816,7 +846,7 @@ void multiplierChart(Page& p, const TimeAxis& axis, const Timeline& t) {
     Scale s(bottom, top, total);
     fitValueAxis(p, l, s, "Multipliers so far");
     fitTimeAxis(p, l, a, bottom, bottom);
-    stepLine(p, "mline", a, s, t, true);
+    stepLine(p, "mline", a, s, t, gains);
     closeDrawing(p);
   }
   closeFigure(p);
@@ -932,6 +962,26 @@ void stackedRows(Page& p, const char* kind, const char* title, const std::vector
     shares.push_back(v.take());
     values = std::max(values, textWidth(shares.back(), Font::kSmall));
   }
+  // Each bar's QSOs, class and text after its coordinates (its data-, its title): the same in
+  // every layout, so written once.
+  struct Bar {
+    long long n;
+    const char* cls;
+    std::string tail;
+  };
+  std::vector<std::vector<Bar>> bars(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const BarRow& r = rows[i];
+    forEachBand(r.row, r.row[kTotalColumn], [&](std::string_view band, long long n) {
+      Page tail(160);
+      tail.raw(" data-").raw(tag).raw("=\"").text(r.key).raw("\" data-band=\"");
+      tail.text(band).raw("\" data-count=\"").num(n).raw("\"><title>");
+      tail.text(r.name).raw(", ").text(bandLabel(band)).raw(": ");
+      qsos(tail, n);
+      tail.raw("</title></rect>");
+      bars[i].push_back({n, markClass(Mark::kBar, bandIndex(band)), tail.take()});
+    });
+  }
   openFigure(p, kind, title);
   bandKeys(p, others);
   const double rowHeight = 22, top = 8, bottom = top + rowHeight * static_cast<double>(rows.size());
@@ -955,16 +1005,12 @@ void stackedRows(Page& p, const char* kind, const char* title, const std::vector
       const BarRow& r = rows[i];
       fitLabel(p, l, namesRight - 6, y + 15, nameWithin(r.name, namesRight - 8), "end", "small");
       long long before = 0;
-      forEachBand(r.row, r.row[kTotalColumn], [&](std::string_view band, long long n) {
-        const double x0 = x(static_cast<double>(before)), x1 = x(static_cast<double>(before + n));
-        before += n;
-        rectStart(p, markClass(Mark::kBar, bandIndex(band)), x0, y + 3, x1 - x0, rowHeight - 6);
-        p.raw(" data-").raw(tag).raw("=\"").text(r.key).raw("\" data-band=\"");
-        p.text(band).raw("\" data-count=\"").num(n).raw("\"><title>");
-        p.text(r.name).raw(", ").text(bandLabel(band)).raw(": ");
-        qsos(p, n);
-        p.raw("</title></rect>");
-      });
+      for (const Bar& b : bars[i]) {
+        const double x0 = x(static_cast<double>(before)), x1 = x(static_cast<double>(before + b.n));
+        before += b.n;
+        rectStart(p, b.cls, x0, y + 3, x1 - x0, rowHeight - 6);
+        p.raw(b.tail);
+      }
       fitLabel(p, l, x(static_cast<double>(before)) + 5, y + 15, shares[i], "start", "small");
       y += rowHeight;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "base/markup_text.h"
@@ -118,9 +119,45 @@ Page& Page::textRead(const TextReader& read) {
   }
 }
 
+namespace {
+
+// The digit pairs 00 to 99, for numbers written two digits at a time.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes n (below 10000) at `at` as to_chars does, without leading zeros; gives the end.
+inline char* writeSmall(char* at, std::uint32_t n) {
+  std::uint32_t low = n;
+  if (n >= 100) {
+    const std::uint32_t high = n / 100;
+    low = n - high * 100;
+    if (high < 10) {
+      *at++ = static_cast<char>('0' + high);
+    } else {
+      std::memcpy(at, kPairs + 2 * high, 2);
+      at += 2;
+    }
+    std::memcpy(at, kPairs + 2 * low, 2);
+    return at + 2;
+  }
+  if (low < 10) {
+    *at = static_cast<char>('0' + low);
+    return at + 1;
+  }
+  std::memcpy(at, kPairs + 2 * low, 2);
+  return at + 2;
+}
+
+}  // namespace
+
 Page& Page::num(long long n) {
   char* const at = room(24);
-  size_ += static_cast<std::size_t>(std::to_chars(at, at + 24, n).ptr - at);
+  // Most of a page's numbers are counts and minutes below 10000: two digits at a time.
+  char* const end = n >= 0 && n < 10000 ? writeSmall(at, static_cast<std::uint32_t>(n))
+                                        : std::to_chars(at, at + 24, n).ptr;
+  size_ += static_cast<std::size_t>(end - at);
   return *this;
 }
 
@@ -142,29 +179,19 @@ char* writeCoordinate(char* at, double x) {
     *at++ = '-';
     tenths = -tenths;
   }
-  const long long whole = tenths / 10;
-  if (whole < 10000) {  // a chart's coordinates: two digits at a time from a table
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    const auto pair = [&](long long n, bool lead) {
-      if (lead && n < 10) {
-        *at++ = static_cast<char>('0' + n);
-      } else {
-        std::memcpy(at, kPairs + 2 * n, 2);
-        at += 2;
-      }
-    };
-    if (whole >= 100) {
-      pair(whole / 100, true);
-      pair(whole % 100, false);
-    } else {
-      pair(whole, true);
+  if (tenths < 100000) {  // a chart's coordinates, below 10000: two digits at a time
+    // In unsigned 32-bit arithmetic: the divisions by constants are the cheapest there.
+    const auto t = static_cast<std::uint32_t>(tenths);
+    const std::uint32_t whole = t / 10, tenth = t - whole * 10;
+    at = writeSmall(at, whole);
+    if (tenth != 0) {
+      at[0] = '.';
+      at[1] = static_cast<char>('0' + tenth);
+      at += 2;
     }
-  } else {
-    at = std::to_chars(at, at + 20, whole).ptr;
+    return at;
   }
+  at = std::to_chars(at, at + 20, tenths / 10).ptr;
   if (tenths % 10 != 0) {
     *at++ = '.';
     *at++ = static_cast<char>('0' + tenths % 10);
@@ -177,6 +204,17 @@ char* writeCoordinate(char* at, double x) {
 Page& Page::coord(double x) {
   char* const at = room(24);
   size_ += static_cast<std::size_t>(writeCoordinate(at, x) - at);
+  return *this;
+}
+
+Page& Page::stroke(double x0, std::string_view along, double x1) {
+  char* const t = room(49 + along.size());
+  char* at = t;
+  *at++ = 'M';
+  at = writeCoordinate(at, x0);
+  std::memcpy(at, along.data(), along.size());
+  at = writeCoordinate(at + along.size(), x1);
+  size_ += static_cast<std::size_t>(at - t);
   return *this;
 }
 

@@ -55,6 +55,9 @@ class Page {
   Page& coord(double x);
   // The riser of a step: the points x,from and x,to, each after a blank.
   Page& riser(double x, double from, double to);
+  // A stroke of a path along a line: "M", x0 as coord() writes it, `along` (the line's y and
+  // the command to its end, such as " 25H"), then x1.
+  Page& stroke(double x0, std::string_view along, double x1);
   // The page kept in memory; a page written to a sink gives what it has not written yet.
   std::string take();
   // A page written to a sink: writes what is left.

@@ -2,6 +2,7 @@
 // its column heads; the band columns go 160 m to 10 m as in the report.
 #include "export/html_tables.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,54 @@ const char* modeName(SplitMode mode) {
 
 // A row per band with QSOs and the totals: the QSOs, minutes and rate of run and of S&P, and
 // the QSOs whose frequency tells nothing; then a table per band of its runs.
+// The times of a list in time order, as timelineTime and appendTime give them: the day of the
+// last time asked and the date text of the last day written are kept, since the runs of a band
+// follow each other through a day or two.
+class DateTexts {
+ public:
+  // timelineTime(f, m): the UTC minute of timeline minute m, where its day has a date.
+  std::optional<long> timelineTime(const Figures& f, long m) {
+    if (!f.firstday) return std::nullopt;
+    const long dayOfTimeline = m >= 0 ? m / 1440 : (m - 1439) / 1440;
+    const long day = *f.firstday + dayOfTimeline;
+    if (!asked_ || day != askedDay_) {
+      // A day's minutes all have a date or none have: its first minute tells.
+      askedValid_ = qvn::html::timelineTime(f, dayOfTimeline * 1440).has_value();
+      askedDay_ = day;
+      asked_ = true;
+    }
+    if (!askedValid_) return std::nullopt;
+    return day * 1440 + (m - dayOfTimeline * 1440);
+  }
+
+  // appendTime(p, minute) of a UTC minute.
+  void appendTime(Page& p, long minute) {
+    const long day = minute >= 0 ? minute / 1440 : (minute - 1439) / 1440;
+    if (!has_ || day != day_) {
+      Page date(24);
+      appendDate(date, minute);
+      date_ = date.take();
+      day_ = day;
+      has_ = true;
+    }
+    p.raw(date_).raw(" ");
+    appendClock(p, minute - day * 1440);
+  }
+
+  // "HH:MM" of a minute of the day, 0 to 1439.
+  static void appendClock(Page& p, long inDay) {
+    const char clock[5] = {
+        static_cast<char>('0' + inDay / 600), static_cast<char>('0' + inDay / 60 % 10), ':',
+        static_cast<char>('0' + inDay % 60 / 10), static_cast<char>('0' + inDay % 10)};
+    p.raw(std::string_view(clock, sizeof clock));
+  }
+
+ private:
+  bool has_ = false, asked_ = false, askedValid_ = false;
+  long day_ = 0, askedDay_ = 0;
+  std::string date_;
+};
+
 void runTables(Page& p, const RunModel& m) {
   const StyleState* st = m.style.figures();
   if (st == nullptr) return;
@@ -378,29 +427,33 @@ void runTables(Page& p, const RunModel& m) {
   p.raw(")</summary>\n");
   const bool radios = st->radios > 0;
   const Figures& f = m.figures;
+  // The kept runs of each band, in the order they became runs: one pass over the list.
+  std::vector<std::vector<const SplitRun*>> ofBand(kSplitBands);
+  for (const SplitRun& r : split.runs())
+    if (r.band < kSplitBands) ofBand[r.band].push_back(&r);
+  DateTexts dates;
   for (int band = 1; band < kSplitBands; ++band) {
-    bool any = false;
-    for (const SplitRun& r : split.runs()) any |= r.band == band;
-    if (!any) continue;
+    if (ofBand[band].empty()) continue;
     const std::string id = "runs-" + std::string(splitBandName(band));
     openTable(p, id.c_str(), "Runs on " + splitBandLabel(band));
     p.raw("<thead><tr><th scope=\"col\">From (UTC)</th><th scope=\"col\">To (UTC)</th>");
     p.raw("<th scope=\"col\">kHz</th><th scope=\"col\">Mode</th>");
     if (radios) p.raw("<th scope=\"col\">Radio</th>");
     p.raw("<th scope=\"col\">QSOs</th></tr></thead><tbody>");
-    for (const SplitRun& r : split.runs()) {
-      if (r.band != band) continue;
+    for (const SplitRun* run : ofBand[band]) {
+      const SplitRun& r = *run;
       p.raw("<tr><th scope=\"row\">");
-      if (const auto at = timelineTime(f, r.startMinute)) appendTime(p, *at);
+      const auto from = dates.timelineTime(f, r.startMinute);
+      const auto to = dates.timelineTime(f, r.endMinute);
+      if (from) dates.appendTime(p, *from);
       p.raw("</th><td>");
       // The end's clock time alone where the run ends on the day it began.
-      const auto from = timelineTime(f, r.startMinute), to = timelineTime(f, r.endMinute);
       if (to && from && *to / 1440 == *from / 1440) {
         const long inDay = *to % 1440;
         p.raw(inDay / 60 < 10 ? "0" : "").num(inDay / 60).raw(inDay % 60 < 10 ? ":0" : ":");
         p.num(inDay % 60);
       } else if (to) {
-        appendTime(p, *to);
+        dates.appendTime(p, *to);
       }
       p.raw("</td>");
       frequencyCell(p, r.freqTenths);
