@@ -10,21 +10,21 @@ bin=$(readlink -f "$1") root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
-for spec in "cqww 60 30000" "members 60 30000" "cqww 12 0"; do
-  set -- $spec
+for setting in "cqww 60 30000" "members 60 30000" "cqww 12 0"; do
+  set -- $setting
   contest=$1 logs=$2 qsos=$3
   c=$work/$contest-$logs
   /usr/bin/python3 "$root/bench/gencontest.py" "$c" --contest "$contest" --logs "$logs" \
-    --qsos "$qsos" --seed 5 >/dev/null || { echo "FAIL: gencontest.py $spec"; failed=1; continue; }
+    --qsos "$qsos" --seed 5 >/dev/null || { echo "FAIL: gencontest.py $setting"; failed=1; continue; }
   mkdir -p "$c/run"
   [ -f /usr/share/hamradio-files/cty.dat ] && cp /usr/share/hamradio-files/cty.dat "$c/run/"
   (cd "$c/run" && "$bin" --cross-check --out out --json summary.json "$c/logs" >stdout 2>stderr)
   status=$?
   if [ "$status" -ne 0 ]; then
-    echo "FAIL $spec: status $status"; cat "$c/run/stderr"; failed=1; continue
+    echo "FAIL $setting: status $status"; cat "$c/run/stderr"; failed=1; continue
   fi
   if ! /usr/bin/python3 "$root/bench/cross_check_truth.py" "$c/run/out" "$c/truth.tsv"; then
-    echo "FAIL $spec"; failed=1
+    echo "FAIL $setting"; failed=1
   fi
 done
 exit "$failed"
