@@ -449,6 +449,24 @@ TEST(CrossCheckRun, EachReportNamesThePenaltiesOfItsOwnContest) {
   EXPECT_NE(r.out.text.find("Penalties (CQ-WW): "), std::string::npos) << r.out.text;
 }
 
+TEST(CrossCheckRun, AQsoWithTheLogsOwnCallIsANilThatSaysSo) {
+  // A logging slip seen in real logs: the station's own call written as the call worked. Its
+  // own log holds no QSO with itself, so the QSO is not in the other log, and the report says
+  // why in those words.
+  MemoryRun r;
+  r.texts.reserve(8);
+  r.add("k1aa.cbr", cqwwLog("K1AA", "5", {"1200 14025 DL1BB 599 14", "1230 14025 k1aa 599 5"}));
+  r.add("dl1bb.cbr", cqwwLog("DL1BB", "14", {"1200 14025 K1AA 599 5"}));
+  r.add("cty.dat", kCty);
+  ASSERT_EQ(r.run({"--out", "out", "k1aa.cbr", "dl1bb.cbr"}), kStatusCompared) << r.err.text;
+  EXPECT_EQ(r.json("out/K1AA.json")["log"]["counts"]["nil"], 1);
+  const std::string* text = r.files.written("out/K1AA.txt");
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(text->find("K1AA is this log's own call: no log holds such a QSO"), std::string::npos)
+      << *text;
+  EXPECT_EQ(text->find("K1AA's log holds no such QSO"), std::string::npos);
+}
+
 TEST(CrossCheckRun, NamesRefusedBeforeAnythingIsWritten) {
   struct Case {
     std::vector<std::string> args;

@@ -347,7 +347,9 @@ const char* headingOf(const Finding& x) {
 }
 
 // What a finding's second line says of the other log: the call it shows, the exchange sent.
-std::string otherWords(const Finding& x) {
+// ownCall: the call the log is checked as, for a NIL with the log's own call (a logging slip:
+// no log holds a QSO of a station with itself).
+std::string otherWords(const Finding& x, const std::string& ownCall) {
   if (x.miscopiedByOther)
     return x.otherCall + " logged " + x.otherWorked + " (line " + number(x.otherLine) + ")";
   switch (x.verdict) {
@@ -355,6 +357,7 @@ std::string otherWords(const Finding& x) {
       return "logged " + x.call + ", the station was " + x.otherCall + " (its line " +
              number(x.otherLine) + ")";
     case Verdict::kNotInLog:
+      if (x.call == ownCall) return x.call + " is this log's own call: no log holds such a QSO";
       return x.call + "'s log holds no such QSO";
     case Verdict::kBustedExchange:
       return "logged \"" + x.received + "\", " + x.otherCall + " sent \"" + x.otherSent +
@@ -409,7 +412,7 @@ void writeLogReportText(Sink& out, const CrossCheckFigures& f, const LogReport& 
       out.out("\n%s (%zu)\n", heading, n);
     }
     out.out("  line %u: %s\n", x.line, x.text.c_str());
-    const std::string other = otherWords(x);
+    const std::string other = otherWords(x, row.call);
     if (!other.empty()) {
       out.out("      %s", other.c_str());
       if (x.penalty > 0) out.out("; penalty %s", counted(x.penalty, "point", "points").c_str());
