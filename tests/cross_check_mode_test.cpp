@@ -467,6 +467,35 @@ TEST(CrossCheckRun, AQsoWithTheLogsOwnCallIsANilThatSaysSo) {
   EXPECT_EQ(text->find("K1AA's log holds no such QSO"), std::string::npos);
 }
 
+TEST(CrossCheckRun, AContestOfNoKnownLayoutComparesItsExchangesLoosely) {
+  // Three logs of a contest outside the table, their lines shaped as the NTC QSO Party's real
+  // logs write them: I5ECW's sent exchange glued behind its report, IK1YRA's name miscopied
+  // by PA7F (sent CARL, logged CAREL).
+  MemoryRun r;
+  r.texts.reserve(8);
+  const std::string head = "START-OF-LOG: 3.0\nCONTEST: NTC-QP\nCALLSIGN: ";
+  r.add("pa7f.cbr", head +
+                        "PA7F\n"
+                        "QSO: 14051 CW 2024-03-21 1901 PA7F 599 FRANK 181 I5ECW 599 VANNI 164\n"
+                        "QSO:  3553 CW 2024-03-21 1956 PA7F 599 FRANK 181 IK1YRA 599 CAREL 135\n"
+                        "END-OF-LOG:\n");
+  r.add("i5ecw.cbr", head +
+                         "I5ECW\n"
+                         "QSO: 14057 CW 2024-03-21 1901 I5ECW 599 599VANNI164 PA7F 599 FRANK 181\n"
+                         "END-OF-LOG:\n");
+  r.add("ik1yra.cbr", head +
+                          "IK1YRA\n"
+                          "QSO:  3553 CW 2024-03-21 1956 IK1YRA 599 CARL 135 PA7F 599 FRANK 181\n"
+                          "END-OF-LOG:\n");
+  ASSERT_EQ(r.run({"--out", "out", "pa7f.cbr", "i5ecw.cbr", "ik1yra.cbr"}), kStatusCompared)
+      << r.err.text << r.out.text;
+  const nlohmann::json pa = r.json("out/PA7F.json");
+  EXPECT_EQ(pa["log"]["counts"]["confirmed"], 1) << pa.dump(1);
+  EXPECT_EQ(pa["log"]["counts"]["busted-exchange"], 1);
+  EXPECT_EQ(r.json("out/I5ECW.json")["log"]["counts"]["confirmed"], 1);
+  EXPECT_NE(r.out.text.find("Exchanges: compared loosely"), std::string::npos) << r.out.text;
+}
+
 TEST(CrossCheckRun, NamesRefusedBeforeAnythingIsWritten) {
   struct Case {
     std::vector<std::string> args;

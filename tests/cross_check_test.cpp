@@ -330,6 +330,30 @@ TEST(CrossCheckTexts, ExchangesCompareAsACheckerReadsThem) {
   EXPECT_EQ(normaliseCall(std::string(40, 'k')), std::string(CrossCheck::kMaxCall, 'K'));
 }
 
+TEST(CrossCheckTexts, ExchangesComparedLooselyWhereNoLayoutIsKnown) {
+  // The shapes of the exchanges the NTC QSO Party's real logs write for one QSO, the one
+  // received beside the one the other log shows sent.
+  const std::vector<std::tuple<std::string, std::string, bool>> cases{
+      {"VANNI 164", "599VANNI164", true},         // glued behind its report
+      {"VANNI 164", "599 VANNI 164", true},
+      {"JEAN 44", "JEAN NTC44", true},            // a member mark the other log writes
+      {"AGE 119", "599-119", true},               // no name written where it was sent
+      {"JOOP 112", "599", true},                  // nothing but the report: nothing to compare
+      {"VIT NM", "NM", true},                     // a non-member without the name
+      {"frank 0181", "FRANK 181", true},          // case and leading zeros, as always
+      {"CAREL 135", "CARL 135", false},           // the name miscopied
+      {"JOOP 112", "JOOP 113", false},            // the number miscopied
+      {"JOOP 112", "599 JOOP 112 5", false},      // another number beside it
+      {"599 JOOP", "JOOP", true},                 // a report received, none sent
+      {"164 VANNI", "VANNI 164", true},           // the order of name and number aside
+      {"", "", true},
+  };
+  for (const auto& [received, sent, same] : cases) {
+    EXPECT_EQ(sameExchangeLoosely(normaliseExchange(received), normaliseExchange(sent)), same)
+        << received << " | " << sent;
+  }
+}
+
 TEST(CrossCheckTexts, OneEditApart) {
   const std::vector<std::tuple<std::string, std::string, bool>> cases{
       {"K1ABC", "K1ABD", true},

@@ -174,6 +174,51 @@ std::string normaliseExchange(std::string_view words) {
   return out;
 }
 
+namespace {
+
+// The runs of a normalised exchange, split at its spaces.
+std::vector<std::string_view> runsOf(std::string_view exchange) {
+  std::vector<std::string_view> runs;
+  while (!exchange.empty()) {
+    const std::size_t space = exchange.find(' ');
+    runs.push_back(exchange.substr(0, space));
+    if (space == std::string_view::npos) break;
+    exchange.remove_prefix(space + 1);
+  }
+  return runs;
+}
+
+// A signal report as the first run of an exchange: 2 digits (phone, 59) or 3 (CW and digital,
+// 599), readability 1 to 5, strength 1 to 9, and a tone of 9 where there are 3.
+bool readsAsReport(std::string_view run) {
+  if (run.size() != 2 && run.size() != 3) return false;
+  if (run[0] < '1' || run[0] > '5' || run[1] < '1' || run[1] > '9') return false;
+  return run.size() == 2 || run[2] == '9';
+}
+
+struct ExchangeParts {
+  std::vector<std::string_view> numbers, letters;
+};
+
+ExchangeParts partsOf(std::string_view exchange) {
+  std::vector<std::string_view> runs = runsOf(exchange);
+  if (!runs.empty() && readsAsReport(runs.front())) runs.erase(runs.begin());
+  ExchangeParts p;
+  for (std::string_view r : runs) (isDigit(static_cast<unsigned char>(r[0])) ? p.numbers : p.letters).push_back(r);
+  return p;
+}
+
+}  // namespace
+
+bool sameExchangeLoosely(std::string_view received, std::string_view sent) {
+  const ExchangeParts r = partsOf(received), s = partsOf(sent);
+  if (!r.numbers.empty() && !s.numbers.empty() && r.numbers != s.numbers) return false;
+  if (r.letters.empty() || s.letters.empty()) return true;
+  for (std::string_view a : r.letters)
+    if (std::find(s.letters.begin(), s.letters.end(), a) != s.letters.end()) return true;
+  return false;
+}
+
 std::string normaliseCall(std::string_view call) {
   std::string out;
   appendCall(out, call);
@@ -311,15 +356,20 @@ void CrossCheck::link(Log& logA, Qso& a, std::uint32_t positionA, How howA, Log&
                       std::uint32_t positionB, How howB) {
   a.link = logB.first + positionB;
   a.how = howA;
-  a.sameExchange = receivedOf(logA, a) == textAt(logB, b.sent);
+  a.sameExchange = sameExchange(receivedOf(logA, a), textAt(logB, b.sent));
   b.link = logA.first + positionA;
   b.how = howB;
-  b.sameExchange = receivedOf(logB, b) == textAt(logA, a.sent);
+  b.sameExchange = sameExchange(receivedOf(logB, b), textAt(logA, a.sent));
+}
+
+bool CrossCheck::sameExchange(std::string_view received, std::string_view sent) const {
+  return looseExchanges_ ? sameExchangeLoosely(received, sent) : received == sent;
 }
 
 void CrossCheck::run(const CheckOptions& options) {
   if (ran_) return;
   ran_ = true;
+  looseExchanges_ = options.looseExchanges;
   unsigned threads = options.threads != 0 ? options.threads : std::thread::hardware_concurrency();
   std::uint64_t total = 0;
   firsts_.resize(logs_.size());

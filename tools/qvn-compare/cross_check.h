@@ -76,6 +76,10 @@ struct CheckOptions {
   // good to about a minute: 3 leaves room for both.
   double window = 3;
   unsigned threads = 0;  // 0: one per core, fewer for a contest of few QSOs
+  // A contest whose exchange no layout tells (read with the general layout): its logs write
+  // the exchange sent as they like, a name left out, glued to its number or behind a report,
+  // so the exchanges are compared as sameExchangeLoosely says, not word for word.
+  bool looseExchanges = false;
 };
 
 // The cross-check of a set of logs. Make it with the number of logs, hand every log over with
@@ -97,7 +101,8 @@ struct CheckOptions {
 //    in the window: q is a busted call, and Y's line is taken as confirmed by q (Y copied A
 //    right; its own credit never depends on what A copied);
 //  - a matched q is confirmed when the exchange it received equals the one the other line
-//    sent, compared as normaliseExchange gives them, and a busted exchange otherwise;
+//    sent, compared as normaliseExchange gives them (with looseExchanges, as
+//    sameExchangeLoosely says), and a busted exchange otherwise;
 //  - an unmatched q is NIL when X sent a log (also when X is A's own call) that covers q's
 //    time: q lies at most three days before X's first QSO or after its last (a log of another
 //    year says nothing of this one's QSOs); otherwise unique when q is the only line of all
@@ -258,6 +263,8 @@ class CrossCheck {
   // exchange the other sent.
   void link(Log& logA, Qso& a, std::uint32_t positionA, How howA, Log& logB, Qso& b,
             std::uint32_t positionB, How howB);
+  // Whether a received exchange is the one sent, as the run compares them (looseExchanges_).
+  bool sameExchange(std::string_view received, std::string_view sent) const;
 
   void findPartners(unsigned threads);
   void estimateClocks(unsigned threads, double window);
@@ -295,6 +302,7 @@ class CrossCheck {
   std::unordered_set<std::string, TextHash, std::equal_to<>> knownCalls_;
   const KnownCalls* knownList_ = nullptr;
   std::array<double, kSteps> stepSeconds_{};
+  bool looseExchanges_ = false;  // CheckOptions::looseExchanges of the run
   bool ran_ = false;
 };
 
@@ -304,6 +312,16 @@ class CrossCheck {
 // "FELIX 80"; "599 05" gives "599 5"; "12 3" stays apart from "123". Bytes from 0x80 up count
 // as letters. Cut at CrossCheck::kMaxExchange characters.
 std::string normaliseExchange(std::string_view words);
+
+// Whether an exchange received and the one the other log shows sent, both as normaliseExchange
+// gives them, agree in a contest whose exchange no layout tells: a first run that reads as a
+// signal report (59, 57, 599, 579, ...) is left out of each; then the numbers of the two, where
+// both hold some, are the same numbers in the same order, and their runs of letters, where both
+// hold some, have one in common. What one side does not write is not held against the other:
+// "VANNI 164" agrees with "599 VANNI 164" and "JEAN 44" with "JEAN NTC 44" (a member mark),
+// "AGE 119" with "599 119" (no name written), "VIT NM" with "NM"; "CAREL 135" does not with
+// "CARL 135", nor "JOOP 112" with "JOOP 113".
+bool sameExchangeLoosely(std::string_view received, std::string_view sent);
 
 // The call in upper case (ASCII letters only), cut at CrossCheck::kMaxCall characters.
 std::string normaliseCall(std::string_view call);

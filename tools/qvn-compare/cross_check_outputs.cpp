@@ -66,6 +66,11 @@ void describeCheck(Sink& out, const CrossCheckFigures& f, const scoring::Scoring
   } else {
     out.out("Penalties: none, the contest has no scoring rules here\n");
   }
+  if (!f.row) {  // the run's contest, whose logs the check compared loosely
+    out.out(
+        "Exchanges: compared loosely, as no exchange layout is known here: a signal report, "
+        "a name or a mark that one log leaves out is not held against the other\n");
+  }
   if (!f.callsFile.empty()) {
     out.out("Uniques: calls no other log holds, and none of the %zu known calls of %s\n",
             f.knownCalls, f.callsFile.c_str());

@@ -471,7 +471,9 @@ int crossCheckLogs(const CompareOptions& options, CompareIo& io) {
   step.show("cross-checking the logs");
   if (!options.calls.empty()) check.setKnownCalls(known);
   const unsigned threads = poolThreads(options.threads, n);
-  check.run({.window = options.window, .threads = options.threads});
+  // A contest without scoring rules here is read with the general layout, which knows no
+  // exchange: its logs' exchanges are compared loosely.
+  check.run({.window = options.window, .threads = options.threads, .looseExchanges = !f.row});
   times.done("check");
 
   // Each log's row: its counts and its checked score; the lines its report shows.
