@@ -25,27 +25,20 @@
 
 #include "base/console.h"
 #include "base/memory_files.h"
+#include "compare_fuzz_support.h"
 #include "compare_run.h"
 #include "html_check.h"
 
 namespace {
 
-constexpr const char* kCountryFile =
-    "Germany:                  14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\n"
-    "    DA,DB,DC,DD,DE,DF,DG,DH,DJ,DK,DL,DM,DN,DO,DP,DQ,DR;\n"
-    "United States:            05:  08:  NA:   43.00:    87.90:     5.0:  K:\n"
-    "    AA,K,N,W,=K1ZZ(4)[7];\n";
+constexpr const char* kCountryFile = qvn::fuzz::kSmallCountryFile;
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
-  std::fprintf(stderr, "compare_fuzz: %s\n%s\n", what, detail.c_str());
-  std::abort();
+  qvn::fuzz::failProperty("compare_fuzz", what, detail);
 }
 
 std::size_t count(std::string_view text, std::string_view what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
+  return qvn::fuzz::countOf(text, what);
 }
 
 }  // namespace

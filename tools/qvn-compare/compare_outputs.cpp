@@ -8,6 +8,7 @@
 
 #include "base/utf8.h"
 #include "export/html_page.h"
+#include "export/qso_rows.h"
 #include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
 
 namespace qvn::compare {
@@ -460,12 +461,8 @@ ordered_json comparisonDocument(const Comparison& c) {
 }
 
 void writeComparisonCsv(Sink& out, const Comparison& c) {
-  auto field = [](const std::string& s) {
-    if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-    std::string q = "\"";
-    for (char ch : s) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    return q + "\"";
-  };
+  // Fields as RFC 4180 writes them; the figures and names here are no log text to guard.
+  auto field = [](const std::string& s) { return csvField(s, false); };
   std::string line;
   for (const char* name : kTableColumns) line += (line.empty() ? "" : ",") + field(name);
   out.out("%s\r\n", line.c_str());

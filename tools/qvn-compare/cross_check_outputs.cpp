@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "export/qso_rows.h"
 #include "json_out.h"
 #include "qvn_version.h"  // version: the version text, set in CMakeLists.txt
 
@@ -307,12 +308,8 @@ void writeCrossCheckDocument(Sink& out, const CrossCheckFigures& f) {
 }
 
 void writeCrossCheckCsv(Sink& out, const CrossCheckFigures& f) {
-  auto field = [](const std::string& s) {
-    if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-    std::string q = "\"";
-    for (char ch : s) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    return q + "\"";
-  };
+  // Fields as RFC 4180 writes them; the figures and names here are no log text to guard.
+  auto field = [](const std::string& s) { return csvField(s, false); };
   std::string line;
   for (const char* name : kTableColumns) line += (line.empty() ? "" : ",") + field(name);
   out.out("%s\r\n", line.c_str());
