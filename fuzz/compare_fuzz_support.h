@@ -1,5 +1,5 @@
-// What the two qvn-compare fuzz targets share: the small country file they put beside the logs,
-// how a broken property stops the run, and a count of a text in an output.
+// What the two qvn-compare fuzz targets share: the logs cut from the input, the small country
+// file they put beside them, how a broken property stops the run, and a count of a text.
 #pragma once
 
 #include <cstddef>
@@ -7,8 +7,23 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qvn::fuzz {
+
+// The input's parts between its NULs, the first `most` of them (the last one ends at the NUL
+// after it, or at the end); an input without a NUL is one part.
+inline std::vector<std::string_view> partsAtNuls(std::string_view input, std::size_t most) {
+  std::vector<std::string_view> parts;
+  for (std::size_t from = 0;;) {
+    const std::size_t nul = input.find('\0', from);
+    parts.push_back(
+        input.substr(from, nul == std::string_view::npos ? std::string_view::npos : nul - from));
+    if (nul == std::string_view::npos || parts.size() == most) break;
+    from = nul + 1;
+  }
+  return parts;
+}
 
 // Germany and the United States, a whole call with its own zones among the aliases.
 inline constexpr const char* kSmallCountryFile =

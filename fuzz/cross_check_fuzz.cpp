@@ -64,14 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const std::uint8_t choice = data[0];
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  std::vector<std::string_view> parts;
-  for (std::size_t from = 0;;) {
-    const std::size_t nul = rest.find('\0', from);
-    parts.push_back(
-        rest.substr(from, nul == std::string_view::npos ? std::string_view::npos : nul - from));
-    if (nul == std::string_view::npos || parts.size() == 4) break;
-    from = nul + 1;
-  }
+  std::vector<std::string_view> parts = qvn::fuzz::partsAtNuls(rest, 4);
 
   qvn::MemoryFiles files;
   std::vector<std::string> args{"--cross-check"};

@@ -21,6 +21,7 @@ namespace qvn {
 namespace {
 
 using testing_support::TestRun;
+using testing_support::WholeRun;
 
 struct ShapeCase {
   const char* word;
@@ -189,25 +190,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, GeneralCall, testing::ValuesIn(kLines),
                          });
 
 // ---- whole runs: the log is looked through once, before its first record is read
-
-struct WholeRun {
-  MemoryFiles files;
-  StringSink out;
-  std::istringstream in;
-  std::string log;
-  int status = -1;
-  WholeRun(std::string text, std::vector<std::string> args) : log(std::move(text)) {
-    files.add("log.cbr", log);
-    Console con{out, in, false};
-    args.push_back("log.cbr");
-    args.push_back("report.txt");
-    status = runProgram(args, con, ".", files);
-  }
-  nlohmann::json document() const {
-    const std::string* d = files.written("doc.json");
-    return d ? nlohmann::json::parse(*d) : nlohmann::json();
-  }
-};
 
 const char* const kHead = "START-OF-LOG: 3.0\nCONTEST: NTC-QP\nCALLSIGN: PA0CMU\n";
 

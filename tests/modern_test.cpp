@@ -21,6 +21,7 @@ namespace {
 
 using testing_support::caseName;
 using testing_support::TestRun;
+using testing_support::WholeRun;
 
 // The texts joined, one after another.
 std::string joined(std::initializer_list<std::string_view> parts) {
@@ -53,31 +54,6 @@ struct ModernRecords {
       writeProblem(t.consoleText, m.record.problem,
                    {m.record.cabrecord.data(), m.header.contestname.view(), "log.cbr"});
     return outcome;
-  }
-};
-
-// A whole run of a log held in memory, with the options given before the names.
-struct WholeRun {
-  MemoryFiles files;
-  StringSink out;
-  std::istringstream in;
-  std::string log;
-  int status = -1;
-
-  WholeRun(std::string text, std::vector<std::string> args) : log(std::move(text)) {
-    files.add("log.cbr", log);
-    Console con{out, in, false};
-    args.push_back("log.cbr");
-    args.push_back("report.txt");
-    status = runProgram(args, con, ".", files);
-  }
-  std::string report() const {
-    const std::string* r = files.written("report.txt");
-    return r ? *r : std::string();
-  }
-  nlohmann::json document() const {
-    const std::string* d = files.written("doc.json");
-    return d ? nlohmann::json::parse(*d) : nlohmann::json();
   }
 };
 

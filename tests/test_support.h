@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,15 +14,43 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "accounting/dupesheet.h"
 #include "accounting/tallies.h"
 #include "base/memory_files.h"
 #include "geography/ctyfile.h"
 #include "reader/run_model.h"
+#include "run/driver.h"
 #include "run/place.h"
 
 namespace qvn::testing_support {
+
+// A whole run of the program on a log held in memory as log.cbr, with the options given
+// before the names, the report as report.txt; the document, when asked, as doc.json.
+struct WholeRun {
+  MemoryFiles files;
+  StringSink out;
+  std::istringstream in;
+  std::string log;
+  int status = -1;
+
+  WholeRun(std::string text, std::vector<std::string> args) : log(std::move(text)) {
+    files.add("log.cbr", log);
+    Console con{out, in, false};
+    args.push_back("log.cbr");
+    args.push_back("report.txt");
+    status = runProgram(args, con, ".", files);
+  }
+  std::string report() const {
+    const std::string* r = files.written("report.txt");
+    return r ? *r : std::string();
+  }
+  nlohmann::json document() const {
+    const std::string* d = files.written("doc.json");
+    return d ? nlohmann::json::parse(*d) : nlohmann::json();
+  }
+};
 
 // A run whose console and report are memory buffers and whose files are in memory, set up as
 // the driver sets it up. Nothing it reads or writes touches the disk.
